@@ -1,0 +1,16 @@
+#pragma once
+
+#include "controls.h"
+#include "substitutiontable.h"
+#include "text.h"
+
+namespace velmora {
+
+// The joined slot texts of the bytes of `input`, cut by chunkLines into pieces of
+// `width` characters when `width` is not 0.
+[[nodiscard]] Text convertText(const Text& input, const SubstitutionTable& table, int width);
+
+// Reads the input area and the width slider and writes the result into the output area.
+void convertText(const SubstitutionTable& table, Controls& controls);
+
+} // namespace velmora

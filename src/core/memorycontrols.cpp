@@ -1,0 +1,14 @@
+#include "memorycontrols.h"
+
+namespace velmora {
+
+Text MemoryControls::controlText(int id) const {
+    const auto found = texts_.find(id);
+    return found == texts_.end() ? Text{} : found->second;
+}
+
+void MemoryControls::setControlText(int id, const Text& text) {
+    texts_[id] = text;
+}
+
+} // namespace velmora

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "controls.h"
+#include "text.h"
+
+#include <map>
+
+namespace velmora {
+
+// Controls held in memory: the fields by id and the slider position.
+class MemoryControls : public Controls {
+public:
+    [[nodiscard]] Text controlText(int id) const override;
+    void setControlText(int id, const Text& text) override;
+    [[nodiscard]] int sliderPosition() const override { return sliderPosition_; }
+    void setSliderPosition(int position) { sliderPosition_ = position; }
+
+private:
+    std::map<int, Text> texts_;
+    int sliderPosition_ = 0;
+};
+
+} // namespace velmora

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "controls.h"
+#include "substitutiontable.h"
+#include "text.h"
+
+#include <array>
+
+namespace velmora {
+
+enum class PresetMode { Simple = 0, StripControls = 1, StripControlsKeepBreaks = 2 };
+
+// 256 rows of (source, target), source of row i being i: the Cyrillic capitals of the
+// 7-bit KOI-7 N2 code on the Latin positions 0x60 to 0x7E, "{" for byte 0, identity elsewhere.
+extern const std::array<unsigned char, 512> LayoutPairTable;
+
+// Each operation sets a slot and its cell to the same text, the cell first, so that the
+// cell grid always shows the table. None of them converts.
+
+// Identity for slots 0 to 255 (Simple), or control codes as spaces in slots 0 to 32;
+// then slot 0 becomes "{0}".
+void applyPreset(SubstitutionTable& table, Controls& cells, PresetMode mode);
+// Slot i gets character i of `text` for i from 0 to its length (slot 0 the first one).
+void applySubstitutionString(SubstitutionTable& table, Controls& cells, const Text& text);
+// The layout table's targets, capitals or small letters, into the slots.
+void applyLayoutPairs(SubstitutionTable& table, Controls& cells, bool lowerCase);
+
+} // namespace velmora

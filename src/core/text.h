@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// A run of Windows-1251 characters, one byte each, never holding byte 0.
+// Kept apart from std::string so that it is never mistaken for a UTF-8 string
+// of the user interface.
+class Text {
+public:
+    Text() = default;
+    // Takes the bytes as they are; byte 0 has no place in a Text and is dropped.
+    explicit Text(std::string_view bytes);
+    // The whole of `bytes`, which the caller guarantees holds no byte 0.
+    static Text fromTrustedBytes(std::string bytes);
+
+    [[nodiscard]] const std::string& bytes() const noexcept { return bytes_; }
+    [[nodiscard]] std::string_view view() const noexcept { return bytes_; }
+    [[nodiscard]] std::size_t size() const noexcept { return bytes_.size(); }
+    [[nodiscard]] bool empty() const noexcept { return bytes_.empty(); }
+    // The byte at 0-based offset `index`, as an unsigned code 1 to 255.
+    [[nodiscard]] unsigned char at(std::size_t index) const {
+        return static_cast<unsigned char>(bytes_[index]);
+    }
+
+    Text& operator+=(const Text& other) {
+        bytes_ += other.bytes_;
+        return *this;
+    }
+    void reserve(std::size_t capacity) { bytes_.reserve(capacity); }
+
+    friend bool operator==(const Text&, const Text&) = default;
+    friend Text operator+(Text left, const Text& right) {
+        left += right;
+        return left;
+    }
+
+private:
+    std::string bytes_;
+};
+
+} // namespace velmora
