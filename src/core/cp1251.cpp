@@ -58,4 +58,31 @@ std::optional<unsigned char> cp1251OfUnicode(char32_t ch) {
     return found->second;
 }
 
+std::u16string toUnicode(const Text& text) {
+    std::u16string result(text.size(), u'\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        result[i] = unicodeOfCp1251(text.at(i));
+    }
+    return result;
+}
+
+Text fromUnicode(std::u16string_view utf16) {
+    std::string bytes;
+    bytes.reserve(utf16.size());
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        char32_t ch = utf16[i];
+        const bool highSurrogate = ch >= 0xD800 && ch <= 0xDBFF;
+        if (highSurrogate && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+            utf16[i + 1] <= 0xDFFF) {
+            ch = 0x10000 + ((ch - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
+            ++i;
+        }
+        if (ch == 0) {
+            continue;
+        }
+        bytes += static_cast<char>(cp1251OfUnicode(ch).value_or('?'));
+    }
+    return Text::fromTrustedBytes(std::move(bytes));
+}
+
 } // namespace velmora

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "text.h"
+
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace velmora {
 
@@ -11,5 +15,10 @@ namespace velmora {
 [[nodiscard]] char16_t unicodeOfCp1251(unsigned char code);
 // The byte of Unicode character `ch`, or nothing when Windows-1251 cannot hold it.
 [[nodiscard]] std::optional<unsigned char> cp1251OfUnicode(char32_t ch);
+
+// Every byte of `text` as its Unicode character, in UTF-16.
+[[nodiscard]] std::u16string toUnicode(const Text& text);
+// UTF-16 as Windows-1251: a character it cannot hold becomes "?", U+0000 is dropped.
+[[nodiscard]] Text fromUnicode(std::u16string_view utf16);
 
 } // namespace velmora

@@ -54,3 +54,23 @@ TEST(Cp1251, CharactersItCannotHold) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Cp1251, TextThroughUnicodeAndBack) {
+    std::string all;
+    for (int code = 1; code < 256; ++code) {
+        all += static_cast<char>(code);
+    }
+    const Text text(all);
+    EXPECT_EQ(fromUnicode(toUnicode(text)), text);
+}
+
+TEST(Cp1251, UnholdableBecomesQuestionMarkAndNulIsDropped) {
+    EXPECT_EQ(fromUnicode(u"a\u00E9b"), Text("a?b"));
+    EXPECT_EQ(fromUnicode(u"x\U0001F600y"), Text("x?y")) << "a surrogate pair is one character";
+    EXPECT_EQ(fromUnicode(std::u16string(u"a\0b", 3)), Text("ab"));
+    EXPECT_EQ(fromUnicode(u"\u0410\u044F"), Text("\xC0\xFF"));
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "controls.h"
+#include "substitutiontable.h"
+
+#include <QString>
+
+namespace velmora {
+
+// The dialogs the two charset commands need; the window supplies the real ones.
+class CharsetDialogs {
+public:
+    virtual ~CharsetDialogs() = default;
+    // The chosen path, or an empty string when the user cancelled.
+    [[nodiscard]] virtual QString askSaveFileName() = 0;
+    [[nodiscard]] virtual QString askOpenFileName() = 0;
+    virtual void showMessage(const QString& title, const QString& text) = 0;
+};
+
+// Asks for a name and writes the table there.
+void saveSet(const SubstitutionTable& table, CharsetDialogs& dialogs);
+// Asks for a name and merges that file into the table and the cells; converts nothing.
+void openSet(SubstitutionTable& table, Controls& cells, CharsetDialogs& dialogs);
+
+} // namespace velmora

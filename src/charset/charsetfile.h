@@ -1,0 +1,25 @@
+#pragma once
+
+#include "controls.h"
+#include "substitutiontable.h"
+
+#include <QString>
+
+#include <string_view>
+
+namespace velmora {
+
+enum class CharsetReadResult { Read, CannotOpen, ReadFailed };
+
+// The table's 256 lines, CR LF after each.
+[[nodiscard]] std::string charsetFileBytes(const SubstitutionTable& table);
+// Writes the table to `path`, replacing an existing file only once every byte is written and
+// closed. False when anything fails; an existing file is then left as it was.
+[[nodiscard]] bool writeCharsetFile(const QString& path, const SubstitutionTable& table);
+// Applies every line of `bytes`, in order, to the table and to the cells.
+void applyCharsetBytes(std::string_view bytes, SubstitutionTable& table, Controls& cells);
+// Reads the whole file, then applies its lines. Nothing changes unless the whole file was read.
+[[nodiscard]] CharsetReadResult readCharsetFile(const QString& path, SubstitutionTable& table,
+                                                Controls& cells);
+
+} // namespace velmora

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "controls.h"
+#include "substitutiontable.h"
+#include "text.h"
+
+#include <QString>
+
+namespace velmora {
+
+// The dialogs the split command needs; the window supplies the real ones.
+class SplitDialogs {
+public:
+    virtual ~SplitDialogs() = default;
+    // The answer exactly as typed, or the empty Text when the dialog was cancelled.
+    [[nodiscard]] virtual Text askLineLength() = 0;
+    virtual void showMessage(const QString& title, const QString& text) = 0;
+};
+
+// Asks for a line length and cuts the input area into lines of it, then converts.
+void splitInputLines(const SubstitutionTable& table, Controls& controls, SplitDialogs& dialogs);
+
+} // namespace velmora
