@@ -4,9 +4,11 @@
 #include "substitutiontable.h"
 #include "text.h"
 
+#include <QIODevice>
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace velmora {
@@ -16,6 +18,11 @@ namespace velmora {
 [[nodiscard]] Text importBytes(std::string_view bytes, const std::array<Text, 256>& cellTexts);
 // The current texts of the 256 cells.
 [[nodiscard]] std::array<Text, 256> cellTextsOf(const Controls& cells);
+// The new input text of the bytes an open `file` delivers for the size it reports. Nothing
+// when there is nothing to import: a size of 0, a size that does not fit a signed 32-bit
+// count, or a read that delivers no byte. Throws std::bad_alloc when the file cannot be held.
+[[nodiscard]] std::optional<Text> readImportText(QIODevice& file,
+                                                 const std::array<Text, 256>& cellTexts);
 // Reads the first of `paths` into the input area and converts. A file that cannot be
 // opened changes nothing and converts nothing.
 void importDroppedFile(const QStringList& paths, const SubstitutionTable& table,

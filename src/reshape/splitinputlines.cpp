@@ -1,0 +1,40 @@
+#include "splitinputlines.h"
+
+#include "controlids.h"
+#include "conversion.h"
+#include "cp1251.h"
+#include "textprimitives.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace velmora {
+
+namespace {
+
+// The line length an answer asks for, kept to its low 32 bits; nothing when it is not
+// positive. The empty answer, like a cancelled dialog, reads as 0.
+std::optional<std::int32_t> lineLengthOf(const Text& answer) {
+    const auto length = static_cast<std::int32_t>(parseInteger(answer));
+    return length > 0 ? std::optional(length) : std::nullopt;
+}
+
+QString refusalText(const Text& answer) {
+    return QStringLiteral("Введено:\n") + QString::fromStdU16String(toUnicode(answer));
+}
+
+} // namespace
+
+void splitInputLines(const SubstitutionTable& table, Controls& controls, SplitDialogs& dialogs) {
+    const Text text = controls.controlText(ControlId::InputArea);
+    const Text answer = dialogs.askLineLength();
+    const std::optional<std::int32_t> length = lineLengthOf(answer);
+    if (!length) {
+        dialogs.showMessage(QStringLiteral("Ошибка ввода"), refusalText(answer));
+        return;
+    }
+    controls.setControlText(ControlId::InputArea, chunkLines(text, *length));
+    convertText(table, controls);
+}
+
+} // namespace velmora

@@ -1,0 +1,153 @@
+#include "controlids.h"
+#include "memorycontrols.h"
+#include "presets.h"
+#include "splitinputlines.h"
+#include "textprimitives.h"
+#include "textprinter.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <utility>
+#include <vector>
+
+using namespace velmora;
+
+namespace {
+
+class FakeSplitDialogs : public SplitDialogs {
+public:
+    explicit FakeSplitDialogs(Text answer) : answer_(std::move(answer)) {}
+
+    Text askLineLength() override {
+        ++questions;
+        return answer_;
+    }
+    void showMessage(const QString& title, const QString& text) override {
+        messages.emplace_back(title, text);
+    }
+
+    int questions = 0;
+    std::vector<std::pair<QString, QString>> messages;
+
+private:
+    Text answer_;
+};
+
+class SplitInputLinesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        applyPreset(table_, controls_, PresetMode::Simple);
+        controls_.setControlText(ControlId::OutputArea, Text("stale"));
+    }
+
+    void setInput(const Text& text) { controls_.setControlText(ControlId::InputArea, text); }
+    Text input() const { return controls_.controlText(ControlId::InputArea); }
+    Text output() const { return controls_.controlText(ControlId::OutputArea); }
+
+    FakeSplitDialogs split(const char* answer) {
+        FakeSplitDialogs dialogs{Text(answer)};
+        splitInputLines(table_, controls_, dialogs);
+        return dialogs;
+    }
+
+    SubstitutionTable table_;
+    MemoryControls controls_;
+};
+
+// Forty distinct characters, so that every accepted length cuts them differently.
+const Text FortyCharacters("0123456789abcdefghijklmnopqrstuvwxyzABCD");
+
+struct AnswerCase {
+    const char* name;
+    const char* answer;
+    std::int32_t length; // 0 for a refused answer
+
+    friend void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SplitAnswerTest : public SplitInputLinesTest,
+                        public testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(SplitAnswerTest, SplitsOrRefuses) {
+    const AnswerCase& c = GetParam();
+    setInput(FortyCharacters);
+    const FakeSplitDialogs dialogs = split(c.answer);
+    EXPECT_EQ(dialogs.questions, 1);
+    if (c.length > 0) {
+        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_EQ(input(), chunkLines(FortyCharacters, c.length));
+        EXPECT_EQ(output(), input());
+    } else {
+        ASSERT_EQ(dialogs.messages.size(), 1U);
+        EXPECT_EQ(dialogs.messages[0].first, QStringLiteral("Ошибка ввода"));
+        EXPECT_EQ(dialogs.messages[0].second,
+                  QStringLiteral("Введено:\n") + QString::fromLatin1(c.answer));
+        EXPECT_EQ(input(), FortyCharacters);
+        EXPECT_EQ(output(), Text("stale")) << "a refused answer converts nothing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitAnswerTest,
+    testing::Values(AnswerCase{"InitialText", "0032", 32}, AnswerCase{"Plain", "32", 32},
+                    AnswerCase{"PlusSign", "+32", 32}, AnswerCase{"Hexadecimal", "$20", 32},
+                    AnswerCase{"Binary", "%100000", 32}, AnswerCase{"LeadingSpace", " 32", 32},
+                    AnswerCase{"LeadingTab", "\t32", 32},
+                    AnswerCase{"TrailingLetters", "12abc", 12}, AnswerCase{"One", "1", 1},
+                    AnswerCase{"WrapsToThirtyTwo", "4294967328", 32}, AnswerCase{"Zero", "0", 0},
+                    AnswerCase{"Letters", "abc", 0}, AnswerCase{"SingleSpace", " ", 0},
+                    AnswerCase{"SpaceAfterSign", "- 5", 0}, AnswerCase{"Negative", "-5", 0},
+                    AnswerCase{"MostNegative", "2147483648", 0},
+                    AnswerCase{"EmptyOrCancelled", "", 0}),
+    [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
+
+TEST_F(SplitInputLinesTest, RefusalShowsCyrillicAnswerAsTyped) {
+    setInput(Text("abc"));
+    const FakeSplitDialogs dialogs = split(" \xE4\xEB\xE8\xED\xE0 ");
+    ASSERT_EQ(dialogs.messages.size(), 1U);
+    EXPECT_EQ(dialogs.messages[0].second, QStringLiteral("Введено:\n длина "));
+    EXPECT_EQ(input(), Text("abc"));
+}
+
+struct EdgeCase {
+    const char* name;
+    const char* input;
+    const char* answer;
+    int width;
+    const char* expectedInput;
+    const char* expectedOutput;
+
+    friend void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SplitEdgeTest : public SplitInputLinesTest, public testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(SplitEdgeTest, CutsInputAndConverts) {
+    const EdgeCase& c = GetParam();
+    table_.setSlot('a', Text("X"));
+    controls_.setSliderPosition(c.width);
+    setInput(Text(c.input));
+    const FakeSplitDialogs dialogs = split(c.answer);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(input(), Text(c.expectedInput));
+    EXPECT_EQ(output(), Text(c.expectedOutput));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitEdgeTest,
+    testing::Values(
+        EdgeCase{"EmptyInputConverts", "", "5", 0, "", ""},
+        EdgeCase{"TwoNPlusOne", "bcdefgh", "3", 0, "bcd\r\nefg\r\nh\r\n", "bcd\r\nefg\r\nh\r\n"},
+        EdgeCase{"LengthBeyondText", "bcd", "32", 0, "bcd\r\n", "bcd\r\n"},
+        EdgeCase{"BreakAsOwnPiece", "bc\r\nde", "2", 0, "bc\r\n\r\n\r\nde\r\n",
+                 "bc\r\n\r\n\r\nde\r\n"},
+        EdgeCase{"BreakCutThrough", "bc\r\nde", "3", 0, "bc\r\r\n\nde\r\n", "bc\r\r\n\nde\r\n"},
+        // The output is the converted split text, cut again at the slider's width.
+        EdgeCase{"OutputAtSliderWidth", "abcd", "2", 3, "ab\r\ncd\r\n",
+                 "Xb\r\r\n\ncd\r\n\r\n\r\n"}),
+    [](const testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
+
+} // namespace
