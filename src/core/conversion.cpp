@@ -3,8 +3,8 @@
 #include "controlids.h"
 #include "textprimitives.h"
 
+#include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -13,28 +13,28 @@ namespace velmora {
 
 namespace {
 
-// Slots of up to this many bytes are copied as one fixed-size block.
+// Pieces of up to this many bytes are copied as one fixed-size block.
 constexpr std::size_t BlockSize = 8;
 
-struct SlotLayout {
+struct PieceLayout {
     std::array<std::size_t, 256> lengths{};
     std::array<std::array<char, BlockSize>, 256> blocks{};
 };
 
-SlotLayout layoutOf(const SubstitutionTable& table) {
-    SlotLayout layout;
-    for (std::size_t code = 1; code < SubstitutionTable::SlotCount; ++code) {
-        const std::string& bytes = table.slot(code).bytes();
-        layout.lengths[code] = bytes.size();
-        std::memcpy(layout.blocks[code].data(), bytes.data(), std::min(bytes.size(), BlockSize));
+PieceLayout layoutOf(const std::array<std::string_view, 256>& pieces) {
+    PieceLayout layout;
+    for (std::size_t code = 0; code < pieces.size(); ++code) {
+        layout.lengths[code] = pieces[code].size();
+        std::memcpy(layout.blocks[code].data(), pieces[code].data(),
+                    std::min(pieces[code].size(), BlockSize));
     }
     return layout;
 }
 
-// Every byte of `input` whose slot holds one character, mapped through `layout`.
-std::string mapOneToOne(std::string_view input, const SlotLayout& layout) {
+// Every byte of `input` as its one-character piece, through a byte map.
+std::string mapEachByte(std::string_view input, const PieceLayout& layout) {
     std::array<char, 256> map{};
-    for (std::size_t code = 1; code < 256; ++code) {
+    for (std::size_t code = 0; code < map.size(); ++code) {
         map[code] = layout.blocks[code][0];
     }
     std::string result(input.size(), '\0');
@@ -44,9 +44,9 @@ std::string mapOneToOne(std::string_view input, const SlotLayout& layout) {
     return result;
 }
 
-std::string joinSlots(std::string_view input, const SubstitutionTable& table,
-                      const SlotLayout& layout, std::size_t resultSize) {
-    // Room for one whole block past the end, so that short slots are copied without a
+std::string joinPieces(std::string_view input, const std::array<std::string_view, 256>& pieces,
+                       const PieceLayout& layout, std::size_t resultSize) {
+    // Room for one whole block past the end, so that short pieces are copied without a
     // length-dependent call; the extra bytes are cut off at the end.
     std::string result(resultSize + BlockSize, '\0');
     char* out = result.data();
@@ -56,7 +56,7 @@ std::string joinSlots(std::string_view input, const SubstitutionTable& table,
         if (length <= BlockSize) {
             std::memcpy(out, layout.blocks[code].data(), BlockSize);
         } else {
-            std::memcpy(out, table.slot(code).bytes().data(), length);
+            std::memcpy(out, pieces[code].data(), length);
         }
         out += length;
     }
@@ -66,19 +66,28 @@ std::string joinSlots(std::string_view input, const SubstitutionTable& table,
 
 } // namespace
 
-Text convertText(const Text& input, const SubstitutionTable& table, int width) {
-    const SlotLayout layout = layoutOf(table);
-    const std::string_view bytes = input.view();
+Text substituteBytes(std::string_view input, const std::array<std::string_view, 256>& pieces) {
+    const PieceLayout layout = layoutOf(pieces);
     std::size_t resultSize = 0;
-    bool everyUsedSlotOneCharacter = true;
-    for (const char ch : bytes) {
+    bool everyUsedPieceOneCharacter = true;
+    for (const char ch : input) {
         const std::size_t length = layout.lengths[static_cast<unsigned char>(ch)];
         resultSize += length;
-        everyUsedSlotOneCharacter &= length == 1;
+        everyUsedPieceOneCharacter &= length == 1;
     }
-    Text joined = Text::fromTrustedBytes(everyUsedSlotOneCharacter
-                                             ? mapOneToOne(bytes, layout)
-                                             : joinSlots(bytes, table, layout, resultSize));
+    // The pieces are Texts, which hold no byte 0: neither does the result.
+    return Text::fromTrustedBytes(everyUsedPieceOneCharacter
+                                      ? mapEachByte(input, layout)
+                                      : joinPieces(input, pieces, layout, resultSize));
+}
+
+Text convertText(const Text& input, const SubstitutionTable& table, int width) {
+    std::array<std::string_view, 256> slots{};
+    // Slot 0 stays empty: no Text holds byte 0.
+    for (std::size_t code = 1; code < slots.size(); ++code) {
+        slots[code] = table.slot(code).view();
+    }
+    Text joined = substituteBytes(input.view(), slots);
     return width == 0 ? joined : chunkLines(joined, width);
 }
 

@@ -4,7 +4,14 @@
 #include "substitutiontable.h"
 #include "text.h"
 
+#include <array>
+#include <string_view>
+
 namespace velmora {
+
+// Each byte of `input` replaced by the piece of its value, joined in one pass.
+[[nodiscard]] Text substituteBytes(std::string_view input,
+                                   const std::array<std::string_view, 256>& pieces);
 
 // The joined slot texts of the bytes of `input`, cut by chunkLines into pieces of
 // `width` characters when `width` is not 0.

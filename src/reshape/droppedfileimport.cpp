@@ -5,9 +5,7 @@
 
 #include <QFile>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -20,16 +18,6 @@ namespace {
 constexpr unsigned char CarriageReturn = 13;
 constexpr unsigned char LineFeed = 10;
 
-// Pieces of up to this many bytes are copied as one fixed-size block.
-constexpr std::size_t BlockSize = 8;
-
-// What each byte value becomes, with its length and its first bytes as one block.
-struct PieceLayout {
-    std::array<std::string_view, 256> pieces{};
-    std::array<std::size_t, 256> lengths{};
-    std::array<std::array<char, BlockSize>, 256> blocks{};
-};
-
 std::string_view pieceOf(std::size_t code, const std::array<Text, 256>& cellTexts) {
     if (code == CarriageReturn) {
         return "\r";
@@ -38,49 +26,6 @@ std::string_view pieceOf(std::size_t code, const std::array<Text, 256>& cellText
         return "\n";
     }
     return cellTexts[code].view();
-}
-
-PieceLayout layoutOf(const std::array<Text, 256>& cellTexts) {
-    PieceLayout layout;
-    for (std::size_t code = 0; code < 256; ++code) {
-        const std::string_view piece = pieceOf(code, cellTexts);
-        layout.pieces[code] = piece;
-        layout.lengths[code] = piece.size();
-        std::memcpy(layout.blocks[code].data(), piece.data(), std::min(piece.size(), BlockSize));
-    }
-    return layout;
-}
-
-// Every byte of `bytes` as its one-character piece, through a byte map.
-std::string mapEachByte(std::string_view bytes, const PieceLayout& layout) {
-    std::array<char, 256> map{};
-    for (std::size_t code = 0; code < 256; ++code) {
-        map[code] = layout.blocks[code][0];
-    }
-    std::string result(bytes.size(), '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        result[i] = map[static_cast<unsigned char>(bytes[i])];
-    }
-    return result;
-}
-
-std::string joinPieces(std::string_view bytes, const PieceLayout& layout, std::size_t resultSize) {
-    // Room for one whole block past the end, so that short pieces are copied without a
-    // length-dependent call; the extra bytes are cut off at the end.
-    std::string result(resultSize + BlockSize, '\0');
-    char* out = result.data();
-    for (const char ch : bytes) {
-        const auto code = static_cast<unsigned char>(ch);
-        const std::size_t length = layout.lengths[code];
-        if (length <= BlockSize) {
-            std::memcpy(out, layout.blocks[code].data(), BlockSize);
-        } else {
-            std::memcpy(out, layout.pieces[code].data(), length);
-        }
-        out += length;
-    }
-    result.resize(resultSize);
-    return result;
 }
 
 // Reads until `size` bytes have arrived or the file delivers no more; the count delivered.
@@ -103,18 +48,11 @@ bool isImportableSize(qint64 size) {
 } // namespace
 
 Text importBytes(std::string_view bytes, const std::array<Text, 256>& cellTexts) {
-    const PieceLayout layout = layoutOf(cellTexts);
-    std::size_t resultSize = 0;
-    bool everyUsedPieceOneCharacter = true;
-    for (const char ch : bytes) {
-        const std::size_t length = layout.lengths[static_cast<unsigned char>(ch)];
-        resultSize += length;
-        everyUsedPieceOneCharacter &= length == 1;
+    std::array<std::string_view, 256> pieces{};
+    for (std::size_t code = 0; code < pieces.size(); ++code) {
+        pieces[code] = pieceOf(code, cellTexts);
     }
-    // Cell texts hold no byte 0, and CR and LF are not 0: neither does the result.
-    return Text::fromTrustedBytes(everyUsedPieceOneCharacter
-                                      ? mapEachByte(bytes, layout)
-                                      : joinPieces(bytes, layout, resultSize));
+    return substituteBytes(bytes, pieces);
 }
 
 std::array<Text, 256> cellTextsOf(const Controls& cells) {

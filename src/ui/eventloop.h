@@ -1,0 +1,58 @@
+#pragma once
+
+#include "loopevent.h"
+
+#include <QObject>
+
+#include <deque>
+
+namespace velmora {
+
+class CharsetDialogs;
+class KeyboardFilter;
+class MainWindow;
+class SplitDialogs;
+class SubstitutionTable;
+
+// The main program: it takes one item per pass, first the events the window queued, else
+// the next message of the window system, and carries out what the item asks for. Events
+// that a command causes wait for later passes.
+class EventLoop : public QObject {
+    Q_OBJECT
+
+public:
+    EventLoop(MainWindow& window, SubstitutionTable& table, CharsetDialogs& charsetDialogs,
+              SplitDialogs& splitDialogs, QObject* parent = nullptr);
+    ~EventLoop() override;
+
+    // Fills the table and the cells with the Simple preset; converts nothing.
+    void start();
+    // Runs passes until the user quits; the process's exit status.
+    int exec();
+    // Runs the passes for everything pending without waiting: the window system's messages,
+    // then every queued event. For tests and tools that drive the window.
+    void runPendingPasses();
+
+    [[nodiscard]] bool quitRequested() const { return quitRequested_; }
+    // The events waiting for their passes, oldest first.
+    [[nodiscard]] const std::deque<LoopEvent>& queuedEvents() const { return queue_; }
+
+private:
+    void enqueue(LoopEvent event);
+    void runPass(const LoopEvent& item);
+    void dispatch(const LoopEvent& item);
+    void runCommand(int command);
+    void applyEditCommand(int command);
+    void convert();
+    void dispatchWindowMessages(bool wait);
+
+    MainWindow& window_;
+    SubstitutionTable& table_;
+    CharsetDialogs& charsetDialogs_;
+    SplitDialogs& splitDialogs_;
+    KeyboardFilter* keyboard_;
+    std::deque<LoopEvent> queue_;
+    bool quitRequested_ = false;
+};
+
+} // namespace velmora

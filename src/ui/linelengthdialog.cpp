@@ -1,0 +1,54 @@
+#include "linelengthdialog.h"
+
+#include "textbridge.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <limits>
+
+namespace velmora {
+
+LineLengthDialog::LineLengthDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      entry_(new QLineEdit(this)) {
+    setObjectName(QStringLiteral("lineLengthDialog"));
+    setWindowTitle(QStringLiteral("Введите длину текста"));
+    setFixedSize(Width, Height);
+
+    auto* prompt = new QLabel(QStringLiteral("длина строки"), this);
+    prompt->setObjectName(QStringLiteral("prompt"));
+    prompt->setGeometry(10, 10, 280, 22);
+
+    entry_->setObjectName(QStringLiteral("entry"));
+    entry_->setGeometry(10, 32, 275, 21);
+    entry_->setMaxLength(std::numeric_limits<int>::max());
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setGeometry(110, 67, 80, 25);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+Text LineLengthDialog::ask() {
+    entry_->setText(QStringLiteral("0032"));
+    entry_->deselect();
+    entry_->setCursorPosition(static_cast<int>(entry_->text().size()));
+    entry_->setFocus();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Centred on the screen, not on the window.
+        const QRect area = screen->geometry();
+        move(area.x() + area.width() / 2 - Width / 2, area.y() + area.height() / 2 - Height / 2);
+    }
+    if (exec() != QDialog::Accepted) {
+        return {};
+    }
+    return fromTypedText(entry_->text());
+}
+
+} // namespace velmora

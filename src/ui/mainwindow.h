@@ -1,0 +1,84 @@
+#pragma once
+
+#include "commandid.h"
+#include "controls.h"
+#include "text.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <array>
+
+class QSlider;
+class QMenu;
+
+namespace velmora {
+
+class TextArea;
+class TextField;
+
+// The one window: two text areas, the width slider, the substitution field, the grid of
+// 256 cells and the three menus. Other code reaches it only through its control operations;
+// what the user does comes out as signals that the event loop queues.
+class MainWindow : public QMainWindow, public Controls {
+    Q_OBJECT
+
+public:
+    static constexpr int ClientWidth = 1000;
+    static constexpr int ClientHeight = 640;
+
+    explicit MainWindow(QWidget* parent = nullptr);
+
+    [[nodiscard]] Text controlText(int id) const override;
+    void setControlText(int id, const Text& text) override;
+    [[nodiscard]] int sliderPosition() const override;
+    void setTitleText(const Text& text);
+    // The id of the control with the keyboard focus, -1 when none has it.
+    [[nodiscard]] int focusedControl() const;
+    void applyEditAction(int id, EditAction action);
+
+    // The id of `widget` when it is one of the controls, else -1.
+    [[nodiscard]] int controlId(const QWidget* widget) const;
+    [[nodiscard]] QWidget* control(int id) const;
+    // The controls in focus order: input, output, slider, substitution field, cells 0 to 255.
+    [[nodiscard]] const std::array<QWidget*, 260>& focusOrder() const { return focusOrder_; }
+
+    // Where a window of `frameSize` goes on a screen of `screen`: centred, or at the screen's
+    // left or top edge when it is wider or taller than the screen.
+    [[nodiscard]] static QPoint centredPosition(QSize frameSize, QRect screen);
+    void centreOnPrimaryScreen();
+
+signals:
+    // A user's action on control `id`; `textChanged` when it changed the text.
+    void controlEvent(int id, bool textChanged);
+    void menuCommand(int id);
+    void closeRequested();
+    void filesDropped(const QStringList& paths);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createTextAreas(QWidget* area);
+    void createSlider(QWidget* area);
+    void createSubstitutionField(QWidget* area);
+    void createMenus();
+    QMenu* addMenu(const QString& title);
+    void addCommand(QMenu* menu, const QString& text, CommandId command);
+    void createCells(QWidget* area);
+    void watchFocus(QWidget* control);
+    [[nodiscard]] TextField* textField(int id) const;
+
+    TextArea* inputArea_ = nullptr;
+    TextArea* outputArea_ = nullptr;
+    QSlider* widthSlider_ = nullptr;
+    TextField* substitutionField_ = nullptr;
+    std::array<TextField*, 256> cells_{};
+    std::array<QWidget*, 260> focusOrder_{};
+};
+
+} // namespace velmora

@@ -1,0 +1,363 @@
+#include "controlids.h"
+#include "textprimitives.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTest>
+
+using namespace velmora;
+
+namespace {
+
+void trigger(WindowFixture& f, int command) {
+    auto* action = f.window.findChild<QAction*>(QStringLiteral("command_%1").arg(command));
+    QVERIFY(action != nullptr);
+    action->trigger();
+    f.settle();
+}
+
+QWidget* cell(WindowFixture& f, int id) {
+    return f.find<QWidget>(QStringLiteral("cell_%1").arg(id));
+}
+
+} // namespace
+
+class EventLoopTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void typingConverts();
+    void cellEditReachesSlot();
+    void cellZeroNeverReachesSlotZero();
+    void emptiedCellEmptiesSlot();
+    void outputAreaEditsStayUntilNextConversion();
+    void substitutionFieldWaitsForCommand();
+    void sliderSetsTitleAndWidth();
+    void presetCommands_data();
+    void presetCommands();
+    void ctrlA_data();
+    void ctrlA();
+    void clipboardKeysRaiseNoCommand();
+    void tabOrder_data();
+    void tabOrder();
+    void focusComesBackOnActivation();
+    void editCommands();
+    void pasteCommandInCellZeroDoesNothing();
+    void quitting_data();
+    void quitting();
+    void duplicateEventsAreQueuedOnce();
+};
+
+void EventLoopTest::typingConverts() {
+    WindowFixture f;
+    trigger(f, 7); // QWERTY/ЯВЕРТЫ
+    QWidget* input = f.find<QWidget>(QStringLiteral("inputArea"));
+    input->setFocus();
+    QTest::keyClicks(input, QStringLiteral("qwe"));
+    QTest::keyClick(input, Qt::Key_Return);
+    QTest::keyClicks(input, QStringLiteral("A"));
+    f.settle();
+    QCOMPARE(f.window.controlText(ControlId::InputArea), Text("qwe\r\nA"));
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("\xDF\xC2\xC5\r\nA"));
+}
+
+void EventLoopTest::cellEditReachesSlot() {
+    WindowFixture f;
+    f.window.setControlText(ControlId::InputArea, Text("ABA"));
+    QWidget* a = cell(f, 65);
+    a->setFocus();
+    QTest::keyClick(a, Qt::Key_End);
+    QTest::keyClicks(a, QStringLiteral("yz"));
+    f.settle();
+    QCOMPARE(f.table.slot(65), Text("Ayz"));
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("AyzBAyz"));
+}
+
+void EventLoopTest::cellZeroNeverReachesSlotZero() {
+    WindowFixture f;
+    f.window.setControlText(ControlId::InputArea, Text("AB"));
+    QWidget* zero = cell(f, 0);
+    zero->setFocus();
+    QTest::keyClicks(zero, QStringLiteral("X"));
+    f.settle();
+    QCOMPARE(f.table.slot(0), Text("{0}"));
+    QCOMPARE(f.window.controlText(0), Text("{0}X"));
+    // The focus change and the edit still convert.
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("AB"));
+}
+
+void EventLoopTest::emptiedCellEmptiesSlot() {
+    WindowFixture f;
+    f.window.setControlText(ControlId::InputArea, Text("ABAC"));
+    QWidget* a = cell(f, 65);
+    a->setFocus();
+    QTest::keyClick(a, Qt::Key_End);
+    QTest::keyClick(a, Qt::Key_Backspace);
+    f.settle();
+    QCOMPARE(f.table.slot(65), Text{});
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("BC"));
+}
+
+void EventLoopTest::outputAreaEditsStayUntilNextConversion() {
+    WindowFixture f;
+    QWidget* input = f.find<QWidget>(QStringLiteral("inputArea"));
+    input->setFocus();
+    QTest::keyClicks(input, QStringLiteral("ab"));
+    QWidget* output = f.find<QWidget>(QStringLiteral("outputArea"));
+    output->setFocus();
+    f.settle();
+    QTest::keyClick(output, Qt::Key_End);
+    QTest::keyClicks(output, QStringLiteral("zz"));
+    f.settle();
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("abzz"));
+    QCOMPARE(f.window.controlText(ControlId::InputArea), Text("ab"));
+    input->setFocus(); // gaining the focus converts
+    f.settle();
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("ab"));
+}
+
+void EventLoopTest::substitutionFieldWaitsForCommand() {
+    WindowFixture f;
+    f.window.setControlText(ControlId::InputArea, Text("\x01\x02"));
+    QWidget* field = f.find<QWidget>(QStringLiteral("substitutionField"));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, QStringLiteral("X"));
+    f.settle();
+    QCOMPARE(f.table.slot(1), charOf(1));
+    trigger(f, 3); // Подстановка with "podstX"
+    QCOMPARE(f.table.slot(0), Text("p"));
+    QCOMPARE(f.table.slot(6), Text("X"));
+    QCOMPARE(f.window.controlText(6), Text("X"));
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("po"));
+}
+
+void EventLoopTest::sliderSetsTitleAndWidth() {
+    WindowFixture f;
+    f.window.setControlText(ControlId::InputArea, Text("ABC"));
+    auto* slider = f.find<QSlider>(QStringLiteral("widthSlider"));
+    slider->setFocus();
+    f.settle();
+    QCOMPARE(f.window.windowTitle(), QStringLiteral("Velmora 1.3"));
+    QTest::keyClick(slider, Qt::Key_Right);
+    QTest::keyClick(slider, Qt::Key_Right);
+    f.settle();
+    QCOMPARE(f.window.windowTitle(), QStringLiteral("Velmora 1.3, w:2"));
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("AB\r\nC\r\n"));
+    QTest::keyClick(slider, Qt::Key_Home);
+    f.settle();
+    QCOMPARE(f.window.windowTitle(), QStringLiteral("Velmora 1.3, w:0"));
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("ABC"));
+    QTest::keyClick(slider, Qt::Key_End);
+    f.settle();
+    QCOMPARE(f.window.windowTitle(), QStringLiteral("Velmora 1.3, w:80"));
+}
+
+void EventLoopTest::presetCommands_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("cellZero");
+    QTest::newRow("simple") << 4 << QByteArray("a\r\n\x01q") << QByteArray("{0}");
+    QTest::newRow("strip") << 5 << QByteArray("a   q") << QByteArray("{0}");
+    QTest::newRow("keep breaks") << 6 << QByteArray("a\r\n q") << QByteArray("{0}");
+    QTest::newRow("upper") << 7 << QByteArray("\xC0\r\n\x01\xDF") << QByteArray("{");
+    QTest::newRow("lower") << 8 << QByteArray("\xE0\r\n\x01\xFF") << QByteArray("{");
+}
+
+void EventLoopTest::presetCommands() {
+    QFETCH(int, command);
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, cellZero);
+    WindowFixture f;
+    f.window.setControlText(ControlId::InputArea, Text("a\r\n\x01q"));
+    trigger(f, command);
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), Text(output.toStdString()));
+    QCOMPARE(f.window.controlText(0), Text(cellZero.toStdString()));
+    for (int i = 0; i < 256; ++i) {
+        QCOMPARE(f.window.controlText(i), f.table.slot(i));
+    }
+}
+
+void EventLoopTest::ctrlA_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("selects");
+    QTest::newRow("cell 0") << "cell_0" << false;
+    QTest::newRow("cell 1") << "cell_1" << true;
+    QTest::newRow("substitution") << "substitutionField" << true;
+    QTest::newRow("input") << "inputArea" << true;
+    QTest::newRow("output") << "outputArea" << true;
+}
+
+void EventLoopTest::ctrlA() {
+    QFETCH(QString, name);
+    QFETCH(bool, selects);
+    WindowFixture f;
+    f.window.setControlText(ControlId::InputArea, Text("text"));
+    f.window.setControlText(ControlId::OutputArea, Text("text"));
+    QWidget* widget = f.find<QWidget>(name);
+    widget->setFocus();
+    f.settle();
+    QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+    // The key became command 13 and did not reach the field, which would select itself.
+    QCOMPARE(f.loop.queuedEvents().size(), std::size_t{1});
+    QCOMPARE(f.loop.queuedEvents().front(), (LoopEvent{EventKind::MenuEvent, 13}));
+    auto* line = qobject_cast<QLineEdit*>(widget);
+    auto* area = qobject_cast<QPlainTextEdit*>(widget);
+    const auto selected = [&] {
+        return line ? line->hasSelectedText() : area->textCursor().hasSelection();
+    };
+    QVERIFY(!selected());
+    f.settle();
+    QCOMPARE(selected(), selects);
+}
+
+void EventLoopTest::clipboardKeysRaiseNoCommand() {
+    WindowFixture f;
+    auto* a = qobject_cast<QLineEdit*>(cell(f, 65));
+    a->setFocus();
+    f.settle();
+    a->selectAll();
+    QTest::keyClick(a, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("A"));
+    QVERIFY(f.loop.queuedEvents().empty());
+    // The field cuts and pastes by itself: each is a change of cell 65, never a command.
+    QTest::keyClick(a, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(a, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(a, Qt::Key_V, Qt::ControlModifier);
+    for (const LoopEvent& event : f.loop.queuedEvents()) {
+        QCOMPARE(event, (LoopEvent{EventKind::ControlEvent, 65, true}));
+    }
+    f.settle();
+    QCOMPARE(f.table.slot(65), Text("AA"));
+}
+
+void EventLoopTest::tabOrder_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("nothing, Tab") << "" << false << "inputArea";
+    QTest::newRow("nothing, Shift+Tab") << "" << true << "cell_255";
+    QTest::newRow("input") << "inputArea" << false << "outputArea";
+    QTest::newRow("output") << "outputArea" << false << "widthSlider";
+    QTest::newRow("slider") << "widthSlider" << false << "substitutionField";
+    QTest::newRow("substitution") << "substitutionField" << false << "cell_0";
+    QTest::newRow("cell 31") << "cell_31" << false << "cell_32";
+    QTest::newRow("cell 255 wraps") << "cell_255" << false << "inputArea";
+    QTest::newRow("input wraps back") << "inputArea" << true << "cell_255";
+    QTest::newRow("cell 0 back") << "cell_0" << true << "substitutionField";
+}
+
+void EventLoopTest::tabOrder() {
+    QFETCH(QString, from);
+    QFETCH(bool, backwards);
+    QFETCH(QString, to);
+    WindowFixture f;
+    QWidget* start = from.isEmpty() ? static_cast<QWidget*>(&f.window) : f.find<QWidget>(from);
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(QApplication::focusWidget(), f.find<QWidget>(to));
+    f.settle();
+    // No TAB went into the text area it left.
+    QCOMPARE(f.window.controlText(ControlId::InputArea), Text{});
+}
+
+void EventLoopTest::focusComesBackOnActivation() {
+    WindowFixture f;
+    cell(f, 5)->setFocus();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    f.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QCOMPARE(f.window.focusedControl(), 5);
+}
+
+void EventLoopTest::editCommands() {
+    WindowFixture f;
+    f.window.setControlText(ControlId::InputArea, Text("A\r\nB"));
+    QWidget* input = f.find<QWidget>(QStringLiteral("inputArea"));
+    input->setFocus();
+    trigger(f, 13); // select all
+    trigger(f, 12); // copy
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("A\nB"));
+    QWidget* one = cell(f, 1);
+    one->setFocus();
+    trigger(f, 13);
+    trigger(f, 10); // paste replaces the selection and is the user's edit
+    f.settle();
+    QCOMPARE(f.window.controlText(1), Text("A\r\nB"));
+    QCOMPARE(f.table.slot(1), Text("A\r\nB"));
+    trigger(f, 13);
+    trigger(f, 11); // cut empties the cell and its slot
+    f.settle();
+    QCOMPARE(f.table.slot(1), Text{});
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("A\nB"));
+    // With the slider focused the commands do nothing visible.
+    auto* slider = f.find<QSlider>(QStringLiteral("widthSlider"));
+    slider->setFocus();
+    for (const int command : {10, 11, 12, 13}) {
+        trigger(f, command);
+    }
+    QCOMPARE(slider->value(), 0);
+    QCOMPARE(f.window.controlText(ControlId::InputArea), Text("A\r\nB"));
+}
+
+void EventLoopTest::pasteCommandInCellZeroDoesNothing() {
+    WindowFixture f;
+    QGuiApplication::clipboard()->setText(QStringLiteral("Z"));
+    QWidget* zero = cell(f, 0);
+    zero->setFocus();
+    trigger(f, 10);
+    QCOMPARE(f.window.controlText(0), Text("{0}"));
+    // The field's own key still pastes, and slot 0 stays.
+    QTest::keyClick(zero, Qt::Key_V, Qt::ControlModifier);
+    f.settle();
+    QCOMPARE(f.window.controlText(0), Text("{0}Z"));
+    QCOMPARE(f.table.slot(0), Text("{0}"));
+}
+
+void EventLoopTest::quitting_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("escape in a cell") << "escape:cell_7";
+    QTest::newRow("escape in the input") << "escape:inputArea";
+    QTest::newRow("escape, nothing focused") << "escape:";
+    QTest::newRow("exit") << "exit";
+    QTest::newRow("close") << "close";
+}
+
+void EventLoopTest::quitting() {
+    QFETCH(QString, how);
+    WindowFixture f;
+    if (how.startsWith("escape:")) {
+        const QString name = how.section(':', 1);
+        QWidget* target = name.isEmpty() ? static_cast<QWidget*>(&f.window) : f.find<QWidget>(name);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+    } else if (how == "exit") {
+        f.window.findChild<QAction*>(QStringLiteral("command_2"))->trigger();
+    } else {
+        f.window.close();
+    }
+    QVERIFY(!f.loop.quitRequested());
+    f.settle();
+    QVERIFY(f.loop.quitRequested());
+    QVERIFY(f.window.isVisible()); // the window goes only at shut-down
+}
+
+void EventLoopTest::duplicateEventsAreQueuedOnce() {
+    WindowFixture f;
+    emit f.window.controlEvent(65, true);
+    emit f.window.controlEvent(65, true);
+    emit f.window.controlEvent(65, false);
+    emit f.window.controlEvent(65, true);
+    QCOMPARE(f.loop.queuedEvents().size(), std::size_t{3});
+}
+
+QTEST_MAIN(EventLoopTest)
+#include "eventloop_test.moc"
