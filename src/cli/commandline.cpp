@@ -1,0 +1,241 @@
+#include "commandline.h"
+
+#include "cp1251.h"
+
+#include <QFile>
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <system_error>
+
+namespace velmora {
+
+// A hand-written loop rather than QCommandLineParser: the options that change the table
+// take effect in the order given, and QCommandLineParser keeps the values of each option
+// apart, losing the order between different options.
+
+namespace {
+
+enum class OptionId {
+    Help,
+    Version,
+    Preset,
+    Layout,
+    Substitution,
+    Table,
+    Width,
+    SaveTable,
+    Utf8,
+    Output,
+    ImportOnly
+};
+
+struct OptionSpec {
+    std::string_view name;
+    OptionId id;
+    bool takesValue;
+};
+
+constexpr OptionSpec Options[] = {
+    {"--help", OptionId::Help, false},
+    {"-h", OptionId::Help, false},
+    {"--version", OptionId::Version, false},
+    {"--preset", OptionId::Preset, true},
+    {"--layout", OptionId::Layout, true},
+    {"--substitution", OptionId::Substitution, true},
+    {"--table", OptionId::Table, true},
+    {"--width", OptionId::Width, true},
+    {"--save-table", OptionId::SaveTable, true},
+    {"--utf8", OptionId::Utf8, false},
+    {"--import-only", OptionId::ImportOnly, false},
+    {"-o", OptionId::Output, true},
+    {"--output", OptionId::Output, true},
+};
+
+const OptionSpec* findOption(std::string_view name) {
+    for (const OptionSpec& spec : Options) {
+        if (spec.name == name) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+std::string quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// The option's name and the value written into the same argument, if any: "--width=5",
+// or "-ofile" for the one short option with a value.
+struct SplitArgument {
+    std::string_view name;
+    std::optional<std::string_view> attachedValue;
+};
+
+SplitArgument splitArgument(std::string_view argument) {
+    if (argument.starts_with("--")) {
+        const std::size_t equals = argument.find('=');
+        if (equals != std::string_view::npos) {
+            return {argument.substr(0, equals), argument.substr(equals + 1)};
+        }
+        return {argument, std::nullopt};
+    }
+    if (argument.starts_with("-o") && argument.size() > 2) {
+        return {"-o", argument.substr(2)};
+    }
+    return {argument, std::nullopt};
+}
+
+std::optional<PresetMode> presetNamed(std::string_view name) {
+    if (name == "simple") {
+        return PresetMode::Simple;
+    }
+    if (name == "strip-controls") {
+        return PresetMode::StripControls;
+    }
+    if (name == "strip-controls-keep-breaks") {
+        return PresetMode::StripControlsKeepBreaks;
+    }
+    return std::nullopt;
+}
+
+// A width is plain decimal digits: no sign, no blanks, at most the largest 32-bit count.
+std::optional<int> widthOf(std::string_view digits) {
+    std::uint64_t value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value);
+    if (digits.empty() || error != std::errc{} || stop != end ||
+        value > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
+
+// The terminal's text as Windows-1251; a character the code page lacks becomes "?".
+Text textOfArgument(std::string_view argument) {
+    const QString unicode =
+        QString::fromLocal8Bit(argument.data(), static_cast<qsizetype>(argument.size()));
+    return fromUnicode(std::u16string_view(reinterpret_cast<const char16_t*>(unicode.utf16()),
+                                           static_cast<std::size_t>(unicode.size())));
+}
+
+QString pathOfArgument(std::string_view argument) {
+    return QFile::decodeName(QByteArray(argument.data(), static_cast<qsizetype>(argument.size())));
+}
+
+// Stdin and stdout are named "-" or left out; both become the empty path.
+QString streamPathOf(std::string_view argument) {
+    return argument == "-" ? QString() : pathOfArgument(argument);
+}
+
+// Applies one option with its value; the reason when the value is refused.
+std::optional<UsageError> applyOption(OptionId id, std::string_view value, CommandLine& line) {
+    switch (id) {
+    case OptionId::Help:
+        line.action = CommandAction::ShowHelp;
+        break;
+    case OptionId::Version:
+        line.action = CommandAction::ShowVersion;
+        break;
+    case OptionId::Preset:
+        if (const auto mode = presetNamed(value)) {
+            line.tableSteps.emplace_back(PresetStep{*mode});
+            break;
+        }
+        return UsageError{"unknown preset " + quoted(value) +
+                          " for --preset: use simple, strip-controls or "
+                          "strip-controls-keep-breaks"};
+    case OptionId::Layout:
+        if (value != "upper" && value != "lower") {
+            return UsageError{"unknown layout " + quoted(value) +
+                              " for --layout: use upper or lower"};
+        }
+        line.tableSteps.emplace_back(LayoutStep{value == "lower"});
+        break;
+    case OptionId::Substitution:
+        line.tableSteps.emplace_back(SubstitutionStep{textOfArgument(value)});
+        break;
+    case OptionId::Table:
+        line.tableSteps.emplace_back(TableFileStep{pathOfArgument(value)});
+        break;
+    case OptionId::Width:
+        if (const auto width = widthOf(value)) {
+            line.width = *width;
+            break;
+        }
+        return UsageError{"bad width " + quoted(value) +
+                          " for --width: use a whole number from 0 (0 for no cutting)"};
+    case OptionId::SaveTable:
+        line.saveTablePath = pathOfArgument(value);
+        break;
+    case OptionId::Utf8:
+        line.utf8 = true;
+        break;
+    case OptionId::ImportOnly:
+        line.importOnly = true;
+        break;
+    case OptionId::Output:
+        line.outputPath = streamPathOf(value);
+        break;
+    }
+    return std::nullopt;
+}
+
+bool isOption(std::string_view argument) {
+    return argument.size() > 1 && argument.front() == '-';
+}
+
+} // namespace
+
+std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    std::optional<std::string_view> inputArgument;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || !isOption(argument)) {
+            if (inputArgument) {
+                return UsageError{"more than one input file: " + quoted(*inputArgument) + " and " +
+                                  quoted(argument)};
+            }
+            inputArgument = argument;
+            continue;
+        }
+        const auto [name, attachedValue] = splitArgument(argument);
+        const OptionSpec* spec = findOption(name);
+        if (spec == nullptr) {
+            return UsageError{"unknown option " + quoted(name)};
+        }
+        if (!spec->takesValue && attachedValue) {
+            return UsageError{"option " + quoted(name) + " takes no value"};
+        }
+        std::string_view value;
+        if (spec->takesValue) {
+            if (attachedValue) {
+                value = *attachedValue;
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            } else {
+                return UsageError{"option " + quoted(name) + " needs a value"};
+            }
+        }
+        if (auto error = applyOption(spec->id, value, line)) {
+            return *error;
+        }
+        if (line.action != CommandAction::Convert) {
+            return line;
+        }
+    }
+    if (inputArgument) {
+        line.inputPath = streamPathOf(*inputArgument);
+    }
+    return line;
+}
+
+} // namespace velmora

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "presets.h"
+#include "text.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace velmora {
+
+// The options that change the table, each one step applied in the order given.
+struct PresetStep {
+    PresetMode mode = PresetMode::Simple;
+};
+struct LayoutStep {
+    bool lowerCase = false;
+};
+struct SubstitutionStep {
+    Text text;
+};
+struct TableFileStep {
+    QString path;
+};
+using TableStep = std::variant<PresetStep, LayoutStep, SubstitutionStep, TableFileStep>;
+
+enum class CommandAction { Convert, ShowHelp, ShowVersion };
+
+// What one run of velmora-convert is asked to do. An empty path stands for the standard
+// input or output.
+struct CommandLine {
+    CommandAction action = CommandAction::Convert;
+    std::vector<TableStep> tableSteps;
+    QString inputPath;
+    QString outputPath;
+    std::optional<QString> saveTablePath;
+    int width = 0;
+    bool utf8 = false;
+    bool importOnly = false;
+};
+
+// A command line that cannot be run, with the one-line reason naming the option.
+struct UsageError {
+    std::string message;
+};
+
+// Reads the arguments after the program name. --help and --version win as soon as they
+// are met; options after them are not examined.
+[[nodiscard]] std::variant<CommandLine, UsageError>
+parseCommandLine(const std::vector<std::string>& arguments);
+
+} // namespace velmora

@@ -1,0 +1,41 @@
+#include "usagetext.h"
+
+namespace velmora {
+
+std::string_view usageText() {
+    return R"(Usage: velmora-convert [OPTIONS] [FILE]
+Converts FILE, or the standard input when FILE is absent or "-", byte by byte through
+Velmora's substitution table, and writes what the Velmora window shows in its output
+area once the file is dropped on it. The output is Windows-1251 unless --utf8 is given.
+
+The table starts as the Simple preset leaves it. These options change it, in the order
+given, as the window's commands of the same kind do:
+  --preset NAME         simple, strip-controls or strip-controls-keep-breaks
+  --layout CASE         upper (QWERTY/ЯВЕРТЫ) or lower (qwerty/яверты)
+  --substitution TEXT   slots 0 and 1 get the first character of TEXT, slot k the k-th
+  --table FILE          merges a .charset file into the table, as "Открыть набор..."
+
+Other options:
+  --width N             cuts the output into lines of N characters (0, the default,
+                        does not cut)
+  --import-only         writes the text as the window's input area shows it after the
+                        drop (the bytes through the cells only), without the conversion;
+                        --width does not apply
+  --utf8                writes UTF-8 instead of Windows-1251
+  -o, --output FILE     writes to FILE instead of the standard output
+  --save-table FILE     writes the resulting table to FILE, used as given (no
+                        ".charset" is added)
+  -h, --help            shows this text
+  --version             shows the version
+
+A value may follow its option as the next argument or after "=". Exit status: 0 on
+success, 1 when a file cannot be read or written, 2 for a bad command line. On a failure
+nothing is written to the output and no half-written file is left behind.
+)";
+}
+
+std::string_view versionText() {
+    return "velmora-convert 1.3\n";
+}
+
+} // namespace velmora

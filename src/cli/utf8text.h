@@ -1,0 +1,12 @@
+#pragma once
+
+#include "text.h"
+
+#include <string>
+
+namespace velmora {
+
+// `text` in UTF-8, each Windows-1251 byte as its Unicode character.
+[[nodiscard]] std::string utf8Of(const Text& text);
+
+} // namespace velmora
