@@ -1,0 +1,306 @@
+#include "charsetfile.h"
+#include "conversion.h"
+#include "droppedfileimport.h"
+#include "memorycontrols.h"
+#include "presets.h"
+#include "substitutiontable.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <string>
+
+using namespace velmora;
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray errors;
+};
+
+ProgramRun runProgram(const QStringList& arguments, const QByteArray& standardInput = {}) {
+    QProcess process;
+    process.start(QStringLiteral(VELMORA_CONVERT_PATH), arguments);
+    if (!process.waitForStarted()) {
+        return {};
+    }
+    process.write(standardInput);
+    process.closeWriteChannel();
+    process.waitForFinished();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QByteArray bytesOf(const Text& text) {
+    return QByteArray::fromStdString(text.bytes());
+}
+
+// A text of random bytes 1 to 255 of up to `maxLength` bytes, CR and LF among them often.
+Text randomText(QRandomGenerator& random, int maxLength) {
+    std::string bytes(static_cast<std::size_t>(random.bounded(maxLength + 1)), '\0');
+    for (char& byte : bytes) {
+        const int kind = random.bounded(8);
+        byte = static_cast<char>(kind == 0 ? '\r' : kind == 1 ? '\n' : 1 + random.bounded(255));
+    }
+    return Text(bytes);
+}
+
+// Random bytes with zero bytes and line breaks among them, as a dropped file may hold.
+QByteArray randomFileBytes(QRandomGenerator& random) {
+    QByteArray bytes(random.bounded(3000), '\0');
+    for (char& byte : bytes) {
+        const int kind = random.bounded(10);
+        byte = static_cast<char>(kind == 0   ? 0
+                                 : kind == 1 ? '\r'
+                                 : kind == 2 ? '\n'
+                                             : random.bounded(256));
+    }
+    return bytes;
+}
+
+} // namespace
+
+class ConvertProgramTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+
+    QString pathOf(const QString& name) const { return dir_.filePath(name); }
+
+    QString writeFile(const QString& name, const QByteArray& bytes) const {
+        QFile file(pathOf(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            qFatal("cannot write a test file");
+        }
+        return file.fileName();
+    }
+
+    QByteArray readFile(const QString& name) const {
+        QFile file(pathOf(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // "%DIR%" in the arguments stands for the test's folder.
+    QStringList withFolder(QStringList arguments) const {
+        return arguments.replaceInStrings(QStringLiteral("%DIR%"), dir_.path());
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        writeFile(QStringLiteral("z.charset"), "065=Z\r\n");
+        writeFile(QStringLiteral("input.txt"), "AB\r\n");
+    }
+
+    // The program prints what the library's import and conversion give for the same bytes
+    // with the same table and width.
+    void matchesImportThenConvert() {
+        QRandomGenerator random(20240601);
+        for (int round = 0; round < 40; ++round) {
+            SubstitutionTable randomTable;
+            for (std::size_t slot = 0; slot < SubstitutionTable::SlotCount; ++slot) {
+                randomTable.setSlot(slot, randomText(random, 3));
+            }
+            const QString tablePath = pathOf(QStringLiteral("random.charset"));
+            QVERIFY(writeCharsetFile(tablePath, randomTable));
+            const int width = random.bounded(3) == 0 ? 0 : random.bounded(1, 120);
+            const QByteArray bytes = randomFileBytes(random);
+
+            SubstitutionTable table;
+            MemoryControls cells;
+            applyPreset(table, cells, PresetMode::Simple);
+            QStringList arguments;
+            if (random.bounded(2) == 0) {
+                applyPreset(table, cells, PresetMode::StripControls);
+                arguments << QStringLiteral("--preset") << QStringLiteral("strip-controls");
+            }
+            QCOMPARE(readCharsetFile(tablePath, table, cells), CharsetReadResult::Read);
+            arguments << QStringLiteral("--table") << tablePath << QStringLiteral("--width")
+                      << QString::number(width);
+            const Text expected =
+                convertText(importBytes(bytes.toStdString(), cellTextsOf(cells)), table, width);
+
+            const bool fromFile = round % 2 == 0;
+            if (fromFile) {
+                arguments << writeFile(QStringLiteral("random.bin"), bytes);
+            }
+            const ProgramRun run = runProgram(arguments, fromFile ? QByteArray() : bytes);
+            QCOMPARE(run.errors, QByteArray());
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.output, bytesOf(expected));
+        }
+    }
+
+    void options_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("zero byte as cell 0, breaks kept")
+            << QStringList{} << QByteArray("A\0\r\nB\xFF", 6) << QByteArray("A{0}\r\nB\xFF");
+        QTest::newRow("empty input") << QStringList{"--width", "5"} << QByteArray() << QByteArray();
+        QTest::newRow("stdin as -") << QStringList{"-"} << QByteArray("xyz") << QByteArray("xyz");
+        QTest::newRow("file argument")
+            << QStringList{"%DIR%/input.txt"} << QByteArray("ignored") << QByteArray("AB\r\n");
+        QTest::newRow("file after --")
+            << QStringList{"--", "%DIR%/input.txt"} << QByteArray() << QByteArray("AB\r\n");
+        QTest::newRow("width cuts the output") << QStringList{"--width", "2"} << QByteArray("ABCDE")
+                                               << QByteArray("AB\r\nCD\r\nE\r\n");
+        QTest::newRow("width above the slider's 80")
+            << QStringList{"--width=81"} << QByteArray(82, 'x')
+            << QByteArray(81, 'x') + "\r\nx\r\n";
+        QTest::newRow("width 0 does not cut")
+            << QStringList{"--width", "0"} << QByteArray("ABC") << QByteArray("ABC");
+        QTest::newRow("strip-controls") << QStringList{"--preset", "strip-controls"}
+                                        << QByteArray("A\r\nB\t") << QByteArray("A  B ");
+        QTest::newRow("strip-controls-keep-breaks")
+            << QStringList{"--preset", "strip-controls-keep-breaks"} << QByteArray("A\t\x01\r\nB")
+            << QByteArray("A\t \r\nB");
+        QTest::newRow("layout after stripping gives controls back")
+            << QStringList{"--preset", "strip-controls", "--layout", "upper"} << QByteArray("a\x01")
+            << QByteArray("\xC0\x01");
+        QTest::newRow("stripping after layout keeps the letters")
+            << QStringList{"--layout", "upper", "--preset", "strip-controls"} << QByteArray("a\x01")
+            << QByteArray("\xC0 ");
+        QTest::newRow("layout lower") << QStringList{"--layout=lower"} << QByteArray("qA")
+                                      << QByteArray("\xFF"
+                                                    "A");
+        QTest::newRow("a zero byte passes the table twice")
+            << QStringList{"--layout", "upper"} << QByteArray("\0", 1) << QByteArray("\xD8");
+        QTest::newRow("import-only stops after the cells")
+            << QStringList{"--layout", "upper", "--import-only", "--width", "1"}
+            << QByteArray("\0q", 2) << QByteArray("{\xDF");
+        QTest::newRow("substitution from UTF-8, cell 0 included")
+            << QStringList{"--substitution", "ЖЗ"} << QByteArray("\0\x01\x02\x03", 4)
+            << QByteArray("\xC6\xC6\xC7\x03");
+        QTest::newRow("substitution character Windows-1251 lacks")
+            << QStringList{"--substitution", "✓"} << QByteArray("\x01") << QByteArray("?");
+        QTest::newRow("table merged")
+            << QStringList{"--table", "%DIR%/z.charset"} << QByteArray("AB") << QByteArray("ZB");
+        QTest::newRow("preset after table")
+            << QStringList{"--table", "%DIR%/z.charset", "--preset", "simple"} << QByteArray("AB")
+            << QByteArray("AB");
+        QTest::newRow("utf8") << QStringList{"--utf8"} << QByteArray("\xC0\xFF\x88\xB9 A")
+                              << QByteArray("Ая€№ A");
+    }
+
+    void options() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, expected);
+        const ProgramRun run = runProgram(withFolder(arguments), input);
+        QCOMPARE(run.errors, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.output, expected);
+    }
+
+    void outputFileReplacesAnExistingOne() {
+        writeFile(QStringLiteral("out.txt"), "old contents");
+        const ProgramRun run = runProgram({QStringLiteral("-o"), pathOf(QStringLiteral("out.txt"))},
+                                          QByteArray("new"));
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.output, QByteArray());
+        QCOMPARE(readFile(QStringLiteral("out.txt")), QByteArray("new"));
+    }
+
+    void savedTableIsTheResultingTable() {
+        const QString path = pathOf(QStringLiteral("saved.txt"));
+        const ProgramRun run = runProgram({QStringLiteral("--layout"), QStringLiteral("upper"),
+                                           QStringLiteral("--save-table"), path},
+                                          QByteArray("q"));
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.output, QByteArray("\xDF"));
+        SubstitutionTable expected;
+        MemoryControls cells;
+        applyPreset(expected, cells, PresetMode::Simple);
+        applyLayoutPairs(expected, cells, false);
+        QCOMPARE(readFile(QStringLiteral("saved.txt")),
+                 QByteArray::fromStdString(charsetFileBytes(expected)));
+        QVERIFY(!QFile::exists(path + QStringLiteral(".charset")));
+    }
+
+    void helpAndVersion() {
+        const ProgramRun version = runProgram({QStringLiteral("--version")});
+        QCOMPARE(version.exitCode, 0);
+        QCOMPARE(version.output, QByteArray("velmora-convert 1.3\n"));
+        const ProgramRun help = runProgram({QStringLiteral("--help"), QStringLiteral("--bogus")});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.output.startsWith("Usage: velmora-convert [OPTIONS] [FILE]\n"));
+        QCOMPARE(help.errors, QByteArray());
+    }
+
+    void errors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("missing input")
+            << QStringList{"-o", "%DIR%/out", "%DIR%/missing.txt"} << 1 << "missing.txt";
+        QTest::newRow("input is a folder")
+            << QStringList{"-o", "%DIR%/out", "%DIR%"} << 1 << "input";
+        QTest::newRow("missing table")
+            << QStringList{"-o", "%DIR%/out", "--table", "%DIR%/missing.charset"} << 1
+            << "missing.charset";
+        QTest::newRow("table is a folder")
+            << QStringList{"-o", "%DIR%/out", "--table", "%DIR%"} << 1 << "table";
+        QTest::newRow("output folder missing")
+            << QStringList{"-o", "%DIR%/no/such/out"} << 1 << "no/such/out";
+        QTest::newRow("table folder missing")
+            << QStringList{"-o", "%DIR%/out", "--save-table", "%DIR%/no/t.charset"} << 1
+            << "no/t.charset";
+        QTest::newRow("unknown option")
+            << QStringList{"-o", "%DIR%/out", "--bogus"} << 2 << "--bogus";
+        QTest::newRow("negative width")
+            << QStringList{"-o", "%DIR%/out", "--width", "-3"} << 2 << "--width";
+        QTest::newRow("non-numeric width")
+            << QStringList{"-o", "%DIR%/out", "--width=12x"} << 2 << "--width";
+        QTest::newRow("empty width")
+            << QStringList{"-o", "%DIR%/out", "--width="} << 2 << "--width";
+        QTest::newRow("width beyond 32 bits")
+            << QStringList{"-o", "%DIR%/out", "--width", "99999999999"} << 2 << "--width";
+        QTest::newRow("unknown preset")
+            << QStringList{"-o", "%DIR%/out", "--preset", "koi8"} << 2 << "koi8";
+        QTest::newRow("unknown layout")
+            << QStringList{"-o", "%DIR%/out", "--layout", "UPPER"} << 2 << "UPPER";
+        QTest::newRow("missing argument")
+            << QStringList{"-o", "%DIR%/out", "--width"} << 2 << "--width";
+        QTest::newRow("value for a flag")
+            << QStringList{"-o", "%DIR%/out", "--utf8=yes"} << 2 << "--utf8";
+        QTest::newRow("two input files")
+            << QStringList{"-o", "%DIR%/out", "%DIR%/input.txt", "-"} << 2 << "input.txt";
+    }
+
+    // One line on the standard error naming the culprit, nothing on the standard output,
+    // and no output file.
+    void errors() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, named);
+        const ProgramRun run = runProgram(withFolder(arguments), QByteArray("text"));
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.output, QByteArray());
+        QVERIFY2(run.errors.startsWith("velmora-convert: ") && run.errors.endsWith('\n') &&
+                     run.errors.count('\n') == 1,
+                 run.errors.constData());
+        QVERIFY2(run.errors.contains(named.toUtf8()), run.errors.constData());
+        QVERIFY(!QFile::exists(pathOf(QStringLiteral("out"))));
+        QVERIFY(!QFile::exists(pathOf(QStringLiteral("no"))));
+    }
+
+    void failedRunLeavesAnExistingOutputAlone() {
+        writeFile(QStringLiteral("kept.txt"), "old contents");
+        const ProgramRun run =
+            runProgram({QStringLiteral("-o"), pathOf(QStringLiteral("kept.txt")),
+                        QStringLiteral("--save-table"), pathOf(QStringLiteral("no/t.charset"))},
+                       QByteArray("new"));
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(readFile(QStringLiteral("kept.txt")), QByteArray("old contents"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ConvertProgramTest)
+#include "convertprogram_test.moc"
