@@ -3,8 +3,10 @@
 #include "controls.h"
 #include "substitutiontable.h"
 
+#include <QIODevice>
 #include <QString>
 
+#include <string>
 #include <string_view>
 
 namespace velmora {
@@ -18,6 +20,10 @@ enum class CharsetReadResult { Read, CannotOpen, ReadFailed };
 [[nodiscard]] bool writeCharsetFile(const QString& path, const SubstitutionTable& table);
 // Applies every line of `bytes`, in order, to the table and to the cells.
 void applyCharsetBytes(std::string_view bytes, SubstitutionTable& table, Controls& cells);
+// Reads `device` to its end, then applies its lines: ReadFailed, with nothing changed, when a
+// read fails or the bytes cannot be held.
+[[nodiscard]] CharsetReadResult readCharsetDevice(QIODevice& device, SubstitutionTable& table,
+                                                  Controls& cells);
 // Reads the whole file, then applies its lines. Nothing changes unless the whole file was read.
 [[nodiscard]] CharsetReadResult readCharsetFile(const QString& path, SubstitutionTable& table,
                                                 Controls& cells);

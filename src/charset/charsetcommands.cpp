@@ -1,0 +1,38 @@
+#include "charsetcommands.h"
+
+#include "charsetfile.h"
+#include "charsetformat.h"
+
+namespace velmora {
+
+namespace {
+
+QString errorTitle() {
+    return QStringLiteral("Ошибка");
+}
+
+} // namespace
+
+void saveSet(const SubstitutionTable& table, CharsetDialogs& dialogs) {
+    const QString answer = dialogs.askSaveFileName();
+    if (answer.isEmpty()) {
+        return;
+    }
+    const QString name = withCharsetExtension(answer);
+    if (!writeCharsetFile(name, table)) {
+        dialogs.showMessage(errorTitle(), QStringLiteral("Ошибка создания файла\n") + name);
+    }
+}
+
+void openSet(SubstitutionTable& table, Controls& cells, CharsetDialogs& dialogs) {
+    const QString name = dialogs.askOpenFileName();
+    if (name.isEmpty()) {
+        return;
+    }
+    // No extension rule on opening: the name is used exactly as chosen.
+    if (readCharsetFile(name, table, cells) != CharsetReadResult::Read) {
+        dialogs.showMessage(errorTitle(), QStringLiteral("Ошибка чтения\n") + name);
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,161 @@
+#include "charsetcommands.h"
+#include "charsetfile.h"
+#include "charsettestsupport.h"
+#include "memorycontrols.h"
+#include "presets.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace velmora;
+
+namespace {
+
+// The Simple table and its cells, the fake dialogs, and a folder that is also the working
+// directory, so that nothing written by mistake to a relative name goes unseen.
+class CharsetCommandsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+        applyPreset(table, cells, PresetMode::Simple);
+        applyPreset(simpleTable, simpleCells, PresetMode::Simple);
+    }
+    void TearDown() override { QDir::setCurrent(startFolder); }
+
+    QString pathOf(const QString& name) const { return folder.filePath(name); }
+    QStringList filesInFolder() const {
+        return QDir(folder.path())
+            .entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    void expectTableAndCellsUntouched() const {
+        EXPECT_EQ(table, simpleTable);
+        expectCellsMirrorSlots(table, cells);
+    }
+    void expectOneError(const QString& text) const {
+        ASSERT_EQ(dialogs.messages.size(), 1U);
+        EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Ошибка"));
+        EXPECT_EQ(dialogs.messages[0].text, text);
+    }
+
+    const QString startFolder = QDir::currentPath();
+    QTemporaryDir folder;
+    SubstitutionTable table;
+    MemoryControls cells;
+    SubstitutionTable simpleTable;
+    MemoryControls simpleCells;
+    FakeCharsetDialogs dialogs;
+};
+
+TEST_F(CharsetCommandsTest, CancelledSaveWritesAndShowsNothing) {
+    saveSet(table, dialogs);
+    EXPECT_EQ(dialogs.saveQuestions, 1);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(filesInFolder().isEmpty());
+}
+
+struct SaveNameCase {
+    const char* answer;
+    const char* written;
+};
+
+class SaveNameTest : public CharsetCommandsTest,
+                     public testing::WithParamInterface<SaveNameCase> {};
+
+TEST_P(SaveNameTest, WritesTheTableUnderTheExtendedName) {
+    dialogs.saveAnswer = pathOf(QString::fromUtf8(GetParam().answer));
+    saveSet(table, dialogs);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(filesInFolder(), QStringList{QString::fromUtf8(GetParam().written)});
+    EXPECT_EQ(readBytes(pathOf(QString::fromUtf8(GetParam().written))), charsetFileBytes(table));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SaveNameTest,
+                         testing::Values(SaveNameCase{"koi7", "koi7.charset"},
+                                         SaveNameCase{"koi7.txt", "koi7.txt.charset"},
+                                         SaveNameCase{"koi7.CHARSET", "koi7.CHARSET"},
+                                         SaveNameCase{"мой набор", "мой набор.charset"}));
+
+TEST_F(CharsetCommandsTest, SaveReplacesAnExistingFileWithoutAQuestion) {
+    writeBytes(pathOf(QStringLiteral("koi7.charset")), "old");
+    dialogs.saveAnswer = pathOf(QStringLiteral("koi7"));
+    saveSet(table, dialogs);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(readBytes(pathOf(QStringLiteral("koi7.charset"))), charsetFileBytes(table));
+}
+
+TEST_F(CharsetCommandsTest, SaveThatCannotCreateShowsTheExtendedName) {
+    writeBytes(pathOf(QStringLiteral("plain")), "keep");
+    const QString answers[] = {pathOf(QStringLiteral("gone/koi7")),
+                               pathOf(QStringLiteral("plain/koi7"))};
+    for (const QString& answer : answers) {
+        dialogs.messages.clear();
+        dialogs.saveAnswer = answer;
+        saveSet(table, dialogs);
+        expectOneError(QStringLiteral("Ошибка создания файла\n") + answer +
+                       QStringLiteral(".charset"));
+    }
+    EXPECT_EQ(readBytes(pathOf(QStringLiteral("plain"))), "keep");
+    expectTableAndCellsUntouched();
+}
+
+TEST_F(CharsetCommandsTest, CancelledOpenChangesAndShowsNothing) {
+    openSet(table, cells, dialogs);
+    EXPECT_EQ(dialogs.openQuestions, 1);
+    EXPECT_TRUE(dialogs.messages.empty());
+    expectTableAndCellsUntouched();
+}
+
+TEST_F(CharsetCommandsTest, OpenReadsTheNameAsChosenIntoSlotsAndCells) {
+    writeBytes(pathOf(QStringLiteral("set.txt")), "065=Z\r\n");
+    writeBytes(pathOf(QStringLiteral("set.txt.charset")), "066=Y\r\n");
+    dialogs.openAnswer = pathOf(QStringLiteral("set.txt"));
+    openSet(table, cells, dialogs);
+    EXPECT_TRUE(dialogs.messages.empty());
+    SubstitutionTable expected = simpleTable;
+    expected.setSlot(65, Text("Z"));
+    EXPECT_EQ(table, expected);
+    expectCellsMirrorSlots(table, cells);
+}
+
+TEST_F(CharsetCommandsTest, OpeningAnEmptyFileChangesAndShowsNothing) {
+    writeBytes(pathOf(QStringLiteral("empty.charset")), "");
+    dialogs.openAnswer = pathOf(QStringLiteral("empty.charset"));
+    openSet(table, cells, dialogs);
+    EXPECT_TRUE(dialogs.messages.empty());
+    expectTableAndCellsUntouched();
+}
+
+TEST_F(CharsetCommandsTest, OpenThatCannotReadShowsTheNameAsChosen) {
+    // Missing, a folder, and a file that opens but fails every read.
+    const QString answers[] = {pathOf(QStringLiteral("none")), folder.path(),
+                               QStringLiteral("/proc/self/mem")};
+    for (const QString& answer : answers) {
+        dialogs.messages.clear();
+        dialogs.openAnswer = answer;
+        openSet(table, cells, dialogs);
+        expectOneError(QStringLiteral("Ошибка чтения\n") + answer);
+    }
+    expectTableAndCellsUntouched();
+}
+
+TEST_F(CharsetCommandsTest, SavedSetOpensIntoAnotherTable) {
+    table.setSlot(65, Text("\xC0\xC1"));
+    dialogs.saveAnswer = pathOf(QString::fromUtf8("Мои наборы КОИ 7"));
+    saveSet(table, dialogs);
+
+    SubstitutionTable opened;
+    MemoryControls openedCells;
+    dialogs.openAnswer = dialogs.saveAnswer + QStringLiteral(".charset");
+    openSet(opened, openedCells, dialogs);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(opened.slot(65), Text("\xC0\xC1"));
+    EXPECT_EQ(opened.slot(32), Text());
+    expectCellsMirrorSlots(opened, openedCells);
+}
+
+} // namespace
