@@ -26,3 +26,12 @@ test-sanitize: deps
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+
+# The charset reader under libFuzzer for a bounded time, built with clang and the sanitizers.
+FUZZ_DIR ?= build-fuzz
+.PHONY: fuzz
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_FUZZ=ON -DBUILD_TESTING=OFF -DVELMORA_BENCHMARKS=OFF
+	cmake --build $(FUZZ_DIR) --target charset_fuzz -j $(JOBS)
+	mkdir -p $(FUZZ_DIR)/corpus
+	./$(FUZZ_DIR)/fuzz/charset_fuzz -max_total_time=30 -max_len=65536 -timeout=10 $(FUZZ_DIR)/corpus fuzz/corpus
