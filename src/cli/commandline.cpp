@@ -64,7 +64,10 @@ const OptionSpec* findOption(std::string_view name) {
 }
 
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string result = "'";
+    result += text;
+    result += '\'';
+    return result;
 }
 
 // The option's name and the value written into the same argument, if any: "--width=5",

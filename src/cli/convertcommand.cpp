@@ -1,10 +1,9 @@
 #include "convertcommand.h"
 
+#include "blockconverter.h"
 #include "charsetfile.h"
-#include "conversion.h"
-#include "droppedfileimport.h"
 #include "filenames.h"
-#include "inputbytes.h"
+#include "inputfile.h"
 #include "memorycontrols.h"
 #include "outputfile.h"
 #include "presets.h"
@@ -55,12 +54,24 @@ std::optional<std::string> applyStep(const TableStep& step, SubstitutionTable& t
         step);
 }
 
-// What the window shows once the bytes are dropped on it: the output area, or with
-// importOnly the input area.
-Text windowTextOf(const std::string& inputBytes, const CommandLine& line,
-                  const SubstitutionTable& table, const MemoryControls& cells) {
-    const Text imported = importBytes(inputBytes, cellTextsOf(cells));
-    return line.importOnly ? imported : convertText(imported, table, line.width);
+// Reads the input block by block and writes what the window shows for it as it goes.
+std::optional<std::string> convertAll(InputFile& input, BlockConverter& converter,
+                                      OutputFile& output, bool utf8) {
+    const auto writeText = [&](const Text& text) {
+        return utf8 ? output.write(utf8Of(text)) : output.write(text.view());
+    };
+    std::string block;
+    for (;;) {
+        if (auto error = input.readBlock(block)) {
+            return error;
+        }
+        if (block.empty()) {
+            return writeText(converter.finish());
+        }
+        if (auto error = writeText(converter.convert(block))) {
+            return error;
+        }
+    }
 }
 
 } // namespace
@@ -74,26 +85,26 @@ CommandOutcome runConversion(const CommandLine& line) {
             return fileFailure(std::move(*error));
         }
     }
+    BlockConverter converter(table, cells, line.width, line.importOnly);
 
-    std::variant<std::string, InputError> input = readInputBytes(line.inputPath);
-    if (const auto* error = std::get_if<InputError>(&input)) {
-        return fileFailure(error->message);
-    }
-    const Text windowText = windowTextOf(std::get<std::string>(input), line, table, cells);
-    input = std::string();
-    const std::string utf8 = line.utf8 ? utf8Of(windowText) : std::string();
-    const std::string_view outputBytes = line.utf8 ? std::string_view(utf8) : windowText.view();
-
-    // The output is opened before the table is saved, so that an output that cannot be
-    // created stops the run before any file is written.
+    // Everything that can fail before the first byte is written is tried first: the input,
+    // the output and the saved table. An output file appears only once all went well.
+    InputFile input(line.inputPath);
     OutputFile output(line.outputPath);
-    if (auto error = output.open()) {
-        return fileFailure(std::move(*error));
+    std::optional<std::string> error = input.open();
+    if (!error) {
+        error = output.open();
     }
-    if (line.saveTablePath && !writeCharsetFile(*line.saveTablePath, table)) {
-        return fileFailure("cannot write table " + quotedFileName(*line.saveTablePath));
+    if (!error && line.saveTablePath && !writeCharsetFile(*line.saveTablePath, table)) {
+        error = "cannot write table " + quotedFileName(*line.saveTablePath);
     }
-    if (auto error = output.writeAndFinish(outputBytes)) {
+    if (!error) {
+        error = convertAll(input, converter, output, line.utf8);
+    }
+    if (!error) {
+        error = output.finish();
+    }
+    if (error) {
         return fileFailure(std::move(*error));
     }
     return {};

@@ -21,7 +21,7 @@ struct CommandOutcome {
 
 // Builds the table as the window would from the steps, imports the input as a dropped file,
 // converts it and writes the output and the saved table. On a failure no output file is
-// left behind and nothing reaches the standard output.
+// left behind; the standard output gets nothing unless reading the input fails midway.
 [[nodiscard]] CommandOutcome runConversion(const CommandLine& line);
 
 } // namespace velmora

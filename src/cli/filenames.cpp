@@ -5,7 +5,10 @@
 namespace velmora {
 
 std::string quotedFileName(const QString& path) {
-    return "'" + QFile::encodeName(path).toStdString() + "'";
+    std::string quoted = "'";
+    quoted += QFile::encodeName(path).toStdString();
+    quoted += '\'';
+    return quoted;
 }
 
 } // namespace velmora

@@ -32,11 +32,15 @@ std::optional<std::string> OutputFile::open() {
     return std::nullopt;
 }
 
-std::optional<std::string> OutputFile::writeAndFinish(std::string_view bytes) {
+std::optional<std::string> OutputFile::write(std::string_view bytes) {
     const auto size = static_cast<qint64>(bytes.size());
     if (device().write(bytes.data(), size) != size) {
         return failure("cannot write");
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> OutputFile::finish() {
     if (!toStandardOutput() && !saveFile_.commit()) {
         return failure("cannot write");
     }

@@ -11,17 +11,17 @@
 namespace velmora {
 
 // Where the converted text goes: the standard output, or a file that appears, or replaces
-// an existing one, only once all of it is written.
+// an existing one, only when finished. Dropping an unfinished OutputFile leaves no trace of
+// the file.
 class OutputFile {
 public:
     // An empty path stands for the standard output.
     explicit OutputFile(const QString& path);
 
-    // Nothing on success, else one line naming the output.
+    // Each returns nothing on success, else one line naming the output.
     [[nodiscard]] std::optional<std::string> open();
-    // Writes `bytes` in one go and finishes the file. Until then an output file is not
-    // there; dropping an OutputFile unfinished leaves no trace of it.
-    [[nodiscard]] std::optional<std::string> writeAndFinish(std::string_view bytes);
+    [[nodiscard]] std::optional<std::string> write(std::string_view bytes);
+    [[nodiscard]] std::optional<std::string> finish();
 
 private:
     [[nodiscard]] bool toStandardOutput() const { return path_.isEmpty(); }

@@ -51,8 +51,8 @@ Text randomText(QRandomGenerator& random, int maxLength) {
 }
 
 // Random bytes with zero bytes and line breaks among them, as a dropped file may hold.
-QByteArray randomFileBytes(QRandomGenerator& random) {
-    QByteArray bytes(random.bounded(3000), '\0');
+QByteArray randomFileBytes(QRandomGenerator& random, int minLength, int maxLength) {
+    QByteArray bytes(random.bounded(minLength, maxLength + 1), '\0');
     for (char& byte : bytes) {
         const int kind = random.bounded(10);
         byte = static_cast<char>(kind == 0   ? 0
@@ -91,6 +91,41 @@ private:
         return arguments.replaceInStrings(QStringLiteral("%DIR%"), dir_.path());
     }
 
+    // The library's import and conversion of `bytes` with the random table of `tablePath`,
+    // merged after the steps of `arguments`, against the program's output for them.
+    void compareWithLibrary(QStringList arguments, const QByteArray& bytes, bool fromFile,
+                            bool stripControls, int width) {
+        SubstitutionTable table;
+        MemoryControls cells;
+        applyPreset(table, cells, PresetMode::Simple);
+        if (stripControls) {
+            applyPreset(table, cells, PresetMode::StripControls);
+            arguments << QStringLiteral("--preset") << QStringLiteral("strip-controls");
+        }
+        const QString tablePath = pathOf(QStringLiteral("random.charset"));
+        QCOMPARE(readCharsetFile(tablePath, table, cells), CharsetReadResult::Read);
+        arguments << QStringLiteral("--table") << tablePath << QStringLiteral("--width")
+                  << QString::number(width);
+        const Text expected =
+            convertText(importBytes(bytes.toStdString(), cellTextsOf(cells)), table, width);
+        if (fromFile) {
+            arguments << writeFile(QStringLiteral("random.bin"), bytes);
+        }
+        const ProgramRun run = runProgram(arguments, fromFile ? QByteArray() : bytes);
+        QCOMPARE(run.errors, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.output.size(), qsizetype(expected.size()));
+        QCOMPARE(run.output, bytesOf(expected));
+    }
+
+    void writeRandomTable(QRandomGenerator& random) {
+        SubstitutionTable randomTable;
+        for (std::size_t slot = 0; slot < SubstitutionTable::SlotCount; ++slot) {
+            randomTable.setSlot(slot, randomText(random, 3));
+        }
+        QVERIFY(writeCharsetFile(pathOf(QStringLiteral("random.charset")), randomTable));
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
@@ -103,38 +138,33 @@ private slots:
     void matchesImportThenConvert() {
         QRandomGenerator random(20240601);
         for (int round = 0; round < 40; ++round) {
-            SubstitutionTable randomTable;
-            for (std::size_t slot = 0; slot < SubstitutionTable::SlotCount; ++slot) {
-                randomTable.setSlot(slot, randomText(random, 3));
-            }
-            const QString tablePath = pathOf(QStringLiteral("random.charset"));
-            QVERIFY(writeCharsetFile(tablePath, randomTable));
+            writeRandomTable(random);
             const int width = random.bounded(3) == 0 ? 0 : random.bounded(1, 120);
-            const QByteArray bytes = randomFileBytes(random);
-
-            SubstitutionTable table;
-            MemoryControls cells;
-            applyPreset(table, cells, PresetMode::Simple);
-            QStringList arguments;
-            if (random.bounded(2) == 0) {
-                applyPreset(table, cells, PresetMode::StripControls);
-                arguments << QStringLiteral("--preset") << QStringLiteral("strip-controls");
+            const bool stripControls = random.bounded(2) == 0;
+            compareWithLibrary({}, randomFileBytes(random, 0, 3000), round % 2 == 0, stripControls,
+                               width);
+            if (QTest::currentTestFailed()) {
+                return;
             }
-            QCOMPARE(readCharsetFile(tablePath, table, cells), CharsetReadResult::Read);
-            arguments << QStringLiteral("--table") << tablePath << QStringLiteral("--width")
-                      << QString::number(width);
-            const Text expected =
-                convertText(importBytes(bytes.toStdString(), cellTextsOf(cells)), table, width);
-
-            const bool fromFile = round % 2 == 0;
-            if (fromFile) {
-                arguments << writeFile(QStringLiteral("random.bin"), bytes);
-            }
-            const ProgramRun run = runProgram(arguments, fromFile ? QByteArray() : bytes);
-            QCOMPARE(run.errors, QByteArray());
-            QCOMPARE(run.exitCode, 0);
-            QCOMPARE(run.output, bytesOf(expected));
         }
+    }
+
+    // Inputs of several blocks, with lines that end inside a block or span several.
+    void matchesAcrossBlocks_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("fromFile");
+        QTest::newRow("short lines, file") << 7 << true;
+        QTest::newRow("short lines, pipe") << 13 << false;
+        QTest::newRow("lines longer than a block") << 1500007 << true;
+        QTest::newRow("no cutting, pipe") << 0 << false;
+    }
+
+    void matchesAcrossBlocks() {
+        QFETCH(int, width);
+        QFETCH(bool, fromFile);
+        QRandomGenerator random(static_cast<quint32>(width));
+        writeRandomTable(random);
+        compareWithLibrary({}, randomFileBytes(random, 5 << 19, 5 << 19), fromFile, false, width);
     }
 
     void options_data() {

@@ -1,0 +1,28 @@
+#include "blockconverter.h"
+
+#include "conversion.h"
+#include "droppedfileimport.h"
+
+namespace velmora {
+
+// Both the import and the conversion replace each byte on its own, so the two together
+// replace each byte of the file by what they make of that one byte. Working that out once
+// per byte value, with the import and the conversion themselves, gives one pass over the
+// file in place of two, with the same result.
+BlockConverter::BlockConverter(const SubstitutionTable& table, const MemoryControls& cells,
+                               int width, bool importOnly)
+    : cutter_(importOnly ? 0 : width) {
+    const std::array<Text, 256> cellTexts = cellTextsOf(cells);
+    for (std::size_t code = 0; code < results_.size(); ++code) {
+        const char byte = static_cast<char>(code);
+        const Text imported = importBytes(std::string_view(&byte, 1), cellTexts);
+        results_[code] = importOnly ? imported : convertText(imported, table, 0);
+        resultViews_[code] = results_[code].view();
+    }
+}
+
+Text BlockConverter::convert(std::string_view bytes) {
+    return cutter_.cut(substituteBytes(bytes, resultViews_));
+}
+
+} // namespace velmora

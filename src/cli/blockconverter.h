@@ -1,0 +1,33 @@
+#pragma once
+
+#include "linecutter.h"
+#include "memorycontrols.h"
+#include "substitutiontable.h"
+#include "text.h"
+
+#include <array>
+#include <string_view>
+
+namespace velmora {
+
+// What the window shows for a dropped file, worked out block by block: the bytes through
+// the cells as the import takes them, then through the table and cut at the width.
+class BlockConverter {
+public:
+    // With `importOnly` the text stops after the cells, as the input area shows it, and
+    // is not cut.
+    BlockConverter(const SubstitutionTable& table, const MemoryControls& cells, int width,
+                   bool importOnly);
+
+    // The text of the next bytes of the file, less any piece of a line still open.
+    [[nodiscard]] Text convert(std::string_view bytes);
+    // The rest, once the file has ended.
+    [[nodiscard]] Text finish() { return cutter_.finish(); }
+
+private:
+    std::array<Text, 256> results_;
+    std::array<std::string_view, 256> resultViews_{};
+    LineCutter cutter_;
+};
+
+} // namespace velmora
