@@ -17,24 +17,20 @@
 
 namespace velmora {
 
-EventLoop::EventLoop(MainWindow& window, SubstitutionTable& table,
-                     CharsetDialogs& charsetDialogs, SplitDialogs& splitDialogs, QObject* parent)
+EventLoop::EventLoop(MainWindow& window, SubstitutionTable& table, CharsetDialogs& charsetDialogs,
+                     SplitDialogs& splitDialogs, QObject* parent)
     : QObject(parent), window_(window), table_(table), charsetDialogs_(charsetDialogs),
       splitDialogs_(splitDialogs), keyboard_(new KeyboardFilter(window, this)) {
     qApp->installEventFilter(keyboard_);
-    connect(keyboard_, &KeyboardFilter::selectAllRequested, this, [this] {
-        enqueue({EventKind::MenuEvent, static_cast<int>(CommandId::SelectAllCommand)});
-    });
-    connect(&window_, &MainWindow::controlEvent, this, [this](int id, bool textChanged) {
-        enqueue({EventKind::ControlEvent, id, textChanged});
-    });
+    connect(keyboard_, &KeyboardFilter::selectAllRequested, this,
+            [this] { enqueue(LoopEvent::menu(static_cast<int>(CommandId::SelectAllCommand))); });
+    connect(&window_, &MainWindow::controlEvent, this,
+            [this](int id, bool textChanged) { enqueue(LoopEvent::control(id, textChanged)); });
     connect(&window_, &MainWindow::menuCommand, this,
-            [this](int command) { enqueue({EventKind::MenuEvent, command}); });
-    connect(&window_, &MainWindow::closeRequested, this,
-            [this] { enqueue({EventKind::CloseEvent}); });
-    connect(&window_, &MainWindow::filesDropped, this, [this](const QStringList& paths) {
-        enqueue({EventKind::DropEvent, 0, false, paths});
-    });
+            [this](int command) { enqueue(LoopEvent::menu(command)); });
+    connect(&window_, &MainWindow::closeRequested, this, [this] { enqueue(LoopEvent::close()); });
+    connect(&window_, &MainWindow::filesDropped, this,
+            [this](const QStringList& paths) { enqueue(LoopEvent::drop(paths)); });
 }
 
 EventLoop::~EventLoop() {
@@ -50,7 +46,7 @@ int EventLoop::exec() {
     while (!quitRequested_) {
         if (queue_.empty()) {
             dispatchWindowMessages(true);
-            runPass({EventKind::OtherMessage});
+            runPass(LoopEvent::other());
         } else {
             const LoopEvent item = queue_.front();
             queue_.pop_front();
@@ -62,7 +58,7 @@ int EventLoop::exec() {
 
 void EventLoop::runPendingPasses() {
     dispatchWindowMessages(false);
-    runPass({EventKind::OtherMessage});
+    runPass(LoopEvent::other());
     while (!queue_.empty() && !quitRequested_) {
         const LoopEvent item = queue_.front();
         queue_.pop_front();

@@ -37,9 +37,12 @@ LineLengthDialog::LineLengthDialog(QWidget* parent)
 
 Text LineLengthDialog::ask() {
     entry_->setText(QStringLiteral("0032"));
-    entry_->deselect();
-    entry_->setCursorPosition(static_cast<int>(entry_->text().size()));
     entry_->setFocus();
+    // Showing a dialog focuses its field as if by Tab, which selects the whole text; the caret
+    // goes after the text with nothing selected once the dialog is up.
+    QMetaObject::invokeMethod(
+        this, [this] { entry_->setCursorPosition(static_cast<int>(entry_->text().size())); },
+        Qt::QueuedConnection);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         // Centred on the screen, not on the window.
         const QRect area = screen->geometry();

@@ -80,8 +80,11 @@ MainWindow::MainWindow(QWidget* parent)
     focusOrder_[2] = widthSlider_;
     focusOrder_[3] = substitutionField_;
     std::copy(cells_.begin(), cells_.end(), focusOrder_.begin() + 4);
+    // The text fields report the focus entering and leaving; the slider reports only moves.
     for (QWidget* control : focusOrder_) {
-        watchFocus(control);
+        if (control != widthSlider_) {
+            watchFocus(control);
+        }
     }
 }
 
@@ -243,7 +246,7 @@ int MainWindow::sliderPosition() const {
 }
 
 void MainWindow::setTitleText(const Text& text) {
-    setWindowTitle(QString::fromStdU16String(toPlainUnicode(text)));
+    setWindowTitle(toPlainUnicode(text));
 }
 
 QWidget* MainWindow::control(int id) const {

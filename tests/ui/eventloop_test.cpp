@@ -83,6 +83,7 @@ void EventLoopTest::cellZeroNeverReachesSlotZero() {
     f.window.setControlText(ControlId::InputArea, Text("AB"));
     QWidget* zero = cell(f, 0);
     zero->setFocus();
+    QTest::keyClick(zero, Qt::Key_End);
     QTest::keyClicks(zero, QStringLiteral("X"));
     f.settle();
     QCOMPARE(f.table.slot(0), Text("{0}"));
@@ -205,7 +206,7 @@ void EventLoopTest::ctrlA() {
     QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
     // The key became command 13 and did not reach the field, which would select itself.
     QCOMPARE(f.loop.queuedEvents().size(), std::size_t{1});
-    QCOMPARE(f.loop.queuedEvents().front(), (LoopEvent{EventKind::MenuEvent, 13}));
+    QCOMPARE(f.loop.queuedEvents().front(), LoopEvent::menu(13));
     auto* line = qobject_cast<QLineEdit*>(widget);
     auto* area = qobject_cast<QPlainTextEdit*>(widget);
     const auto selected = [&] {
@@ -230,7 +231,7 @@ void EventLoopTest::clipboardKeysRaiseNoCommand() {
     QTest::keyClick(a, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(a, Qt::Key_V, Qt::ControlModifier);
     for (const LoopEvent& event : f.loop.queuedEvents()) {
-        QCOMPARE(event, (LoopEvent{EventKind::ControlEvent, 65, true}));
+        QCOMPARE(event, LoopEvent::control(65, true));
     }
     f.settle();
     QCOMPARE(f.table.slot(65), Text("AA"));
@@ -316,6 +317,7 @@ void EventLoopTest::pasteCommandInCellZeroDoesNothing() {
     trigger(f, 10);
     QCOMPARE(f.window.controlText(0), Text("{0}"));
     // The field's own key still pastes, and slot 0 stays.
+    QTest::keyClick(zero, Qt::Key_End);
     QTest::keyClick(zero, Qt::Key_V, Qt::ControlModifier);
     f.settle();
     QCOMPARE(f.window.controlText(0), Text("{0}Z"));

@@ -122,11 +122,10 @@ void MainWindowTest::centring_data() {
     QTest::addColumn<QRect>("screen");
     QTest::addColumn<QPoint>("position");
     QTest::newRow("centred") << QSize(1010, 670) << QRect(0, 0, 1920, 1080) << QPoint(455, 205);
-    QTest::newRow("narrow screen") << QSize(1010, 670) << QRect(0, 0, 800, 1080)
-                                   << QPoint(0, 205);
+    QTest::newRow("narrow screen") << QSize(1010, 670) << QRect(0, 0, 800, 1080) << QPoint(0, 205);
     QTest::newRow("low screen") << QSize(1010, 670) << QRect(0, 0, 1920, 600) << QPoint(455, 0);
-    QTest::newRow("second origin") << QSize(1000, 640) << QRect(100, 50, 1200, 840)
-                                   << QPoint(200, 150);
+    QTest::newRow("second origin")
+        << QSize(1000, 640) << QRect(100, 50, 1200, 840) << QPoint(200, 150);
 }
 
 void MainWindowTest::centring() {
@@ -143,8 +142,12 @@ void MainWindowTest::menus_data() {
                           << QStringList{"Сохранить набор...=0", "Открыть набор...=1", "-",
                                          "Выход=2"};
     QTest::newRow("edit") << "Правка"
-                          << QStringList{"Вырезать\tCtrl+X=11", "Копировать\tCtrl+C=12", "-",
-                                         "Вставить\tCtrl+V=10", "-", "Выбрать все\tCtrl+A=13",
+                          << QStringList{"Вырезать\tCtrl+X=11",
+                                         "Копировать\tCtrl+C=12",
+                                         "-",
+                                         "Вставить\tCtrl+V=10",
+                                         "-",
+                                         "Выбрать все\tCtrl+A=13",
                                          "-"};
     QTest::newRow("text") << "Текст"
                           << QStringList{"Простой набор=4",
@@ -201,8 +204,8 @@ void MainWindowTest::outputFont() {
 
 void MainWindowTest::controlTextRoundTrip_data() {
     QTest::addColumn<int>("id");
-    for (const int id : {0, 9, 255, ControlId::InputArea, ControlId::OutputArea,
-                         ControlId::SubstitutionField}) {
+    for (const int id :
+         {0, 9, 255, ControlId::InputArea, ControlId::OutputArea, ControlId::SubstitutionField}) {
         QTest::newRow(qPrintable(QString::number(id))) << id;
     }
 }

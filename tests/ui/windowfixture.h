@@ -6,10 +6,15 @@
 #include "splitinputlines.h"
 #include "substitutiontable.h"
 #include "text.h"
+#include "windowdialogs.h"
 
+#include <QApplication>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 #include <utility>
 #include <vector>
@@ -40,19 +45,24 @@ private:
     QString takeFileName() { return fileNames.isEmpty() ? QString() : fileNames.takeFirst(); }
 };
 
-// The whole program as main() builds it, shown and started, with dialogs of the test's own
-// (or the real ones when a test passes them).
+// The whole program as main() builds it, shown and started, with dialogs that answer from the
+// test's lists or with the real ones.
 struct WindowFixture {
-    explicit WindowFixture(CharsetDialogs* charsetDialogs = nullptr,
-                           SplitDialogs* splitDialogs = nullptr)
-        : loop(window, table, charsetDialogs ? *charsetDialogs : scripted,
-               splitDialogs ? *splitDialogs : scripted) {
+    enum class Dialogs { Scripted, Real };
+
+    explicit WindowFixture(Dialogs dialogs = Dialogs::Scripted)
+        : real(window),
+          loop(window, table,
+               dialogs == Dialogs::Real ? static_cast<CharsetDialogs&>(real) : scripted,
+               dialogs == Dialogs::Real ? static_cast<SplitDialogs&>(real) : scripted) {
         window.show();
         window.centreOnPrimaryScreen();
         window.activateWindow();
         window.setFocus();
         loop.start();
-        QTest::qWaitForWindowActive(&window);
+        if (!QTest::qWaitForWindowActive(&window)) {
+            qWarning("the window did not become active");
+        }
         loop.runPendingPasses();
     }
 
@@ -64,7 +74,20 @@ struct WindowFixture {
     SubstitutionTable table;
     MainWindow window;
     ScriptedDialogs scripted;
+    WindowDialogs real;
     EventLoop loop;
 };
+
+// Runs `act` on the next modal dialog of type Dialog once it is shown, from the dialog's own
+// event loop, so that a test can answer a real dialog that a command opens.
+template <typename Dialog> void whenModal(std::function<void(Dialog*)> act, int tries = 200) {
+    QTimer::singleShot(10, [act, tries] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            act(dialog);
+        } else if (tries > 0) {
+            whenModal<Dialog>(act, tries - 1);
+        }
+    });
+}
 
 } // namespace velmora

@@ -1,0 +1,373 @@
+#include "controlids.h"
+#include "linelengthdialog.h"
+#include "textprimitives.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+using namespace velmora;
+
+namespace {
+
+void trigger(WindowFixture& f, int command) {
+    auto* action = f.window.findChild<QAction*>(QStringLiteral("command_%1").arg(command));
+    QVERIFY(action != nullptr);
+    action->trigger();
+    f.settle();
+}
+
+// Types `name` into the real file dialog and confirms it with Enter.
+void answerFileDialog(const QString& expectedTitle, const QString& name, QString* seenTitle) {
+    whenModal<QFileDialog>([=](QFileDialog* dialog) {
+        *seenTitle = dialog->windowTitle();
+        if (dialog->windowTitle() != expectedTitle) {
+            dialog->reject();
+            return;
+        }
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        edit->setText(name);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+}
+
+struct Message {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+};
+
+void answerMessage(Message* seen) {
+    whenModal<QMessageBox>([seen](QMessageBox* box) {
+        *seen = {box->windowTitle(), box->text(), box->icon(),
+                 static_cast<int>(box->buttons().size())};
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A drag of `paths` as the file manager starts it, or of plain text when `paths` is empty.
+std::unique_ptr<QMimeData> dragData(const QStringList& paths) {
+    auto mime = std::make_unique<QMimeData>();
+    if (paths.isEmpty()) {
+        mime->setText(QStringLiteral("dragged text"));
+        return mime;
+    }
+    QList<QUrl> urls;
+    for (const QString& path : paths) {
+        urls << QUrl::fromLocalFile(path);
+    }
+    mime->setUrls(urls);
+    return mime;
+}
+
+struct DragOutcome {
+    bool enterAccepted = false;
+    bool dropAccepted = false;
+    Qt::DropAction action = Qt::IgnoreAction;
+};
+
+// Delivers a drag and its drop to the window at `where`, as the window system does: to the
+// window, which hands them to the widget under the pointer that takes drops.
+DragOutcome dragAndDrop(MainWindow& window, QPoint where, const QMimeData& mime,
+                        Qt::DropActions actions, Qt::KeyboardModifiers modifiers) {
+    QWindow* handle = window.windowHandle();
+    const QPointF position = window.centralWidget()->mapTo(&window, where);
+    DragOutcome outcome;
+    QDragEnterEvent enter(position.toPoint(), actions, &mime, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(handle, &enter);
+    outcome.enterAccepted = enter.isAccepted();
+    QDragMoveEvent move(position.toPoint(), actions, &mime, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(handle, &move);
+    if (!move.isAccepted()) {
+        return outcome;
+    }
+    outcome.action = move.dropAction();
+    QDropEvent drop(position, actions, &mime, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(handle, &drop);
+    outcome.dropAccepted = drop.isAccepted();
+    return outcome;
+}
+
+} // namespace
+
+class CommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void saveAndOpenThroughTheRealDialogs();
+    void saveFailureMessage();
+    void openFailureMessage();
+    void cancelledDialogsDoNothing();
+    void drops_data();
+    void drops();
+    void textDragIsRefused();
+    void dragWithoutCopyIsRefused();
+    void splitDialogLooksAsSpecified();
+    void splitThroughTheRealDialog();
+    void splitCancelledShowsMessageAndDoesNotQuit_data();
+    void splitCancelledShowsMessageAndDoesNotQuit();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void CommandsTest::initTestCase() {
+    QVERIFY(dir_.isValid());
+    QDir::setCurrent(dir_.path());
+}
+
+void CommandsTest::saveAndOpenThroughTheRealDialogs() {
+    WindowFixture f(WindowFixture::Dialogs::Real);
+    const QString folder = dir_.filePath(QStringLiteral("папка с пробелами"));
+    QVERIFY(QDir().mkpath(folder));
+    QString title;
+    answerFileDialog(QStringLiteral("Сохранить файл как"), folder + "/koi7", &title);
+    trigger(f, 0);
+    QCOMPARE(title, QStringLiteral("Сохранить файл как"));
+    QCOMPARE(QDir::currentPath(), dir_.path());
+    const QString saved = folder + "/koi7.charset";
+    QCOMPARE(readAll(saved).size(), 1800);
+
+    f.window.setControlText(ControlId::InputArea, Text("A"));
+    trigger(f, 4);
+    QVERIFY(writeFile(saved, "065=Z\r\n"));
+    answerFileDialog(QStringLiteral("Открыть файл"), saved, &title);
+    trigger(f, 1);
+    QCOMPARE(title, QStringLiteral("Открыть файл"));
+    QCOMPARE(f.table.slot(65), Text("Z"));
+    QCOMPARE(f.window.controlText(65), Text("Z"));
+    // Opening converts nothing: the output still shows the previous table's result.
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("A"));
+}
+
+void CommandsTest::saveFailureMessage() {
+    WindowFixture f(WindowFixture::Dialogs::Real);
+    QVERIFY(writeFile(dir_.filePath(QStringLiteral("plain")), "x"));
+    const QString name = dir_.filePath(QStringLiteral("plain/table"));
+    QString title;
+    Message message;
+    // The dialog checks nothing about the folder; the command reports the failure.
+    answerFileDialog(QStringLiteral("Сохранить файл как"), name, &title);
+    answerMessage(&message);
+    trigger(f, 0);
+    QCOMPARE(message.title, QStringLiteral("Ошибка"));
+    QCOMPARE(message.text, QStringLiteral("Ошибка создания файла\n") + name + ".charset");
+    QCOMPARE(message.icon, QMessageBox::NoIcon);
+    QCOMPARE(message.buttons, 1);
+}
+
+void CommandsTest::openFailureMessage() {
+    WindowFixture f(WindowFixture::Dialogs::Real);
+    const QString name = dir_.filePath(QStringLiteral("нет такого.charset"));
+    QString title;
+    Message message;
+    answerFileDialog(QStringLiteral("Открыть файл"), name, &title);
+    answerMessage(&message);
+    const SubstitutionTable before = f.table;
+    trigger(f, 1);
+    QCOMPARE(message.title, QStringLiteral("Ошибка"));
+    QCOMPARE(message.text, QStringLiteral("Ошибка чтения\n") + name);
+    QVERIFY(f.table == before);
+}
+
+void CommandsTest::cancelledDialogsDoNothing() {
+    WindowFixture f(WindowFixture::Dialogs::Real);
+    const QStringList before = QDir(dir_.path()).entryList(QDir::Files);
+    for (const int command : {0, 1}) {
+        whenModal<QFileDialog>(
+            [](QFileDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        trigger(f, command);
+    }
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), before);
+    QVERIFY(!f.loop.quitRequested());
+    QCOMPARE(f.window.controlText(0), Text("{0}"));
+}
+
+void CommandsTest::drops_data() {
+    QTest::addColumn<QPoint>("where");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("input area") << QPoint(250, 170) << int(Qt::NoModifier);
+    QTest::newRow("output area with Ctrl") << QPoint(750, 170) << int(Qt::ControlModifier);
+    QTest::newRow("cell with Shift") << QPoint(18, 390) << int(Qt::ShiftModifier);
+    QTest::newRow("slider with Alt") << QPoint(750, 360) << int(Qt::AltModifier);
+    QTest::newRow("empty area") << QPoint(250, 360) << int(Qt::NoModifier);
+}
+
+void CommandsTest::drops() {
+    QFETCH(QPoint, where);
+    QFETCH(int, modifiers);
+    WindowFixture f;
+    const QString first = dir_.filePath(QStringLiteral("first.bin"));
+    const QString second = dir_.filePath(QStringLiteral("second.bin"));
+    QVERIFY(writeFile(first, QByteArray("\x41\x00\x0D\x0A\x42\xFF", 6)));
+    QVERIFY(writeFile(second, "ignored"));
+    const auto mime = dragData({first, second});
+    const DragOutcome outcome =
+        dragAndDrop(f.window, where, *mime, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction,
+                    Qt::KeyboardModifiers(modifiers));
+    QVERIFY(outcome.enterAccepted);
+    QCOMPARE(outcome.action, Qt::CopyAction);
+    QVERIFY(outcome.dropAccepted);
+    f.settle();
+    const Text expected("A{0}\r\nB\xFF");
+    QCOMPARE(f.window.controlText(ControlId::InputArea), expected);
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), expected);
+}
+
+void CommandsTest::textDragIsRefused() {
+    WindowFixture f;
+    f.window.setControlText(ControlId::InputArea, Text("kept"));
+    const auto mime = dragData({});
+    const DragOutcome outcome =
+        dragAndDrop(f.window, QPoint(250, 170), *mime, Qt::CopyAction, Qt::NoModifier);
+    QVERIFY(!outcome.enterAccepted);
+    QVERIFY(!outcome.dropAccepted);
+    f.settle();
+    QCOMPARE(f.window.controlText(ControlId::InputArea), Text("kept"));
+}
+
+void CommandsTest::dragWithoutCopyIsRefused() {
+    WindowFixture f;
+    const QString file = dir_.filePath(QStringLiteral("moved.bin"));
+    QVERIFY(writeFile(file, "moved"));
+    const auto mime = dragData({file});
+    const DragOutcome outcome =
+        dragAndDrop(f.window, QPoint(250, 170), *mime, Qt::MoveAction, Qt::NoModifier);
+    QVERIFY(!outcome.enterAccepted);
+    f.settle();
+    QCOMPARE(f.window.controlText(ControlId::InputArea), Text{});
+}
+
+namespace {
+
+void checkLineLengthDialog(LineLengthDialog* dialog, const MainWindow& window) {
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Введите длину текста"));
+    QCOMPARE(dialog->parentWidget(), &window);
+    QCOMPARE(dialog->size(), QSize(300, 130));
+    QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+    QVERIFY(!(dialog->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(dialog->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+    QCOMPARE(dialog->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(dialog->pos(), QPoint(screen.width() / 2 - 150, screen.height() / 2 - 65));
+    auto* prompt = dialog->findChild<QLabel*>(QStringLiteral("prompt"));
+    QCOMPARE(prompt->text(), QStringLiteral("длина строки"));
+    QCOMPARE(prompt->geometry(), QRect(10, 10, 280, 22));
+    auto* entry = dialog->findChild<QLineEdit*>(QStringLiteral("entry"));
+    QCOMPARE(entry->geometry(), QRect(10, 32, 275, 21));
+    QCOMPARE(entry->text(), QStringLiteral("0032"));
+    QCOMPARE(entry->cursorPosition(), 4);
+    QVERIFY(!entry->hasSelectedText());
+    QVERIFY(entry->hasFocus());
+    const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+    QCOMPARE(buttons.size(), 1);
+    QCOMPARE(buttons.front()->text(), QStringLiteral("OK"));
+    QCOMPARE(buttons.front()->geometry(), QRect(110, 67, 80, 25));
+    QVERIFY(buttons.front()->isDefault());
+}
+
+} // namespace
+
+void CommandsTest::splitDialogLooksAsSpecified() {
+    WindowFixture f(WindowFixture::Dialogs::Real);
+    bool checked = false;
+    whenModal<LineLengthDialog>([&checked, &f](LineLengthDialog* dialog) {
+        checkLineLengthDialog(dialog, f.window);
+        checked = !QTest::currentTestFailed();
+        // Typing appends to the initial text.
+        auto* entry = dialog->findChild<QLineEdit*>(QStringLiteral("entry"));
+        QTest::keyClicks(entry, QStringLiteral("9"));
+        QTest::keyClick(entry, Qt::Key_Return);
+    });
+    f.window.setControlText(ControlId::InputArea, Text("abc"));
+    trigger(f, 9);
+    QVERIFY(checked);
+    QCOMPARE(f.window.controlText(ControlId::InputArea), Text("abc\r\n"));
+    // Every run starts from "0032" again.
+    whenModal<LineLengthDialog>([&f](LineLengthDialog* dialog) {
+        checkLineLengthDialog(dialog, f.window);
+        dialog->accept();
+    });
+    trigger(f, 9);
+}
+
+void CommandsTest::splitThroughTheRealDialog() {
+    WindowFixture f(WindowFixture::Dialogs::Real);
+    f.window.setControlText(ControlId::InputArea, Text("abcdefg"));
+    whenModal<LineLengthDialog>([](LineLengthDialog* dialog) {
+        auto* entry = dialog->findChild<QLineEdit*>(QStringLiteral("entry"));
+        entry->clear();
+        QTest::keyClicks(entry, QStringLiteral("3"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    });
+    trigger(f, 9);
+    QCOMPARE(f.window.controlText(ControlId::InputArea), Text("abc\r\ndef\r\ng\r\n"));
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("abc\r\ndef\r\ng\r\n"));
+}
+
+void CommandsTest::splitCancelledShowsMessageAndDoesNotQuit_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("escape") << true;
+    QTest::newRow("close box") << false;
+}
+
+void CommandsTest::splitCancelledShowsMessageAndDoesNotQuit() {
+    QFETCH(bool, escape);
+    WindowFixture f(WindowFixture::Dialogs::Real);
+    f.window.setControlText(ControlId::InputArea, Text("abc"));
+    whenModal<LineLengthDialog>([escape](LineLengthDialog* dialog) {
+        if (escape) {
+            QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("entry")), Qt::Key_Escape);
+        } else {
+            dialog->close();
+        }
+    });
+    Message message;
+    whenModal<QMessageBox>([&message](QMessageBox* box) {
+        message = {box->windowTitle(), box->text(), box->icon(),
+                   static_cast<int>(box->buttons().size())};
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    trigger(f, 9);
+    QCOMPARE(message.title, QStringLiteral("Ошибка ввода"));
+    QCOMPARE(message.text, QStringLiteral("Введено:\n"));
+    QCOMPARE(message.icon, QMessageBox::NoIcon);
+    QCOMPARE(message.buttons, 1);
+    f.settle();
+    QVERIFY(!f.loop.quitRequested());
+    QCOMPARE(f.window.controlText(ControlId::InputArea), Text("abc"));
+}
+
+QTEST_MAIN(CommandsTest)
+#include "commands_test.moc"
