@@ -22,6 +22,12 @@ BlockConverter::BlockConverter(const SubstitutionTable& table, const MemoryContr
 }
 
 Text BlockConverter::convert(std::string_view bytes) {
+    // Byte 0 is rare in text, and what it becomes ("{0}" after any preset) is often the only
+    // piece longer than one character. A block without it never looks that piece up, so a
+    // one-character piece in its place changes nothing and lets the substitution use its
+    // byte map when every other piece is one character.
+    const bool hasZeroByte = bytes.find('\0') != std::string_view::npos;
+    resultViews_[0] = hasZeroByte ? results_[0].view() : std::string_view("?");
     return cutter_.cut(substituteBytes(bytes, resultViews_));
 }
 
