@@ -30,12 +30,12 @@ Other options:
 
 A value may follow its option as the next argument or after "=". Exit status: 0 on
 success, 1 when a file cannot be read or written, 2 for a bad command line. On a failure
-nothing is written to the output and no half-written file is left behind.
+the file of -o is left as it was, and no half-written file remains.
 )";
 }
 
 std::string_view versionText() {
-    return "velmora-convert 1.3\n";
+    return "velmora-convert " VELMORA_VERSION "\n";
 }
 
 } // namespace velmora
