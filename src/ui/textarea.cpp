@@ -1,0 +1,161 @@
+#include "textarea.h"
+
+#include "textbridge.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <memory>
+
+namespace velmora {
+
+TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setTabChangesFocus(true);
+    // Files dropped on the area belong to the window.
+    setAcceptDrops(false);
+    viewport()->setAcceptDrops(false);
+    connect(this, &QPlainTextEdit::textChanged, this, &TextArea::noteTextChange);
+    // Actions are the user's own: clicks, drags and the wheel. The value also changes without
+    // them (a page click moves it with the bar's signals blocked) and with every program write.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &TextArea::scrolled);
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, &TextArea::scrolled);
+}
+
+Text TextArea::content() const {
+    return cachedContent();
+}
+
+const Text& TextArea::cachedContent() const {
+    if (!contentKnown_) {
+        DocumentReading reading = fromAreaDocument(document()->toRawText());
+        content_ = std::move(reading.text);
+        documentExact_ = reading.exact;
+        contentKnown_ = true;
+    }
+    return content_;
+}
+
+void TextArea::setContent(const Text& text) {
+    if (cachedContent() == text) {
+        return;
+    }
+    QTextDocument* const doc = document();
+    const int documentLength = doc->characterCount() - 1;
+    // Only a document that is exactly its Text maps Text offsets onto document positions.
+    const DocumentEdit edit = documentExact_
+                                  ? documentEdit(content_, text)
+                                  : DocumentEdit{0, documentLength, toAreaDocument(text)};
+    const bool wholeDocument = edit.start == 0 && edit.end == documentLength;
+
+    const QScopedValueRollback<bool> writing(writing_, true);
+    // While undo is on Qt records every edit, and turning it off clears the history. The user's
+    // steps could not stay anyway: they hold document positions that this write moves.
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    cursor.setPosition(edit.start);
+    cursor.setPosition(edit.end, QTextCursor::KeepAnchor);
+    if (edit.replacement.isEmpty()) {
+        cursor.removeSelectedText();
+    } else {
+        cursor.insertText(edit.replacement);
+    }
+    cursor.endEditBlock();
+    doc->setUndoRedoEnabled(true);
+    // Text inserted at the caret pushes it along; a new text is read from its beginning.
+    if (wholeDocument) {
+        moveCursor(QTextCursor::Start);
+    }
+
+    content_ = text;
+    contentKnown_ = true;
+    documentExact_ = true;
+}
+
+void TextArea::pasteFromClipboard() {
+    paste();
+}
+
+void TextArea::cutToClipboard() {
+    cut();
+}
+
+void TextArea::copyToClipboard() {
+    copy();
+}
+
+void TextArea::selectEverything() {
+    selectAll();
+}
+
+QMimeData* TextArea::createMimeDataFromSelection() const {
+    const Text selected = fromAreaDocument(textCursor().selectedText()).text;
+    auto mime = std::make_unique<QMimeData>();
+    mime->setText(toClipboardText(selected));
+    return mime.release();
+}
+
+void TextArea::insertFromMimeData(const QMimeData* source) {
+    if (source == nullptr || !source->hasText()) {
+        return;
+    }
+    const QString inserted = toAreaDocument(fromTypedText(source->text()));
+    if (inserted.isEmpty()) {
+        return;
+    }
+    // One undo step of its own, as Qt's own paste is.
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.insertText(inserted);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void TextArea::keyPressEvent(QKeyEvent* event) {
+    // Shift+Enter would insert a line separator, a lone LF: every typed line break is CR LF.
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        QKeyEvent enter(event->type(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                        event->isAutoRepeat(), event->count());
+        QPlainTextEdit::keyPressEvent(&enter);
+        event->setAccepted(enter.isAccepted());
+        return;
+    }
+    const QString typed = typedIntoArea(event->text());
+    if (typed == event->text()) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    const auto retyped = withText(*event, typed);
+    QPlainTextEdit::keyPressEvent(retyped.get());
+    event->setAccepted(retyped->isAccepted());
+}
+
+void TextArea::inputMethodEvent(QInputMethodEvent* event) {
+    const QString typed = typedIntoArea(event->commitString());
+    if (typed == event->commitString()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    const auto retyped = withCommitString(*event, typed);
+    QPlainTextEdit::inputMethodEvent(retyped.get());
+    event->setAccepted(retyped->isAccepted());
+}
+
+void TextArea::noteTextChange() {
+    if (writing_) {
+        return;
+    }
+    contentKnown_ = false;
+    emit userEdited();
+}
+
+} // namespace velmora

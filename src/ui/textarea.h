@@ -1,0 +1,59 @@
+#pragma once
+
+#include "text.h"
+
+#include <QPlainTextEdit>
+
+class QInputMethodEvent;
+class QKeyEvent;
+class QMimeData;
+
+namespace velmora {
+
+// A multi-line text area holding a Text byte for byte: no wrapping, both scroll bars as needed,
+// Tab moves the focus, a typed line break is CR LF. How bytes show is textbridge's rule.
+class TextArea : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit TextArea(QWidget* parent = nullptr);
+
+    // The exact Text the area holds.
+    [[nodiscard]] Text content() const;
+    // The program's own write: raises no userEdited and is no step of the undo history. An equal
+    // Text leaves the area untouched (selection, scroll position, undo history); otherwise only the
+    // stretch that differs is rewritten, and the undo history is cleared.
+    void setContent(const Text& text);
+
+    // The edit actions as the area does them for the user.
+    void pasteFromClipboard();
+    void cutToClipboard();
+    void copyToClipboard();
+    void selectEverything();
+
+signals:
+    // Every change of the text made by the user: typing, deleting, paste, cut, undo and redo.
+    void userEdited();
+    // The user scrolled with either scroll bar or the wheel.
+    void scrolled();
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    [[nodiscard]] const Text& cachedContent() const;
+    void noteTextChange();
+
+    // The Text of the document, read again only after a user's edit.
+    mutable Text content_;
+    mutable bool contentKnown_ = true;
+    // Whether the document is exactly toAreaDocument(content_), so that Text offsets map onto
+    // document positions.
+    mutable bool documentExact_ = true;
+    bool writing_ = false;
+};
+
+} // namespace velmora

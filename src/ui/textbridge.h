@@ -1,0 +1,65 @@
+#pragma once
+
+#include "text.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+
+namespace velmora {
+
+// The one place where a Text (Windows-1251 bytes) meets the Unicode that Qt's controls hold.
+
+// A single-line field shows every control byte as its control picture (U+2401 to U+241F, U+2421
+// for 0x7F), so that cells 9, 10 and 13 show something a person can read.
+[[nodiscard]] QString toFieldDisplay(const Text& text);
+// A field's text read back: control pictures become their control bytes.
+[[nodiscard]] Text fromFieldDisplay(QStringView shown);
+
+// The raw text of a text area's document: a CR LF pair is one paragraph break (U+2029), a lone LF
+// the line separator U+2028, a lone CR the sign U+240D, TAB stays TAB and every other control byte
+// is its control picture.
+[[nodiscard]] QString toAreaDocument(const Text& text);
+
+struct DocumentReading {
+    Text text;
+    // Whether toAreaDocument(text) is the document again, character for character. A user can make
+    // a document that is not, for example by typing U+240D in front of a line separator.
+    bool exact = true;
+};
+// A text area's document as bytes, read from QTextDocument::toRawText().
+[[nodiscard]] DocumentReading fromAreaDocument(QStringView document);
+
+// The replacement of document positions [start, end) that turns toAreaDocument(before) into
+// toAreaDocument(after), as short as the common beginning and end of the two Texts allow. Its
+// bounds never fall between the CR and the LF of a pair, which the document holds as one character.
+struct DocumentEdit {
+    int start = 0;
+    int end = 0;
+    QString replacement;
+};
+[[nodiscard]] DocumentEdit documentEdit(const Text& before, const Text& after);
+
+// Text typed or pasted: "\r\n", "\n", a lone "\r" and U+2029 are each a line break, CR LF; U+2028
+// is LF; a control picture is its control byte; what Windows-1251 cannot hold is "?"; NUL goes.
+[[nodiscard]] Text fromTypedText(QStringView typed);
+// Typed text as a field shows it, and as an area's document holds it. Text holding control
+// characters stays as it is: it is the key text of shortcuts such as Ctrl+V, which Qt never
+// inserts, and turning it into pictures would make Qt insert them.
+[[nodiscard]] QString typedIntoField(QStringView typed);
+[[nodiscard]] QString typedIntoArea(QStringView typed);
+// The same key press, or input method event, bringing `text` in place of its own.
+[[nodiscard]] std::unique_ptr<QKeyEvent> withText(const QKeyEvent& event, const QString& text);
+[[nodiscard]] std::unique_ptr<QInputMethodEvent> withCommitString(const QInputMethodEvent& event,
+                                                                  const QString& text);
+
+// What copy and cut put on the clipboard: real Unicode, line breaks as "\n" (Qt writes the
+// platform's own), a lone CR as "\r", control bytes as the real control characters.
+[[nodiscard]] QString toClipboardText(const Text& text);
+// Every byte as its own character, for texts that are only shown, such as the window title.
+[[nodiscard]] QString toPlainUnicode(const Text& text);
+
+} // namespace velmora

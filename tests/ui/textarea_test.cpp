@@ -1,0 +1,470 @@
+#include "textarea.h"
+#include "textbridge.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextDocumentLayout>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <string>
+
+using velmora::Text;
+using velmora::TextArea;
+
+Q_DECLARE_METATYPE(Text)
+
+namespace {
+
+Text bytes(std::string value) {
+    return Text::fromTrustedBytes(std::move(value));
+}
+
+Text everyByte() {
+    std::string all;
+    for (int code = 1; code < 256; ++code) {
+        all += static_cast<char>(code);
+    }
+    return bytes(all);
+}
+
+// `count` lines of 80 characters, each ended by CR LF.
+Text lines(int count) {
+    std::string text;
+    for (int line = 0; line < count; ++line) {
+        text += std::string(80, static_cast<char>('A' + line % 26)) + "\r\n";
+    }
+    return bytes(text);
+}
+
+void typeText(QWidget* widget, const QString& text) {
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text, Qt::NoModifier);
+}
+
+// The area's edit menu, opened as the user opens it, and one of its actions chosen.
+void chooseFromContextMenu(TextArea& area, const QString& actionName) {
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              area.viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(area.viewport(), &request);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    auto* action = menu->findChild<QAction*>(actionName);
+    QVERIFY(action != nullptr);
+    action->trigger();
+    menu->close();
+}
+
+// Where each line of the area begins and ends: U+2028 breaks a paragraph's line too.
+int shownLineCount(const TextArea& area) {
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(area.document()->documentLayout());
+    int count = 0;
+    for (QTextBlock block = area.document()->firstBlock(); block.isValid(); block = block.next()) {
+        layout->ensureBlockLayout(block);
+        count += block.layout()->lineCount();
+    }
+    return count;
+}
+
+} // namespace
+
+// The area in a window, with a line edit after it to take the focus.
+struct AreaWindow {
+    AreaWindow() {
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(area);
+        column->addWidget(next);
+        window.resize(300, 200);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        area->setFocus();
+    }
+    void select(int start, int end) {
+        QTextCursor cursor = area->textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        area->setTextCursor(cursor);
+    }
+    void placeCursor(int position) { select(position, position); }
+    // What the document itself holds, read past the area's cached Text.
+    [[nodiscard]] velmora::DocumentReading document() const {
+        return velmora::fromAreaDocument(area->document()->toRawText());
+    }
+
+    QWidget window;
+    TextArea* area = new TextArea;
+    QLineEdit* next = new QLineEdit;
+};
+
+class TextAreaTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void holdsEveryText_data();
+    void holdsEveryText();
+    void showsBreaksAndKeepsNoBreakSpace();
+    void typedLineBreakIsCrLf_data();
+    void typedLineBreakIsCrLf();
+    void tabMovesTheFocus();
+    void typedCharacters_data();
+    void typedCharacters();
+    void copyGivesUnicode_data();
+    void copyGivesUnicode();
+    void cutTakesTheSelection();
+    void pasteTakesLineBreaksAndPictures_data();
+    void pasteTakesLineBreaksAndPictures();
+    void programWritesRaiseNothing();
+    void userScrollingRaisesScrolled();
+    void undoHistoryNeverGrowsFromWrites();
+    void equalTextTouchesNothing();
+    void changeRewritesOnlyItsStretch();
+    void writesAfterWritesStayExact();
+    void writeOverUsersOwnDocument();
+    void takesNoDrops();
+    void selectionOffersUnicode();
+    void middleClickPastesSelection();
+};
+
+void TextAreaTest::init() {
+    QGuiApplication::clipboard()->clear();
+}
+
+void TextAreaTest::holdsEveryText_data() {
+    QTest::addColumn<Text>("text");
+    QTest::newRow("every byte 1 to 255") << everyByte();
+    QTest::newRow("TAB") << bytes("a\tb");
+    QTest::newRow("lone CR") << bytes("a\rb");
+    QTest::newRow("lone LF") << bytes("a\nb");
+    QTest::newRow("CR LF") << bytes("a\r\nb");
+    QTest::newRow("CR CR LF") << bytes("\r\r\n");
+    QTest::newRow("LF CR") << bytes("\n\r");
+    QTest::newRow("CR LF LF") << bytes("\r\n\n");
+    QTest::newRow("LF CR LF CR CR") << bytes("\n\r\n\r\r");
+    QTest::newRow("0x98 and 0xA0") << bytes("\x98\xA0\xA0");
+    QTest::newRow("100,000 characters") << lines(1235);
+}
+
+// The document holds the Text, and the area reads it from there again after a user's edit.
+void TextAreaTest::holdsEveryText() {
+    QFETCH(Text, text);
+    AreaWindow w;
+    w.area->setContent(text);
+    QCOMPARE(w.area->content(), text);
+    QCOMPARE(w.document().text, text);
+    QVERIFY(w.document().exact);
+
+    QTest::keyClick(w.area, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w.area, Qt::Key_X);
+    QCOMPARE(w.area->content(), text + bytes("x"));
+    QTest::keyClick(w.area, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.area->content(), text);
+}
+
+void TextAreaTest::showsBreaksAndKeepsNoBreakSpace() {
+    AreaWindow w;
+    w.area->setContent(bytes("a\r\nb\nc\rd\xA0"
+                             "e"));
+    // CR LF ends a paragraph, a lone LF only a line, a lone CR shows as a sign.
+    QCOMPARE(w.area->document()->blockCount(), 2);
+    QCOMPARE(shownLineCount(*w.area), 3);
+    QCOMPARE(w.area->document()->lastBlock().text(), QStringLiteral("b\u2028c\u240Dd\u00A0e"));
+}
+
+void TextAreaTest::typedLineBreakIsCrLf_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+}
+
+void TextAreaTest::typedLineBreakIsCrLf() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    AreaWindow w;
+    w.area->setContent(bytes("ab"));
+    w.placeCursor(1);
+    QSignalSpy edited(w.area, &TextArea::userEdited);
+    QTest::keyClick(w.area, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(w.area->content(), bytes("a\r\nb"));
+    QVERIFY(!edited.isEmpty());
+}
+
+void TextAreaTest::tabMovesTheFocus() {
+    AreaWindow w;
+    w.area->setContent(bytes("ab"));
+    QCOMPARE(w.window.focusWidget(), w.area);
+    QTest::keyClick(w.area, Qt::Key_Tab);
+    QCOMPARE(w.area->content(), bytes("ab"));
+    QCOMPARE(w.window.focusWidget(), w.next);
+}
+
+void TextAreaTest::typedCharacters_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Text>("text");
+    QTest::addColumn<QString>("document");
+    QTest::newRow("Cyrillic") << QStringLiteral("\u0436") << bytes("\xE6")
+                              << QStringLiteral("\u0436");
+    QTest::newRow("not in Windows-1251")
+        << QStringLiteral("\u00FC") << bytes("?") << QStringLiteral("?");
+    QTest::newRow("TAB picture") << QStringLiteral("\u2409") << bytes("\t") << QStringLiteral("\t");
+    QTest::newRow("LF picture") << QStringLiteral("\u240A") << bytes("\n")
+                                << QStringLiteral("\u2028");
+    QTest::newRow("DEL picture") << QStringLiteral("\u2421") << bytes("\x7F")
+                                 << QStringLiteral("\u2421");
+}
+
+// By key and by an input method alike.
+void TextAreaTest::typedCharacters() {
+    QFETCH(QString, typed);
+    QFETCH(Text, text);
+    QFETCH(QString, document);
+    AreaWindow keys;
+    typeText(keys.area, typed);
+    QCOMPARE(keys.area->content(), text);
+    QCOMPARE(keys.area->document()->toRawText(), document);
+
+    AreaWindow inputMethod;
+    QInputMethodEvent commit;
+    commit.setCommitString(typed);
+    QApplication::sendEvent(inputMethod.area, &commit);
+    QCOMPARE(inputMethod.area->content(), text);
+    QCOMPARE(inputMethod.area->document()->toRawText(), document);
+}
+
+void TextAreaTest::copyGivesUnicode_data() {
+    QTest::addColumn<QString>("route");
+    QTest::newRow("Ctrl+C") << QStringLiteral("key");
+    QTest::newRow("copy command") << QStringLiteral("command");
+    QTest::newRow("context menu") << QStringLiteral("menu");
+}
+
+void TextAreaTest::copyGivesUnicode() {
+    QFETCH(QString, route);
+    AreaWindow w;
+    w.area->setContent(bytes("a\r\nb\nc\rd\xA0"
+                             "e\x01\t\x7F"));
+    w.area->selectEverything();
+    if (route == QLatin1String("key")) {
+        QTest::keyClick(w.area, Qt::Key_C, Qt::ControlModifier);
+    } else if (route == QLatin1String("command")) {
+        w.area->copyToClipboard();
+    } else {
+        chooseFromContextMenu(*w.area, QStringLiteral("edit-copy"));
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("a\nb\nc\rd\u00A0e\u0001\t\u007F"));
+    QCOMPARE(w.area->content(), bytes("a\r\nb\nc\rd\xA0"
+                                      "e\x01\t\x7F"));
+}
+
+void TextAreaTest::cutTakesTheSelection() {
+    AreaWindow w;
+    w.area->setContent(bytes("a\r\nb\r\nc"));
+    w.select(1, 4); // the first break, "b" and the second break
+    QSignalSpy edited(w.area, &TextArea::userEdited);
+    w.area->cutToClipboard();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("\nb\n"));
+    QCOMPARE(w.area->content(), bytes("ac"));
+    QVERIFY(!edited.isEmpty());
+}
+
+void TextAreaTest::pasteTakesLineBreaksAndPictures_data() {
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<Text>("text");
+    QTest::newRow("Ctrl+V") << QStringLiteral("key") << QStringLiteral("a\r\nb\nc")
+                            << bytes("[a\r\nb\r\nc]");
+    QTest::newRow("paste command")
+        << QStringLiteral("command") << QStringLiteral("a\r\nb\nc") << bytes("[a\r\nb\r\nc]");
+    QTest::newRow("context menu") << QStringLiteral("menu") << QStringLiteral("a\r\nb\nc")
+                                  << bytes("[a\r\nb\r\nc]");
+    QTest::newRow("pictures") << QStringLiteral("command") << QStringLiteral("\u2409\u240D\u240A")
+                              << bytes("[\t\r\n]");
+    QTest::newRow("no-break space, not Windows-1251")
+        << QStringLiteral("command") << QStringLiteral("\u00A0\u00FC") << bytes("[\xA0?]");
+}
+
+// Pasted over the selection "xy" between the brackets.
+void TextAreaTest::pasteTakesLineBreaksAndPictures() {
+    QFETCH(QString, route);
+    QFETCH(QString, clipboard);
+    QFETCH(Text, text);
+    AreaWindow w;
+    w.area->setContent(bytes("[xy]"));
+    w.select(1, 3);
+    QGuiApplication::clipboard()->setText(clipboard);
+    QSignalSpy edited(w.area, &TextArea::userEdited);
+    if (route == QLatin1String("key")) {
+        QTest::keyClick(w.area, Qt::Key_V, Qt::ControlModifier);
+    } else if (route == QLatin1String("command")) {
+        w.area->pasteFromClipboard();
+    } else {
+        chooseFromContextMenu(*w.area, QStringLiteral("edit-paste"));
+    }
+    QCOMPARE(w.area->content(), text);
+    QVERIFY(w.document().exact);
+    QVERIFY(!edited.isEmpty());
+}
+
+void TextAreaTest::programWritesRaiseNothing() {
+    AreaWindow w;
+    w.area->setContent(lines(200));
+    w.area->verticalScrollBar()->setValue(w.area->verticalScrollBar()->maximum());
+    w.area->horizontalScrollBar()->setValue(w.area->horizontalScrollBar()->maximum());
+    QSignalSpy edited(w.area, &TextArea::userEdited);
+    QSignalSpy scrolled(w.area, &TextArea::scrolled);
+    // The scroll bars shrink under their values.
+    w.area->setContent(bytes("short"));
+    w.area->setContent(lines(300));
+    w.area->setContent(Text{});
+    QApplication::processEvents();
+    QCOMPARE(edited.count(), 0);
+    QCOMPARE(scrolled.count(), 0);
+}
+
+void TextAreaTest::userScrollingRaisesScrolled() {
+    AreaWindow w;
+    w.area->setContent(lines(200));
+    QSignalSpy scrolled(w.area, &TextArea::scrolled);
+    w.area->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(scrolled.count(), 1);
+    w.area->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(scrolled.count(), 2);
+    const QPointF inside(20, 20);
+    QWheelEvent wheel(inside, w.area->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.area->viewport(), &wheel);
+    QCOMPARE(scrolled.count(), 3);
+    QVERIFY(w.area->verticalScrollBar()->value() > 10);
+}
+
+void TextAreaTest::undoHistoryNeverGrowsFromWrites() {
+    AreaWindow w;
+    w.area->setContent(bytes("one"));
+    w.area->setContent(bytes("two\r\nthree"));
+    QCOMPARE(w.area->document()->availableUndoSteps(), 0);
+
+    // The user's typing is undoable, also across a write of the same text.
+    QTest::keyClick(w.area, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w.area, Qt::Key_X);
+    w.area->setContent(bytes("two\r\nthreex"));
+    QSignalSpy edited(w.area, &TextArea::userEdited);
+    QTest::keyClick(w.area, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.area->content(), bytes("two\r\nthree"));
+    QCOMPARE(edited.count(), 1);
+
+    // A different text ends the history: its steps would land on the wrong places.
+    QTest::keyClick(w.area, Qt::Key_Y, Qt::ControlModifier);
+    w.area->setContent(bytes("four"));
+    QCOMPARE(w.area->document()->availableUndoSteps(), 0);
+    QTest::keyClick(w.area, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.area->content(), bytes("four"));
+}
+
+void TextAreaTest::equalTextTouchesNothing() {
+    AreaWindow w;
+    const Text text = lines(500);
+    w.area->setContent(text);
+    w.select(8100, 8200);
+    w.area->verticalScrollBar()->setValue(100);
+    w.area->horizontalScrollBar()->setValue(30);
+    QSignalSpy changes(w.area->document(), &QTextDocument::contentsChange);
+    w.area->setContent(text);
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(w.area->textCursor().anchor(), 8100);
+    QCOMPARE(w.area->textCursor().position(), 8200);
+    QCOMPARE(w.area->verticalScrollBar()->value(), 100);
+    QCOMPARE(w.area->horizontalScrollBar()->value(), 30);
+}
+
+void TextAreaTest::changeRewritesOnlyItsStretch() {
+    AreaWindow w;
+    std::string text = lines(500).bytes();
+    w.area->setContent(bytes(text));
+    w.select(8100, 8200);
+    w.area->verticalScrollBar()->setValue(100);
+    QSignalSpy changes(w.area->document(), &QTextDocument::contentsChange);
+    // Line 400, column 10: 399 CR LF pairs before it are one document character each.
+    text[400 * 82 + 10] = '#';
+    w.area->setContent(bytes(text));
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.front().at(0).toInt(), 400 * 81 + 10);
+    QCOMPARE(changes.front().at(1).toInt(), 1);
+    QCOMPARE(changes.front().at(2).toInt(), 1);
+    QCOMPARE(w.area->textCursor().anchor(), 8100);
+    QCOMPARE(w.area->textCursor().position(), 8200);
+    QCOMPARE(w.area->verticalScrollBar()->value(), 100);
+    QCOMPARE(w.document().text, bytes(text));
+}
+
+// Random texts of a, CR and LF, each written over the one before.
+void TextAreaTest::writesAfterWritesStayExact() {
+    AreaWindow w;
+    QRandomGenerator random(1251);
+    for (int round = 0; round < 500; ++round) {
+        std::string text(random.bounded(12), 'a');
+        for (char& ch : text) {
+            ch = "a\r\n"[random.bounded(3)];
+        }
+        w.area->setContent(bytes(text));
+        const velmora::DocumentReading reading = w.document();
+        QCOMPARE(reading.text, bytes(text));
+        QVERIFY(reading.exact);
+    }
+}
+
+// Typing a CR sign before a line separator makes a document whose Text has a CR LF pair where the
+// document has two characters; the next write must not take the pair for one character.
+void TextAreaTest::writeOverUsersOwnDocument() {
+    AreaWindow w;
+    w.area->setContent(bytes("a\nb"));
+    w.placeCursor(1);
+    typeText(w.area, QStringLiteral("\u240D"));
+    QCOMPARE(w.area->content(), bytes("a\r\nb"));
+    QVERIFY(!w.document().exact);
+    w.area->setContent(bytes("a\r\nc"));
+    QCOMPARE(w.area->document()->toRawText(), QStringLiteral("a\u2029c"));
+}
+
+void TextAreaTest::takesNoDrops() {
+    const TextArea area;
+    QVERIFY(!area.acceptDrops());
+    QVERIFY(!area.viewport()->acceptDrops());
+}
+
+void TextAreaTest::selectionOffersUnicode() {
+    if (!QGuiApplication::clipboard()->supportsSelection()) {
+        QSKIP("Only X11 has a primary selection");
+    }
+    AreaWindow w;
+    w.area->setContent(bytes("a\r\nb\nc\rd\t\x01"));
+    QTest::keyClick(w.area, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection),
+             QStringLiteral("a\nb\nc\rd\t\u0001"));
+}
+
+void TextAreaTest::middleClickPastesSelection() {
+    if (!QGuiApplication::clipboard()->supportsSelection()) {
+        QSKIP("Only X11 has a primary selection");
+    }
+    AreaWindow w;
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\r\nb\n\u2409"), QClipboard::Selection);
+    QSignalSpy edited(w.area, &TextArea::userEdited);
+    QTest::mouseClick(w.area->viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(w.area->content(), bytes("a\r\nb\r\n\t"));
+    QVERIFY(!edited.isEmpty());
+}
+
+QTEST_MAIN(TextAreaTest)
+#include "textarea_test.moc"

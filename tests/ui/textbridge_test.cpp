@@ -1,0 +1,297 @@
+#include "textbridge.h"
+
+#include "cp1251.h"
+
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+using velmora::Text;
+
+Q_DECLARE_METATYPE(Text)
+
+namespace {
+
+Text bytes(std::string value) {
+    return Text::fromTrustedBytes(std::move(value));
+}
+
+Text everyByte() {
+    std::string all;
+    for (int code = 1; code < 256; ++code) {
+        all += static_cast<char>(code);
+    }
+    return bytes(all);
+}
+
+// Every text of up to `length` characters over a, CR and LF.
+std::vector<Text> breakTexts(std::size_t length) {
+    std::vector<Text> texts{Text{}};
+    std::vector<std::string> level{""};
+    for (std::size_t size = 1; size <= length; ++size) {
+        std::vector<std::string> next;
+        for (const std::string& shorter : level) {
+            for (const char ch : {'a', '\r', '\n'}) {
+                next.push_back(shorter + ch);
+                texts.push_back(bytes(next.back()));
+            }
+        }
+        level = std::move(next);
+    }
+    return texts;
+}
+
+} // namespace
+
+class TextBridgeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fieldShowsEachByte_data();
+    void fieldShowsEachByte();
+    void everyTextReadsBack_data();
+    void everyTextReadsBack();
+    void areaDocumentOfBreaks_data();
+    void areaDocumentOfBreaks();
+    void documentsUsersMakeReadAsBytes_data();
+    void documentsUsersMakeReadAsBytes();
+    void documentEditIsSmallest_data();
+    void documentEditIsSmallest();
+    void documentEditNeverSplitsPairs();
+    void typedText_data();
+    void typedText();
+    void typedKeyTextShowsTheControlsWay();
+    void clipboardText_data();
+    void clipboardText();
+    void plainUnicodeKeepsEveryByte();
+};
+
+void TextBridgeTest::fieldShowsEachByte_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("1") << 0x01 << QStringLiteral("\u2401");
+    QTest::newRow("TAB") << 0x09 << QStringLiteral("\u2409");
+    QTest::newRow("LF") << 0x0A << QStringLiteral("\u240A");
+    QTest::newRow("CR") << 0x0D << QStringLiteral("\u240D");
+    QTest::newRow("31") << 0x1F << QStringLiteral("\u241F");
+    QTest::newRow("space") << 0x20 << QStringLiteral(" ");
+    QTest::newRow("DEL") << 0x7F << QStringLiteral("\u2421");
+    QTest::newRow("0x98") << 0x98 << QStringLiteral("\u0098");
+    QTest::newRow("no-break space") << 0xA0 << QStringLiteral("\u00A0");
+    QTest::newRow("0x88 euro") << 0x88 << QStringLiteral("\u20AC");
+    QTest::newRow("0xC0") << 0xC0 << QStringLiteral("\u0410");
+    QTest::newRow("0xFF") << 0xFF << QStringLiteral("\u044F");
+}
+
+void TextBridgeTest::fieldShowsEachByte() {
+    QFETCH(int, code);
+    QFETCH(QString, shown);
+    const Text text = bytes(std::string(1, static_cast<char>(code)));
+    QCOMPARE(velmora::toFieldDisplay(text), shown);
+    QCOMPARE(velmora::fromFieldDisplay(shown), text);
+}
+
+void TextBridgeTest::everyTextReadsBack_data() {
+    QTest::addColumn<Text>("text");
+    QTest::newRow("empty") << Text{};
+    QTest::newRow("every byte 1 to 255") << everyByte();
+    QTest::newRow("CR LF") << bytes("a\r\nb");
+    QTest::newRow("lone LF") << bytes("a\nb");
+    QTest::newRow("lone CR") << bytes("a\rb");
+    QTest::newRow("CR CR LF") << bytes("\r\r\n");
+    QTest::newRow("LF CR") << bytes("\n\r");
+    QTest::newRow("CR LF LF") << bytes("\r\n\n");
+    QTest::newRow("LF CR LF CR") << bytes("\n\r\n\r");
+    QTest::newRow("ends in CR") << bytes("a\r");
+    QTest::newRow("starts with LF") << bytes("\na");
+    QTest::newRow("question mark") << bytes("?");
+    QTest::newRow("TAB, 0x98, 0xA0, DEL") << bytes("\t\x98\xA0\x7F");
+}
+
+void TextBridgeTest::everyTextReadsBack() {
+    QFETCH(Text, text);
+    QCOMPARE(velmora::fromFieldDisplay(velmora::toFieldDisplay(text)), text);
+    const velmora::DocumentReading reading =
+        velmora::fromAreaDocument(velmora::toAreaDocument(text));
+    QCOMPARE(reading.text, text);
+    QVERIFY(reading.exact);
+    // A field shows every byte as one printable character.
+    const QString shown = velmora::toFieldDisplay(text);
+    QCOMPARE(static_cast<std::size_t>(shown.size()), text.size());
+    for (const QChar ch : shown) {
+        QVERIFY2(ch.unicode() >= 0x20 && ch.unicode() != 0x7F, qPrintable(shown));
+    }
+}
+
+void TextBridgeTest::areaDocumentOfBreaks_data() {
+    QTest::addColumn<Text>("text");
+    QTest::addColumn<QString>("document");
+    QTest::newRow("CR LF") << bytes("a\r\nb") << QStringLiteral("a\u2029b");
+    QTest::newRow("lone LF") << bytes("a\nb") << QStringLiteral("a\u2028b");
+    QTest::newRow("lone CR") << bytes("a\rb") << QStringLiteral("a\u240Db");
+    QTest::newRow("CR CR LF") << bytes("\r\r\n") << QStringLiteral("\u240D\u2029");
+    QTest::newRow("LF CR") << bytes("\n\r") << QStringLiteral("\u2028\u240D");
+    QTest::newRow("CR LF LF") << bytes("\r\n\n") << QStringLiteral("\u2029\u2028");
+    QTest::newRow("two breaks") << bytes("\r\n\r\n") << QStringLiteral("\u2029\u2029");
+    QTest::newRow("TAB stays") << bytes("\t") << QStringLiteral("\t");
+    QTest::newRow("other controls")
+        << bytes("\x01\x1B\x7F") << QStringLiteral("\u2401\u241B\u2421");
+    QTest::newRow("0x98 and 0xA0") << bytes("\x98\xA0") << QStringLiteral("\u0098\u00A0");
+}
+
+void TextBridgeTest::areaDocumentOfBreaks() {
+    QFETCH(Text, text);
+    QFETCH(QString, document);
+    QCOMPARE(velmora::toAreaDocument(text), document);
+}
+
+void TextBridgeTest::documentsUsersMakeReadAsBytes_data() {
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<Text>("text");
+    QTest::addColumn<bool>("exact");
+    QTest::newRow("CR sign before line separator")
+        << QStringLiteral("a\u240D\u2028b") << bytes("a\r\nb") << false;
+    QTest::newRow("TAB picture") << QStringLiteral("\u2409") << bytes("\t") << false;
+    QTest::newRow("LF picture") << QStringLiteral("\u240A") << bytes("\n") << false;
+    QTest::newRow("real control") << QStringLiteral("\u0001") << bytes("\x01") << false;
+    QTest::newRow("not in Windows-1251") << QStringLiteral("\u00FC") << bytes("?") << false;
+    QTest::newRow("pair of surrogates is one character")
+        << QStringLiteral("a\U0001F600b") << bytes("a?b") << false;
+    QTest::newRow("NUL and its picture go")
+        << QString::fromUtf16(u"a\u0000\u2400b", 4) << bytes("ab") << false;
+    QTest::newRow("question mark itself") << QStringLiteral("?") << bytes("?") << true;
+    QTest::newRow("CR sign before a break")
+        << QStringLiteral("\u240D\u2029") << bytes("\r\r\n") << true;
+}
+
+void TextBridgeTest::documentsUsersMakeReadAsBytes() {
+    QFETCH(QString, document);
+    QFETCH(Text, text);
+    QFETCH(bool, exact);
+    const velmora::DocumentReading reading = velmora::fromAreaDocument(document);
+    QCOMPARE(reading.text, text);
+    QCOMPARE(reading.exact, exact);
+}
+
+void TextBridgeTest::documentEditIsSmallest_data() {
+    QTest::addColumn<Text>("before");
+    QTest::addColumn<Text>("after");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("replacement");
+    QTest::newRow("equal") << bytes("abc") << bytes("abc") << 3 << 3 << QString();
+    QTest::newRow("one in the middle")
+        << bytes("abcde") << bytes("abXde") << 2 << 3 << QStringLiteral("X");
+    QTest::newRow("after CR LF lines")
+        << bytes("a\r\nb\r\nc") << bytes("a\r\nb\r\nX") << 4 << 5 << QStringLiteral("X");
+    QTest::newRow("LF added after CR")
+        << bytes("a\rb") << bytes("a\r\nb") << 1 << 2 << QStringLiteral("\u2029");
+    QTest::newRow("CR added before LF")
+        << bytes("a\nb") << bytes("a\r\nb") << 1 << 2 << QStringLiteral("\u2029");
+    QTest::newRow("LF of a pair removed")
+        << bytes("a\r\nb") << bytes("a\rb") << 1 << 2 << QStringLiteral("\u240D");
+    QTest::newRow("CR of a pair removed")
+        << bytes("a\r\nb") << bytes("a\nb") << 1 << 2 << QStringLiteral("\u2028");
+    QTest::newRow("appended LF") << bytes("a\r") << bytes("a\r\n") << 1 << 2
+                                 << QStringLiteral("\u2029");
+    QTest::newRow("all removed") << bytes("a\r\nb") << Text{} << 0 << 3 << QString();
+    QTest::newRow("into empty") << Text{} << bytes("a\r\n") << 0 << 0 << QStringLiteral("a\u2029");
+}
+
+void TextBridgeTest::documentEditIsSmallest() {
+    QFETCH(Text, before);
+    QFETCH(Text, after);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, replacement);
+    const velmora::DocumentEdit edit = velmora::documentEdit(before, after);
+    QCOMPARE(edit.start, start);
+    QCOMPARE(edit.end, end);
+    QCOMPARE(edit.replacement, replacement);
+}
+
+// Applied to the document of any text, the edit gives the document of any other: no bound of it
+// cuts a CR LF pair, which the document holds as one character.
+void TextBridgeTest::documentEditNeverSplitsPairs() {
+    const std::vector<Text> texts = breakTexts(4);
+    for (const Text& before : texts) {
+        const QString document = velmora::toAreaDocument(before);
+        for (const Text& after : texts) {
+            const velmora::DocumentEdit edit = velmora::documentEdit(before, after);
+            QVERIFY(0 <= edit.start && edit.start <= edit.end && edit.end <= document.size());
+            QString edited = document;
+            edited.replace(edit.start, edit.end - edit.start, edit.replacement);
+            if (edited != velmora::toAreaDocument(after)) {
+                QFAIL(qPrintable(QStringLiteral("%1 -> %2")
+                                     .arg(QString::fromLatin1(before.bytes()).toUtf8().toHex(),
+                                          QString::fromLatin1(after.bytes()).toUtf8().toHex())));
+            }
+        }
+    }
+}
+
+void TextBridgeTest::typedText_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Text>("text");
+    QTest::newRow("CR LF and LF are line breaks")
+        << QStringLiteral("a\r\nb\nc") << bytes("a\r\nb\r\nc");
+    QTest::newRow("lone CR is a line break") << QStringLiteral("a\rb") << bytes("a\r\nb");
+    QTest::newRow("CR CR LF") << QStringLiteral("\r\r\n") << bytes("\r\n\r\n");
+    QTest::newRow("paragraph separator") << QStringLiteral("a\u2029b") << bytes("a\r\nb");
+    QTest::newRow("line separator is LF") << QStringLiteral("a\u2028b") << bytes("a\nb");
+    QTest::newRow("control pictures")
+        << QStringLiteral("\u2409\u240A\u240D\u2401\u2421") << bytes("\t\n\r\x01\x7F");
+    QTest::newRow("real TAB and control") << QStringLiteral("\t\u001B") << bytes("\t\x1B");
+    QTest::newRow("not in Windows-1251") << QStringLiteral("\u00FC\u0101") << bytes("??");
+    QTest::newRow("emoji is one question mark") << QStringLiteral("\U0001F600") << bytes("?");
+    QTest::newRow("NUL goes") << QString::fromUtf16(u"a\u0000b", 3) << bytes("ab");
+    QTest::newRow("Cyrillic, euro, no-break space, 0x98")
+        << QStringLiteral("\u0416\u20AC\u00A0\u0098") << bytes("\xC6\x88\xA0\x98");
+}
+
+void TextBridgeTest::typedText() {
+    QFETCH(QString, typed);
+    QFETCH(Text, text);
+    QCOMPARE(velmora::fromTypedText(typed), text);
+}
+
+void TextBridgeTest::typedKeyTextShowsTheControlsWay() {
+    QCOMPARE(velmora::typedIntoField(u"\u00FC"), QStringLiteral("?"));
+    QCOMPARE(velmora::typedIntoArea(u"\u00FC"), QStringLiteral("?"));
+    QCOMPARE(velmora::typedIntoField(u"\u240A"), QStringLiteral("\u240A"));
+    QCOMPARE(velmora::typedIntoArea(u"\u240A"), QStringLiteral("\u2028"));
+    QCOMPARE(velmora::typedIntoArea(u"\u2409"), QStringLiteral("\t"));
+    // The key text of Ctrl+V stays, so that Qt goes on ignoring it.
+    QCOMPARE(velmora::typedIntoField(u"\u0016"), QStringLiteral("\u0016"));
+    QCOMPARE(velmora::typedIntoArea(u"\r"), QStringLiteral("\r"));
+}
+
+void TextBridgeTest::clipboardText_data() {
+    QTest::addColumn<Text>("text");
+    QTest::addColumn<QString>("clipboard");
+    QTest::newRow("CR LF") << bytes("a\r\nb") << QStringLiteral("a\nb");
+    QTest::newRow("lone LF") << bytes("a\nb") << QStringLiteral("a\nb");
+    QTest::newRow("lone CR") << bytes("a\rb") << QStringLiteral("a\rb");
+    QTest::newRow("CR CR LF") << bytes("\r\r\n") << QStringLiteral("\r\n");
+    QTest::newRow("real controls, no pictures")
+        << bytes("\t\x01\x1F\x7F") << QStringLiteral("\t\u0001\u001F\u007F");
+    QTest::newRow("no-break space kept") << bytes("a\xA0z") << QStringLiteral("a\u00A0z");
+    QTest::newRow("Cyrillic and 0x98") << bytes("\xC0\x98") << QStringLiteral("\u0410\u0098");
+}
+
+void TextBridgeTest::clipboardText() {
+    QFETCH(Text, text);
+    QFETCH(QString, clipboard);
+    QCOMPARE(velmora::toClipboardText(text), clipboard);
+}
+
+void TextBridgeTest::plainUnicodeKeepsEveryByte() {
+    const QString plain = velmora::toPlainUnicode(everyByte());
+    QCOMPARE(plain, QString::fromStdU16String(velmora::toUnicode(everyByte())));
+    QCOMPARE(velmora::toPlainUnicode(bytes("Velmora 1.3, w:80")),
+             QStringLiteral("Velmora 1.3, w:80"));
+}
+
+QTEST_GUILESS_MAIN(TextBridgeTest)
+#include "textbridge_test.moc"
