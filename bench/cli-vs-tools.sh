@@ -55,7 +55,7 @@ time_run() {
     start=$EPOCHREALTIME
     eval "$command" <"$input" >"$work/out.$name"
     end=$EPOCHREALTIME
-    echo "scale=4; ($end - $start) / 1" | bc
+    awk -v start="$start" -v end="$end" 'BEGIN { printf "%.4f\n", end - start }'
 }
 
 # Best and median of a list of times.
@@ -75,7 +75,7 @@ compare() {
     printf '%s\n' "$label"
     printf '  %-16s best %7.3f s  median %7.3f s\n' "$name_a" "$best_a" "$(median "${times_a[@]}")"
     printf '  %-16s best %7.3f s  median %7.3f s\n' "$name_b" "$best_b" "$(median "${times_b[@]}")"
-    printf '  %s is %.2f times as fast as %s\n' "$name_a" "$(echo "scale=4; $best_b / $best_a" | bc)" "$name_b"
+    printf '  %s is %.2f times as fast as %s\n' "$name_a" "$(awk -v a="$best_a" -v b="$best_b" 'BEGIN { print b / a }')" "$name_b"
 }
 
 echo "64 MiB inputs, $runs runs each, alternating"
