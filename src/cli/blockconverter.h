@@ -18,6 +18,9 @@ public:
     // is not cut.
     BlockConverter(const SubstitutionTable& table, const MemoryControls& cells, int width,
                    bool importOnly);
+    // The views look into the object's own texts.
+    BlockConverter(const BlockConverter&) = delete;
+    BlockConverter& operator=(const BlockConverter&) = delete;
 
     // The text of the next bytes of the file, less any piece of a line still open.
     [[nodiscard]] Text convert(std::string_view bytes);
