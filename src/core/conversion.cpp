@@ -31,6 +31,11 @@ PieceLayout layoutOf(const std::array<std::string_view, 256>& pieces) {
     return layout;
 }
 
+bool everyPieceOneCharacter(const PieceLayout& layout) {
+    return std::all_of(layout.lengths.begin(), layout.lengths.end(),
+                       [](std::size_t length) { return length == 1; });
+}
+
 // Every byte of `input` as its one-character piece, through a byte map.
 std::string mapEachByte(std::string_view input, const PieceLayout& layout) {
     std::array<char, 256> map{};
@@ -38,8 +43,21 @@ std::string mapEachByte(std::string_view input, const PieceLayout& layout) {
         map[code] = layout.blocks[code][0];
     }
     std::string result(input.size(), '\0');
-    for (std::size_t i = 0; i < input.size(); ++i) {
-        result[i] = map[static_cast<unsigned char>(input[i])];
+    const char* in = input.data();
+    char* out = result.data();
+    // Eight bytes are mapped into a word and stored at once: a plain byte loop is turned by
+    // the compiler into emulated vector gathers that run at half the speed.
+    constexpr std::size_t WordSize = 8;
+    std::size_t i = 0;
+    for (; i + WordSize <= input.size(); i += WordSize) {
+        std::array<char, WordSize> word{};
+        for (std::size_t k = 0; k < WordSize; ++k) {
+            word[k] = map[static_cast<unsigned char>(in[i + k])];
+        }
+        std::memcpy(out + i, word.data(), WordSize);
+    }
+    for (; i < input.size(); ++i) {
+        out[i] = map[static_cast<unsigned char>(in[i])];
     }
     return result;
 }
@@ -68,27 +86,41 @@ std::string joinPieces(std::string_view input, const std::array<std::string_view
 
 Text substituteBytes(std::string_view input, const std::array<std::string_view, 256>& pieces) {
     const PieceLayout layout = layoutOf(pieces);
+    // The pieces are Texts, which hold no byte 0: neither does the result.
+    if (everyPieceOneCharacter(layout)) {
+        return Text::fromTrustedBytes(mapEachByte(input, layout));
+    }
+    // How often each byte occurs gives the result's size and whether the byte map serves;
+    // counting is quicker than adding up the lengths byte by byte.
+    std::array<std::size_t, 256> occurrences{};
+    for (const char ch : input) {
+        ++occurrences[static_cast<unsigned char>(ch)];
+    }
     std::size_t resultSize = 0;
     bool everyUsedPieceOneCharacter = true;
-    for (const char ch : input) {
-        const std::size_t length = layout.lengths[static_cast<unsigned char>(ch)];
-        resultSize += length;
-        everyUsedPieceOneCharacter &= length == 1;
+    for (std::size_t code = 0; code < occurrences.size(); ++code) {
+        resultSize += occurrences[code] * layout.lengths[code];
+        everyUsedPieceOneCharacter &= occurrences[code] == 0 || layout.lengths[code] == 1;
     }
-    // The pieces are Texts, which hold no byte 0: neither does the result.
     return Text::fromTrustedBytes(everyUsedPieceOneCharacter
                                       ? mapEachByte(input, layout)
                                       : joinPieces(input, pieces, layout, resultSize));
 }
 
 Text convertText(const Text& input, const SubstitutionTable& table, int width) {
+    // No Text holds byte 0, so slot 0 is never looked up. One character in its place lets a
+    // table of one-character slots go straight to the byte map, with no pass to measure.
     std::array<std::string_view, 256> slots{};
-    // Slot 0 stays empty: no Text holds byte 0.
+    slots[0] = "?";
     for (std::size_t code = 1; code < slots.size(); ++code) {
         slots[code] = table.slot(code).view();
     }
     Text joined = substituteBytes(input.view(), slots);
-    return width == 0 ? joined : chunkLines(joined, width);
+    // Returned by name, not through ?:, which would copy the whole text.
+    if (width == 0) {
+        return joined;
+    }
+    return chunkLines(joined, width);
 }
 
 void convertText(const SubstitutionTable& table, Controls& controls) {
