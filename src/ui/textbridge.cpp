@@ -5,7 +5,9 @@
 #include <QChar>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -21,7 +23,6 @@ constexpr char Unrepresentable = '?';
 
 // U+2400 is the picture of NUL, U+2401 that of byte 1, and so on to U+241F; U+2421 is that of DEL.
 constexpr char16_t NulPicture = u'\u2400';
-constexpr char16_t LastControlPicture = u'\u241F';
 constexpr char16_t DeletePicture = u'\u2421';
 constexpr char16_t LineSeparator = u'\u2028';
 constexpr char16_t ParagraphSeparator = u'\u2029';
@@ -56,10 +57,49 @@ bool isPairAt(std::string_view bytes, std::size_t index) {
 
 std::size_t pairCount(std::string_view bytes) {
     std::size_t pairs = 0;
-    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
-        pairs += static_cast<std::size_t>(bytes[i] == '\r' && bytes[i + 1] == '\n');
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while ((at = static_cast<const char*>(std::memchr(at, '\r', end - at))) != nullptr) {
+        ++at;
+        pairs += static_cast<std::size_t>(at != end && *at == '\n');
     }
     return pairs;
+}
+
+// Compared a block at a time, as memcmp compares far faster than a loop over bytes.
+constexpr std::size_t CompareBlock = 4096;
+
+std::size_t commonPrefixLength(std::string_view a, std::string_view b) {
+    const std::size_t shorter = std::min(a.size(), b.size());
+    std::size_t length = 0;
+    while (length + CompareBlock <= shorter &&
+           std::memcmp(a.data() + length, b.data() + length, CompareBlock) == 0) {
+        length += CompareBlock;
+    }
+    while (length < shorter && a[length] == b[length]) {
+        ++length;
+    }
+    return length;
+}
+
+// At most `limit` bytes long.
+std::size_t commonSuffixLength(std::string_view a, std::string_view b, std::size_t limit) {
+    std::size_t length = 0;
+    while (length + CompareBlock <= limit &&
+           std::memcmp(a.data() + a.size() - length - CompareBlock,
+                       b.data() + b.size() - length - CompareBlock, CompareBlock) == 0) {
+        length += CompareBlock;
+    }
+    while (length < limit && a[a.size() - length - 1] == b[b.size() - length - 1]) {
+        ++length;
+    }
+    return length;
+}
+
+// Room for the second byte of the CR LF pairs in a document of `length` characters, which in
+// lines of text is a few hundredths of it.
+std::size_t lineBreakRoom(qsizetype length) {
+    return static_cast<std::size_t>(length / 32);
 }
 
 QString areaDocumentOf(std::string_view bytes) {
@@ -78,28 +118,64 @@ QString areaDocumentOf(std::string_view bytes) {
     return document;
 }
 
-// Appends the byte of the character at `index` of `text` and returns how many UTF-16 code units
-// it took. NUL and its picture add nothing; a surrogate pair is one character.
-qsizetype appendByteOf(QStringView text, qsizetype index, std::string& bytes) {
+// Both ways between characters and bytes as tables, built once from the code page and never
+// changed: a search per character would cost more than all the rest of a conversion.
+struct CharacterTables {
+    // The byte of every character up to the last control picture, 0 where there is none.
+    std::array<unsigned char, DeletePicture + 1> byteOf{};
+    std::array<char16_t, 0x100> areaCharacterOf{};
+};
+
+const CharacterTables& characterTables() {
+    static const CharacterTables tables = [] {
+        CharacterTables built;
+        for (int code = 1; code < 0x100; ++code) {
+            const auto byte = static_cast<unsigned char>(code);
+            built.byteOf[unicodeOfCp1251(byte)] = byte;
+            built.areaCharacterOf[byte] = areaCharacter(byte);
+        }
+        for (int code = 1; code < 0x20; ++code) {
+            built.byteOf[NulPicture + code] = static_cast<unsigned char>(code);
+        }
+        built.byteOf[DeletePicture] = Delete;
+        return built;
+    }();
+    return tables;
+}
+
+unsigned char byteOf(const CharacterTables& tables, char16_t ch) {
+    return ch < tables.byteOf.size() ? tables.byteOf[ch] : 0;
+}
+
+struct CharacterRead {
+    // 0 when the character stands for no byte.
+    unsigned char byte = 0;
+    qsizetype codeUnits = 1;
+};
+
+// The byte of the character at `index` of `text`. NUL and its picture stand for none, what
+// Windows-1251 cannot hold for "?", and a surrogate pair is one character.
+CharacterRead readCharacter(QStringView text, qsizetype index, const CharacterTables& tables) {
     const char16_t ch = text[index].unicode();
-    if (ch > NulPicture && ch <= LastControlPicture) {
-        bytes += static_cast<char>(ch - NulPicture);
-        return 1;
-    }
-    if (ch == DeletePicture) {
-        bytes += static_cast<char>(Delete);
-        return 1;
+    if (const unsigned char byte = byteOf(tables, ch); byte != 0) {
+        return {byte, 1};
     }
     if (ch == 0 || ch == NulPicture) {
-        return 1;
+        return {0, 1};
     }
-    if (QChar::isHighSurrogate(ch) && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
-        bytes += Unrepresentable;
-        return 2;
+    const bool pair =
+        QChar::isHighSurrogate(ch) && index + 1 < text.size() && text[index + 1].isLowSurrogate();
+    return {static_cast<unsigned char>(Unrepresentable), pair ? 2 : 1};
+}
+
+// Appends the byte of the character at `index` of `text` and returns how many code units it took.
+qsizetype appendByteOf(QStringView text, qsizetype index, const CharacterTables& tables,
+                       std::string& bytes) {
+    const CharacterRead read = readCharacter(text, index, tables);
+    if (read.byte != 0) {
+        bytes += static_cast<char>(read.byte);
     }
-    const auto byte = cp1251OfUnicode(ch);
-    bytes += byte ? static_cast<char>(*byte) : Unrepresentable;
-    return 1;
+    return read.codeUnits;
 }
 
 template <typename Map> QString mapBytes(const Text& text, Map map) {
@@ -123,10 +199,11 @@ QString toFieldDisplay(const Text& text) {
 }
 
 Text fromFieldDisplay(QStringView shown) {
+    const CharacterTables& tables = characterTables();
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(shown.size()));
     for (qsizetype i = 0; i < shown.size();) {
-        i += appendByteOf(shown, i, bytes);
+        i += appendByteOf(shown, i, tables, bytes);
     }
     return Text::fromTrustedBytes(std::move(bytes));
 }
@@ -136,27 +213,38 @@ QString toAreaDocument(const Text& text) {
 }
 
 DocumentReading fromAreaDocument(QStringView document) {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(document.size()));
+    const CharacterTables& tables = characterTables();
+    // Written through a pointer: this is the loop a keystroke in a large area waits for. Every
+    // character gives at most one byte, except a paragraph break, which makes room when short.
+    std::string bytes(static_cast<std::size_t>(document.size()) + lineBreakRoom(document.size()),
+                      '\0');
+    std::size_t length = 0;
     bool exact = true;
-    for (qsizetype i = 0; i < document.size();) {
+    for (qsizetype i = 0; i < document.size(); ++i) {
         const char16_t ch = document[i].unicode();
-        if (ch == ParagraphSeparator) {
-            bytes += "\r\n";
-            ++i;
+        if (const unsigned char byte = byteOf(tables, ch); byte != 0) {
+            bytes[length++] = static_cast<char>(byte);
+            exact = exact && tables.areaCharacterOf[byte] == ch;
+        } else if (ch == ParagraphSeparator) {
+            if (bytes.size() - length < static_cast<std::size_t>(document.size() - i) + 1) {
+                bytes.resize(bytes.size() + lineBreakRoom(document.size()) + 1);
+            }
+            bytes[length++] = '\r';
+            bytes[length++] = '\n';
         } else if (ch == LineSeparator) {
             // After a CR sign the two bytes make a pair, which the document would hold as a break.
-            exact = exact && (bytes.empty() || bytes.back() != '\r');
-            bytes += '\n';
-            ++i;
+            exact = exact && (length == 0 || bytes[length - 1] != '\r');
+            bytes[length++] = '\n';
         } else {
-            const std::size_t before = bytes.size();
-            const qsizetype used = appendByteOf(document, i, bytes);
-            exact = exact && used == 1 && bytes.size() == before + 1 &&
-                    areaCharacter(static_cast<unsigned char>(bytes.back())) == ch;
-            i += used;
+            const CharacterRead read = readCharacter(document, i, tables);
+            if (read.byte != 0) {
+                bytes[length++] = static_cast<char>(read.byte);
+            }
+            i += read.codeUnits - 1;
+            exact = false;
         }
     }
+    bytes.resize(length);
     return {Text::fromTrustedBytes(std::move(bytes)), exact};
 }
 
@@ -170,20 +258,12 @@ DocumentEdit documentEdit(const Text& before, const Text& after) {
         return at > 0 && bytes[at - 1] == '\r';
     };
 
-    const std::size_t shorter = std::min(old.size(), now.size());
-    std::size_t prefix = static_cast<std::size_t>(
-        std::mismatch(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(shorter), now.begin())
-            .first -
-        old.begin());
+    std::size_t prefix = commonPrefixLength(old, now);
     if (followsCarriageReturn(old, prefix) &&
         (startsWithLineFeed(old, prefix) || startsWithLineFeed(now, prefix))) {
         --prefix;
     }
-    const std::size_t room = shorter - prefix;
-    std::size_t suffix = static_cast<std::size_t>(
-        std::mismatch(old.rbegin(), old.rbegin() + static_cast<std::ptrdiff_t>(room), now.rbegin())
-            .first -
-        old.rbegin());
+    std::size_t suffix = commonSuffixLength(old, now, std::min(old.size(), now.size()) - prefix);
     if (suffix > 0 && old[old.size() - suffix] == '\n' &&
         (followsCarriageReturn(old, old.size() - suffix) ||
          followsCarriageReturn(now, now.size() - suffix))) {
@@ -198,6 +278,7 @@ DocumentEdit documentEdit(const Text& before, const Text& after) {
 }
 
 Text fromTypedText(QStringView typed) {
+    const CharacterTables& tables = characterTables();
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(typed.size()));
     for (qsizetype i = 0; i < typed.size();) {
@@ -212,7 +293,7 @@ Text fromTypedText(QStringView typed) {
             bytes += '\n';
             ++i;
         } else {
-            i += appendByteOf(typed, i, bytes);
+            i += appendByteOf(typed, i, tables, bytes);
         }
     }
     return Text::fromTrustedBytes(std::move(bytes));

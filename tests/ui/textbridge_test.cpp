@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 using velmora::Text;
@@ -15,6 +16,14 @@ namespace {
 
 Text bytes(std::string value) {
     return Text::fromTrustedBytes(std::move(value));
+}
+
+Text repeated(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return bytes(text);
 }
 
 Text everyByte() {
@@ -59,6 +68,7 @@ private slots:
     void documentEditIsSmallest_data();
     void documentEditIsSmallest();
     void documentEditNeverSplitsPairs();
+    void documentEditOfLongTexts();
     void typedText_data();
     void typedText();
     void typedKeyTextShowsTheControlsWay();
@@ -107,6 +117,7 @@ void TextBridgeTest::everyTextReadsBack_data() {
     QTest::newRow("starts with LF") << bytes("\na");
     QTest::newRow("question mark") << bytes("?");
     QTest::newRow("TAB, 0x98, 0xA0, DEL") << bytes("\t\x98\xA0\x7F");
+    QTest::newRow("nothing but line breaks") << repeated("\r\n", 1000);
 }
 
 void TextBridgeTest::everyTextReadsBack() {
@@ -227,6 +238,33 @@ void TextBridgeTest::documentEditNeverSplitsPairs() {
                                      .arg(QString::fromLatin1(before.bytes()).toUtf8().toHex(),
                                           QString::fromLatin1(after.bytes()).toUtf8().toHex())));
             }
+        }
+    }
+}
+
+// Long texts are compared a block at a time: changes on each side of a block's edge, from either
+// end, and breaks made or unmade there.
+void TextBridgeTest::documentEditOfLongTexts() {
+    std::string lines;
+    while (lines.size() < 20'000) {
+        lines += std::string(40, 'a') + "\r\n";
+    }
+    const Text before = bytes(lines);
+    const QString document = velmora::toAreaDocument(before);
+    const std::size_t n = lines.size();
+    for (const std::size_t at : {std::size_t{0}, std::size_t{4095}, std::size_t{4096},
+                                 std::size_t{4097}, std::size_t{8191}, n - 4097, n - 4096, n - 1}) {
+        for (const std::string& put : {std::string("#"), std::string("\r"), std::string("\n"),
+                                       std::string("\r\n"), std::string()}) {
+            std::string changed = lines;
+            changed.replace(at, 1, put);
+            const Text after = bytes(changed);
+            const velmora::DocumentEdit edit = velmora::documentEdit(before, after);
+            QString edited = document;
+            edited.replace(edit.start, edit.end - edit.start, edit.replacement);
+            QCOMPARE(edited, velmora::toAreaDocument(after));
+            QVERIFY2(edit.end - edit.start <= 2 && edit.replacement.size() <= 3,
+                     qPrintable(QStringLiteral("at %1").arg(at)));
         }
     }
 }
