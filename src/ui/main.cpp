@@ -8,7 +8,12 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velmora.svg")));
+    QIcon icon;
+    for (const int size : {16, 32, 48}) {
+        icon.addFile(QStringLiteral(":/icons/velmora-%1.png").arg(size), QSize(size, size));
+    }
+    // Every window and dialog of the program shows it.
+    QApplication::setWindowIcon(icon);
 
     velmora::SubstitutionTable table;
     velmora::MainWindow window;
