@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <memory>
 
@@ -111,11 +112,9 @@ void TextArea::insertFromMimeData(const QMimeData* source) {
     if (inserted.isEmpty()) {
         return;
     }
-    // One undo step of its own, as Qt's own paste is.
+    // Inserted as Qt's own paste inserts, so that undo groups it the same way.
     QTextCursor cursor = textCursor();
-    cursor.beginEditBlock();
-    cursor.insertText(inserted);
-    cursor.endEditBlock();
+    cursor.insertFragment(QTextDocumentFragment::fromPlainText(inserted));
     setTextCursor(cursor);
     ensureCursorVisible();
 }

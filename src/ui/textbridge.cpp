@@ -17,7 +17,6 @@ namespace {
 
 constexpr unsigned char Tab = 0x09;
 constexpr unsigned char LineFeed = 0x0A;
-constexpr unsigned char CarriageReturn = 0x0D;
 constexpr unsigned char Delete = 0x7F;
 constexpr char Unrepresentable = '?';
 

@@ -154,9 +154,27 @@ bool TextField::takeClipboardKey(const QKeyEvent* event) {
 
 void TextField::pasteFrom(QClipboard::Mode mode) {
     const QString pasted = toFieldDisplay(fromTypedText(QGuiApplication::clipboard()->text(mode)));
-    if (!pasted.isEmpty() || hasSelectedText()) {
-        insert(pasted);
+    if (pasted.isEmpty() && !hasSelectedText()) {
+        return;
     }
+    // A paste is an undo step of its own, as in Qt's own paste; removing a selection ends the
+    // step before it by itself.
+    if (!hasSelectedText()) {
+        endUndoStep();
+    }
+    insert(pasted);
+    endUndoStep();
+}
+
+// QLineEdit ends the undo step that typing grows whenever the cursor moves, and offers no other
+// way to end it.
+void TextField::endUndoStep() {
+    const int position = cursorPosition();
+    if (text().isEmpty()) {
+        return;
+    }
+    setCursorPosition(position > 0 ? position - 1 : position + 1);
+    setCursorPosition(position);
 }
 
 void TextField::copySelection(QClipboard::Mode mode) const {

@@ -46,6 +46,7 @@ protected:
 private:
     bool takeClipboardKey(const QKeyEvent* event);
     void pasteFrom(QClipboard::Mode mode);
+    void endUndoStep();
     void copySelection(QClipboard::Mode mode) const;
     void offerSelection() const;
     void routeClipboardActions(QMenu& menu);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -123,6 +124,8 @@ private slots:
     void cutTakesTheSelection();
     void pasteTakesLineBreaksAndPictures_data();
     void pasteTakesLineBreaksAndPictures();
+    void pasteIsUndoneAsQtUndoesIt_data();
+    void pasteIsUndoneAsQtUndoesIt();
     void programWritesRaiseNothing();
     void userScrollingRaisesScrolled();
     void undoHistoryNeverGrowsFromWrites();
@@ -315,6 +318,31 @@ void TextAreaTest::pasteTakesLineBreaksAndPictures() {
     QCOMPARE(w.area->content(), text);
     QVERIFY(w.document().exact);
     QVERIFY(!edited.isEmpty());
+}
+
+void TextAreaTest::pasteIsUndoneAsQtUndoesIt_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::newRow("one line") << QStringLiteral("XY");
+    QTest::newRow("two lines") << QStringLiteral("X\nY");
+}
+
+// Typing, a paste and typing again undo in the steps of a plain QPlainTextEdit.
+void TextAreaTest::pasteIsUndoneAsQtUndoesIt() {
+    QFETCH(QString, clipboard);
+    QGuiApplication::clipboard()->setText(clipboard);
+    QPlainTextEdit plain;
+    AreaWindow w;
+    for (QPlainTextEdit* edit : {&plain, static_cast<QPlainTextEdit*>(w.area)}) {
+        QTest::keyClicks(edit, QStringLiteral("abc"));
+        QTest::keyClick(edit, Qt::Key_Left);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("d"));
+    }
+    for (int step = 0; step < 4; ++step) {
+        QCOMPARE(w.area->toPlainText(), plain.toPlainText());
+        QTest::keyClick(&plain, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(w.area, Qt::Key_Z, Qt::ControlModifier);
+    }
 }
 
 void TextAreaTest::programWritesRaiseNothing() {

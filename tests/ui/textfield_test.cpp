@@ -85,6 +85,7 @@ private slots:
     void cutTakesTheSelection();
     void pasteTakesLineBreaksAndPictures_data();
     void pasteTakesLineBreaksAndPictures();
+    void pasteIsUndoneAsQtUndoesIt();
     void deleteToEndOfLineCopiesUnicode();
     void userEditsAreReportedWithTheirText();
     void programWritesRaiseNothing();
@@ -279,6 +280,24 @@ void TextFieldTest::pasteTakesLineBreaksAndPictures() {
     QCOMPARE(field.content(), text);
     QCOMPARE(field.text(), velmora::toFieldDisplay(text));
     QCOMPARE(edited.count(), 1);
+}
+
+// Typing, a paste and typing again are three undo steps, as in a plain QLineEdit.
+void TextFieldTest::pasteIsUndoneAsQtUndoesIt() {
+    QGuiApplication::clipboard()->setText(QStringLiteral("XY"));
+    QLineEdit plain;
+    TextField field;
+    for (QLineEdit* edit : {&plain, static_cast<QLineEdit*>(&field)}) {
+        QTest::keyClicks(edit, QStringLiteral("abc"));
+        QTest::keyClick(edit, Qt::Key_Left);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("d"));
+    }
+    for (int step = 0; step < 4; ++step) {
+        QCOMPARE(field.text(), plain.text());
+        QTest::keyClick(&plain, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
+    }
 }
 
 void TextFieldTest::deleteToEndOfLineCopiesUnicode() {
