@@ -16,6 +16,8 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QSlider>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QUrl>
 
 #include <algorithm>
@@ -41,6 +43,13 @@ QStringList copyableFilePaths(const QDropEvent* event) {
         }
     }
     return paths;
+}
+
+// Both text areas ask for centred and for right-aligned text; the right alignment wins.
+void alignRight(TextArea* area) {
+    QTextOption option = area->document()->defaultTextOption();
+    option.setAlignment(Qt::AlignRight);
+    area->document()->setDefaultTextOption(option);
 }
 
 void acceptAsCopy(QDropEvent* event) {
@@ -92,6 +101,7 @@ void MainWindow::createTextAreas(QWidget* area) {
     inputArea_ = new TextArea(area);
     inputArea_->setObjectName(QStringLiteral("inputArea"));
     inputArea_->setGeometry(0, 0, 500, 340);
+    alignRight(inputArea_);
     connect(inputArea_, &TextArea::userEdited, this,
             [this] { emit controlEvent(ControlId::InputArea, true); });
     connect(inputArea_, &TextArea::scrolled, this,
@@ -100,6 +110,7 @@ void MainWindow::createTextAreas(QWidget* area) {
     outputArea_ = new TextArea(area);
     outputArea_->setObjectName(QStringLiteral("outputArea"));
     outputArea_->setGeometry(500, 0, 500, 340);
+    alignRight(outputArea_);
     QFont courier(QStringLiteral("Courier"));
     courier.setPointSize(8);
     courier.setWeight(QFont::Normal);

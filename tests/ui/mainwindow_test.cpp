@@ -99,6 +99,11 @@ void MainWindowTest::layout() {
     // Relative to the area below the menu bar.
     QCOMPARE(control->parentWidget(), f.window.centralWidget());
     QCOMPARE(control->geometry(), geometry);
+    // The text areas' text is not left-aligned.
+    if (auto* area = qobject_cast<QPlainTextEdit*>(control)) {
+        QCOMPARE(area->document()->defaultTextOption().alignment(), Qt::AlignRight);
+        QCOMPARE(area->lineWrapMode(), QPlainTextEdit::NoWrap);
+    }
 }
 
 void MainWindowTest::frame() {
