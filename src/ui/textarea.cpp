@@ -128,25 +128,13 @@ void TextArea::keyPressEvent(QKeyEvent* event) {
         event->setAccepted(enter.isAccepted());
         return;
     }
-    const QString typed = typedIntoArea(event->text());
-    if (typed == event->text()) {
-        QPlainTextEdit::keyPressEvent(event);
-        return;
-    }
-    const auto retyped = withText(*event, typed);
-    QPlainTextEdit::keyPressEvent(retyped.get());
-    event->setAccepted(retyped->isAccepted());
+    handleRetyped(event, typedIntoArea(event->text()),
+                  [this](QKeyEvent* typed) { QPlainTextEdit::keyPressEvent(typed); });
 }
 
 void TextArea::inputMethodEvent(QInputMethodEvent* event) {
-    const QString typed = typedIntoArea(event->commitString());
-    if (typed == event->commitString()) {
-        QPlainTextEdit::inputMethodEvent(event);
-        return;
-    }
-    const auto retyped = withCommitString(*event, typed);
-    QPlainTextEdit::inputMethodEvent(retyped.get());
-    event->setAccepted(retyped->isAccepted());
+    handleRetyped(event, typedIntoArea(event->commitString()),
+                  [this](QInputMethodEvent* typed) { QPlainTextEdit::inputMethodEvent(typed); });
 }
 
 void TextArea::noteTextChange() {

@@ -306,18 +306,29 @@ QString typedIntoArea(QStringView typed) {
     return holdsControlCharacter(typed) ? typed.toString() : toAreaDocument(fromTypedText(typed));
 }
 
-std::unique_ptr<QKeyEvent> withText(const QKeyEvent& event, const QString& text) {
-    return std::make_unique<QKeyEvent>(event.type(), event.key(), event.modifiers(),
-                                       event.nativeScanCode(), event.nativeVirtualKey(),
-                                       event.nativeModifiers(), text, event.isAutoRepeat(),
-                                       event.count(), event.device());
+void handleRetyped(QKeyEvent* event, const QString& text,
+                   const std::function<void(QKeyEvent*)>& handle) {
+    if (text == event->text()) {
+        handle(event);
+        return;
+    }
+    QKeyEvent retyped(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                      event->nativeVirtualKey(), event->nativeModifiers(), text,
+                      event->isAutoRepeat(), event->count(), event->device());
+    handle(&retyped);
+    event->setAccepted(retyped.isAccepted());
 }
 
-std::unique_ptr<QInputMethodEvent> withCommitString(const QInputMethodEvent& event,
-                                                    const QString& text) {
-    auto retyped = std::make_unique<QInputMethodEvent>(event.preeditString(), event.attributes());
-    retyped->setCommitString(text, event.replacementStart(), event.replacementLength());
-    return retyped;
+void handleRetyped(QInputMethodEvent* event, const QString& text,
+                   const std::function<void(QInputMethodEvent*)>& handle) {
+    if (text == event->commitString()) {
+        handle(event);
+        return;
+    }
+    QInputMethodEvent retyped(event->preeditString(), event->attributes());
+    retyped.setCommitString(text, event->replacementStart(), event->replacementLength());
+    handle(&retyped);
+    event->setAccepted(retyped.isAccepted());
 }
 
 QString toClipboardText(const Text& text) {

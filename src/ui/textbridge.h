@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringView>
 
-#include <memory>
+#include <functional>
 
 namespace velmora {
 
@@ -51,10 +51,11 @@ struct DocumentEdit {
 // inserts, and turning it into pictures would make Qt insert them.
 [[nodiscard]] QString typedIntoField(QStringView typed);
 [[nodiscard]] QString typedIntoArea(QStringView typed);
-// The same key press, or input method event, bringing `text` in place of its own.
-[[nodiscard]] std::unique_ptr<QKeyEvent> withText(const QKeyEvent& event, const QString& text);
-[[nodiscard]] std::unique_ptr<QInputMethodEvent> withCommitString(const QInputMethodEvent& event,
-                                                                  const QString& text);
+// Hands `event` to `handle`, as the same event bringing `text` where that differs from its own.
+void handleRetyped(QKeyEvent* event, const QString& text,
+                   const std::function<void(QKeyEvent*)>& handle);
+void handleRetyped(QInputMethodEvent* event, const QString& text,
+                   const std::function<void(QInputMethodEvent*)>& handle);
 
 // What copy and cut put on the clipboard: real Unicode, line breaks as "\n" (Qt writes the
 // platform's own), a lone CR as "\r", control bytes as the real control characters.

@@ -86,26 +86,17 @@ void TextField::selectEverything() {
 void TextField::keyPressEvent(QKeyEvent* event) {
     if (takeClipboardKey(event)) {
         event->accept();
-    } else if (const QString typed = typedIntoField(event->text()); typed != event->text()) {
-        const auto retyped = withText(*event, typed);
-        QLineEdit::keyPressEvent(retyped.get());
-        event->setAccepted(retyped->isAccepted());
     } else {
-        QLineEdit::keyPressEvent(event);
+        handleRetyped(event, typedIntoField(event->text()),
+                      [this](QKeyEvent* typed) { QLineEdit::keyPressEvent(typed); });
     }
     // After a key Qt offers the selection to X11's primary selection, in its pictures.
     offerSelection();
 }
 
 void TextField::inputMethodEvent(QInputMethodEvent* event) {
-    const QString typed = typedIntoField(event->commitString());
-    if (typed == event->commitString()) {
-        QLineEdit::inputMethodEvent(event);
-        return;
-    }
-    const auto retyped = withCommitString(*event, typed);
-    QLineEdit::inputMethodEvent(retyped.get());
-    event->setAccepted(retyped->isAccepted());
+    handleRetyped(event, typedIntoField(event->commitString()),
+                  [this](QInputMethodEvent* typed) { QLineEdit::inputMethodEvent(typed); });
 }
 
 void TextField::mouseReleaseEvent(QMouseEvent* event) {

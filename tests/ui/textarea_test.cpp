@@ -1,5 +1,6 @@
 #include "textarea.h"
 #include "textbridge.h"
+#include "texttesting.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -22,22 +23,13 @@
 
 using velmora::Text;
 using velmora::TextArea;
-
-Q_DECLARE_METATYPE(Text)
+using velmora::testing::bytes;
+using velmora::testing::everyByte;
+using velmora::testing::giveEditAction;
+using velmora::testing::Route;
+using velmora::testing::typeText;
 
 namespace {
-
-Text bytes(std::string value) {
-    return Text::fromTrustedBytes(std::move(value));
-}
-
-Text everyByte() {
-    std::string all;
-    for (int code = 1; code < 256; ++code) {
-        all += static_cast<char>(code);
-    }
-    return bytes(all);
-}
 
 // `count` lines of 80 characters, each ended by CR LF.
 Text lines(int count) {
@@ -46,10 +38,6 @@ Text lines(int count) {
         text += std::string(80, static_cast<char>('A' + line % 26)) + "\r\n";
     }
     return bytes(text);
-}
-
-void typeText(QWidget* widget, const QString& text) {
-    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text, Qt::NoModifier);
 }
 
 // The area's edit menu, opened as the user opens it, and one of its actions chosen.
@@ -121,6 +109,7 @@ private slots:
     void typedCharacters();
     void copyGivesUnicode_data();
     void copyGivesUnicode();
+    void cutTakesTheSelection_data();
     void cutTakesTheSelection();
     void pasteTakesLineBreaksAndPictures_data();
     void pasteTakesLineBreaksAndPictures();
@@ -246,61 +235,47 @@ void TextAreaTest::typedCharacters() {
 }
 
 void TextAreaTest::copyGivesUnicode_data() {
-    QTest::addColumn<QString>("route");
-    QTest::newRow("Ctrl+C") << QStringLiteral("key");
-    QTest::newRow("copy command") << QStringLiteral("command");
-    QTest::newRow("context menu") << QStringLiteral("menu");
+    velmora::testing::addRouteRows();
 }
 
 void TextAreaTest::copyGivesUnicode() {
-    QFETCH(QString, route);
+    QFETCH(Route, route);
     AreaWindow w;
     w.area->setContent(bytes("a\r\nb\nc\rd\xA0"
                              "e\x01\t\x7F"));
     w.area->selectEverything();
-    if (route == QLatin1String("key")) {
-        QTest::keyClick(w.area, Qt::Key_C, Qt::ControlModifier);
-    } else if (route == QLatin1String("command")) {
-        w.area->copyToClipboard();
-    } else {
-        chooseFromContextMenu(*w.area, QStringLiteral("edit-copy"));
-    }
+    giveEditAction(*w.area, route, Qt::Key_C, &TextArea::copyToClipboard,
+                   [&] { chooseFromContextMenu(*w.area, QStringLiteral("edit-copy")); });
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("a\nb\nc\rd\u00A0e\u0001\t\u007F"));
     QCOMPARE(w.area->content(), bytes("a\r\nb\nc\rd\xA0"
                                       "e\x01\t\x7F"));
 }
 
+void TextAreaTest::cutTakesTheSelection_data() {
+    velmora::testing::addRouteRows();
+}
+
 void TextAreaTest::cutTakesTheSelection() {
+    QFETCH(Route, route);
     AreaWindow w;
     w.area->setContent(bytes("a\r\nb\r\nc"));
     w.select(1, 4); // the first break, "b" and the second break
     QSignalSpy edited(w.area, &TextArea::userEdited);
-    w.area->cutToClipboard();
+    giveEditAction(*w.area, route, Qt::Key_X, &TextArea::cutToClipboard,
+                   [&] { chooseFromContextMenu(*w.area, QStringLiteral("edit-cut")); });
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("\nb\n"));
     QCOMPARE(w.area->content(), bytes("ac"));
     QVERIFY(!edited.isEmpty());
 }
 
 void TextAreaTest::pasteTakesLineBreaksAndPictures_data() {
-    QTest::addColumn<QString>("route");
-    QTest::addColumn<QString>("clipboard");
-    QTest::addColumn<Text>("text");
-    QTest::newRow("Ctrl+V") << QStringLiteral("key") << QStringLiteral("a\r\nb\nc")
-                            << bytes("[a\r\nb\r\nc]");
-    QTest::newRow("paste command")
-        << QStringLiteral("command") << QStringLiteral("a\r\nb\nc") << bytes("[a\r\nb\r\nc]");
-    QTest::newRow("context menu") << QStringLiteral("menu") << QStringLiteral("a\r\nb\nc")
-                                  << bytes("[a\r\nb\r\nc]");
-    QTest::newRow("pictures") << QStringLiteral("command") << QStringLiteral("\u2409\u240D\u240A")
-                              << bytes("[\t\r\n]");
-    QTest::newRow("no-break space, not Windows-1251")
-        << QStringLiteral("command") << QStringLiteral("\u00A0\u00FC") << bytes("[\xA0?]");
+    velmora::testing::addPasteRows();
 }
 
 // Pasted over the selection "xy" between the brackets.
 void TextAreaTest::pasteTakesLineBreaksAndPictures() {
-    QFETCH(QString, route);
+    QFETCH(Route, route);
     QFETCH(QString, clipboard);
     QFETCH(Text, text);
     AreaWindow w;
@@ -308,13 +283,8 @@ void TextAreaTest::pasteTakesLineBreaksAndPictures() {
     w.select(1, 3);
     QGuiApplication::clipboard()->setText(clipboard);
     QSignalSpy edited(w.area, &TextArea::userEdited);
-    if (route == QLatin1String("key")) {
-        QTest::keyClick(w.area, Qt::Key_V, Qt::ControlModifier);
-    } else if (route == QLatin1String("command")) {
-        w.area->pasteFromClipboard();
-    } else {
-        chooseFromContextMenu(*w.area, QStringLiteral("edit-paste"));
-    }
+    giveEditAction(*w.area, route, Qt::Key_V, &TextArea::pasteFromClipboard,
+                   [&] { chooseFromContextMenu(*w.area, QStringLiteral("edit-paste")); });
     QCOMPARE(w.area->content(), text);
     QVERIFY(w.document().exact);
     QVERIFY(!edited.isEmpty());

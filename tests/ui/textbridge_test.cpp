@@ -1,4 +1,5 @@
 #include "textbridge.h"
+#include "texttesting.h"
 
 #include "cp1251.h"
 
@@ -9,14 +10,10 @@
 #include <vector>
 
 using velmora::Text;
-
-Q_DECLARE_METATYPE(Text)
+using velmora::testing::bytes;
+using velmora::testing::everyByte;
 
 namespace {
-
-Text bytes(std::string value) {
-    return Text::fromTrustedBytes(std::move(value));
-}
 
 Text repeated(std::string_view piece, int times) {
     std::string text;
@@ -24,14 +21,6 @@ Text repeated(std::string_view piece, int times) {
         text += piece;
     }
     return bytes(text);
-}
-
-Text everyByte() {
-    std::string all;
-    for (int code = 1; code < 256; ++code) {
-        all += static_cast<char>(code);
-    }
-    return bytes(all);
 }
 
 // Every text of up to `length` characters over a, CR and LF.

@@ -1,5 +1,6 @@
 #include "textbridge.h"
 #include "textfield.h"
+#include "texttesting.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,22 +14,13 @@
 
 using velmora::Text;
 using velmora::TextField;
-
-Q_DECLARE_METATYPE(Text)
+using velmora::testing::bytes;
+using velmora::testing::everyByte;
+using velmora::testing::giveEditAction;
+using velmora::testing::Route;
+using velmora::testing::typeText;
 
 namespace {
-
-Text bytes(std::string value) {
-    return Text::fromTrustedBytes(std::move(value));
-}
-
-Text everyByte() {
-    std::string all;
-    for (int code = 1; code < 256; ++code) {
-        all += static_cast<char>(code);
-    }
-    return bytes(all);
-}
 
 // A text far beyond QLineEdit's default limit of 32,767 characters, control bytes included.
 Text longText() {
@@ -37,10 +29,6 @@ Text longText() {
         text += "0123456789\t\r\n\x01\xA0";
     }
     return bytes(text.substr(0, 100'000));
-}
-
-void typeText(QWidget* widget, const QString& text) {
-    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text, Qt::NoModifier);
 }
 
 // The field's edit menu, opened as the user opens it, and the entry Qt labels `label` chosen.
@@ -61,12 +49,7 @@ void chooseFromContextMenu(TextField& field, const char* label) {
     menu->close();
 }
 
-// How each test gives the field an edit action.
-enum class Route { Key, Command, Menu };
-
 } // namespace
-
-Q_DECLARE_METATYPE(Route)
 
 class TextFieldTest : public QObject {
     Q_OBJECT
@@ -94,20 +77,10 @@ private slots:
     void takesNoDrops();
     void selectionOffersUnicode();
     void middleClickPastesSelection();
-
-private:
-    void giveRoutes();
 };
 
 void TextFieldTest::init() {
     QGuiApplication::clipboard()->clear();
-}
-
-void TextFieldTest::giveRoutes() {
-    QTest::addColumn<Route>("route");
-    QTest::newRow("key") << Route::Key;
-    QTest::newRow("command") << Route::Command;
-    QTest::newRow("context menu") << Route::Menu;
 }
 
 void TextFieldTest::holdsEveryText_data() {
@@ -190,7 +163,7 @@ void TextFieldTest::typedCharacters() {
 }
 
 void TextFieldTest::copyGivesUnicode_data() {
-    giveRoutes();
+    velmora::testing::addRouteRows();
 }
 
 void TextFieldTest::copyGivesUnicode() {
@@ -199,24 +172,15 @@ void TextFieldTest::copyGivesUnicode() {
     const Text text = bytes("a\tb\r\nc\nd\re\xA0\x01\x7F");
     field.setContent(text);
     field.selectEverything();
-    switch (route) {
-    case Route::Key:
-        QTest::keyClick(&field, Qt::Key_C, Qt::ControlModifier);
-        break;
-    case Route::Command:
-        field.copyToClipboard();
-        break;
-    case Route::Menu:
-        chooseFromContextMenu(field, "&Copy");
-        break;
-    }
+    giveEditAction(field, route, Qt::Key_C, &TextField::copyToClipboard,
+                   [&] { chooseFromContextMenu(field, "&Copy"); });
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("a\tb\nc\nd\re\u00A0\u0001\u007F"));
     QCOMPARE(field.content(), text);
 }
 
 void TextFieldTest::cutTakesTheSelection_data() {
-    giveRoutes();
+    velmora::testing::addRouteRows();
 }
 
 void TextFieldTest::cutTakesTheSelection() {
@@ -225,33 +189,15 @@ void TextFieldTest::cutTakesTheSelection() {
     field.setContent(bytes("a\r\nb\tc"));
     field.setSelection(1, 4);
     QSignalSpy edited(&field, &TextField::userEdited);
-    switch (route) {
-    case Route::Key:
-        QTest::keyClick(&field, Qt::Key_X, Qt::ControlModifier);
-        break;
-    case Route::Command:
-        field.cutToClipboard();
-        break;
-    case Route::Menu:
-        chooseFromContextMenu(field, "Cu&t");
-        break;
-    }
+    giveEditAction(field, route, Qt::Key_X, &TextField::cutToClipboard,
+                   [&] { chooseFromContextMenu(field, "Cu&t"); });
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("\nb\t"));
     QCOMPARE(field.content(), bytes("ac"));
     QCOMPARE(edited.count(), 1);
 }
 
 void TextFieldTest::pasteTakesLineBreaksAndPictures_data() {
-    QTest::addColumn<Route>("route");
-    QTest::addColumn<QString>("clipboard");
-    QTest::addColumn<Text>("text");
-    QTest::newRow("Ctrl+V") << Route::Key << QStringLiteral("a\r\nb\nc") << bytes("[a\r\nb\r\nc]");
-    QTest::newRow("paste command")
-        << Route::Command << QStringLiteral("a\r\nb\nc") << bytes("[a\r\nb\r\nc]");
-    QTest::newRow("context menu") << Route::Menu << QStringLiteral("a\r\nb\nc")
-                                  << bytes("[a\r\nb\r\nc]");
-    QTest::newRow("pictures") << Route::Command << QStringLiteral("\u2409\u240D\u240A")
-                              << bytes("[\t\r\n]");
+    velmora::testing::addPasteRows();
     QTest::newRow("beyond 32,767 characters")
         << Route::Key << QString(40'000, u'z') << bytes("[" + std::string(40'000, 'z') + "]");
 }
@@ -266,17 +212,8 @@ void TextFieldTest::pasteTakesLineBreaksAndPictures() {
     field.setSelection(1, 2);
     QGuiApplication::clipboard()->setText(clipboard);
     QSignalSpy edited(&field, &TextField::userEdited);
-    switch (route) {
-    case Route::Key:
-        QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
-        break;
-    case Route::Command:
-        field.pasteFromClipboard();
-        break;
-    case Route::Menu:
-        chooseFromContextMenu(field, "&Paste");
-        break;
-    }
+    giveEditAction(field, route, Qt::Key_V, &TextField::pasteFromClipboard,
+                   [&] { chooseFromContextMenu(field, "&Paste"); });
     QCOMPARE(field.content(), text);
     QCOMPARE(field.text(), velmora::toFieldDisplay(text));
     QCOMPARE(edited.count(), 1);

@@ -1,7 +1,7 @@
 # The text area, the text field and the bridge they use.
-add_qt_test(textbridge_test SOURCES textbridge_test.cpp LIBRARIES velmora_widgets)
-add_qt_test(textarea_test SOURCES textarea_test.cpp LIBRARIES velmora_widgets)
-add_qt_test(textfield_test SOURCES textfield_test.cpp LIBRARIES velmora_widgets)
+add_qt_test(textbridge_test SOURCES textbridge_test.cpp texttesting.h LIBRARIES velmora_widgets)
+add_qt_test(textarea_test SOURCES textarea_test.cpp texttesting.h LIBRARIES velmora_widgets)
+add_qt_test(textfield_test SOURCES textfield_test.cpp texttesting.h LIBRARIES velmora_widgets)
 
 # X11's primary selection, middle-click paste and its keyboard bindings need a real X server.
 find_program(XVFB_RUN xvfb-run)
