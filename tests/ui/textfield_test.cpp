@@ -69,6 +69,7 @@ private slots:
     void pasteTakesLineBreaksAndPictures_data();
     void pasteTakesLineBreaksAndPictures();
     void pasteIsUndoneAsQtUndoesIt();
+    void deleteToEndOfLineCopiesUnicode_data();
     void deleteToEndOfLineCopiesUnicode();
     void userEditsAreReportedWithTheirText();
     void programWritesRaiseNothing();
@@ -237,17 +238,34 @@ void TextFieldTest::pasteIsUndoneAsQtUndoesIt() {
     }
 }
 
+void TextFieldTest::deleteToEndOfLineCopiesUnicode_data() {
+    QTest::addColumn<int>("binding");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<Text>("text");
+    QTest::newRow("to the end of the line")
+        << int(QKeySequence::DeleteEndOfLine) << QStringLiteral("\tb") << bytes("a");
+    QTest::newRow("the whole line")
+        << int(QKeySequence::DeleteCompleteLine) << QStringLiteral("a\tb") << Text{};
+}
+
+// Keys that delete a stretch of the line put it on the clipboard, as Unicode.
 void TextFieldTest::deleteToEndOfLineCopiesUnicode() {
-    if (QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).isEmpty()) {
-        QSKIP("This platform binds no key to deleting to the end of the line");
+    QFETCH(int, binding);
+    QFETCH(QString, clipboard);
+    QFETCH(Text, text);
+    const QList<QKeySequence> keys =
+        QKeySequence::keyBindings(static_cast<QKeySequence::StandardKey>(binding));
+    if (keys.isEmpty()) {
+        QSKIP("This platform binds no key to it");
     }
-    const QKeySequence key = QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).front();
     TextField field;
     field.setContent(bytes("a\tb"));
     field.setCursorPosition(1);
-    QTest::keySequence(&field, key);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("\tb"));
-    QCOMPARE(field.content(), bytes("a"));
+    QSignalSpy edited(&field, &TextField::userEdited);
+    QTest::keySequence(&field, keys.front());
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QCOMPARE(field.content(), text);
+    QCOMPARE(edited.count(), 1);
 }
 
 // Whoever hears of an edit reads the edited Text, though Qt reports the edit first.
