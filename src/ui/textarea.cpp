@@ -7,11 +7,14 @@
 #include <QMimeData>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace velmora {
 
@@ -23,6 +26,7 @@ TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
     // Files dropped on the area belong to the window.
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
+    connect(document(), &QTextDocument::contentsChange, this, &TextArea::patchContent);
     connect(this, &QPlainTextEdit::textChanged, this, &TextArea::noteTextChange);
     // Actions are the user's own: clicks, drags and the wheel. The value also changes without
     // them (a page click moves it with the bar's signals blocked) and with every program write.
@@ -141,8 +145,64 @@ void TextArea::noteTextChange() {
     if (writing_) {
         return;
     }
-    contentKnown_ = false;
     emit userEdited();
+}
+
+namespace {
+
+bool isPairAt(const std::string& bytes, std::size_t index) {
+    return index + 1 < bytes.size() && bytes[index] == '\r' && bytes[index + 1] == '\n';
+}
+
+// Whether a CR ends up right before an LF at `junction`: the document shows them as two signs,
+// while the Text reads them as one line break.
+bool joinsPairAt(const std::string& bytes, std::size_t junction) {
+    return junction > 0 && isPairAt(bytes, junction - 1);
+}
+
+} // namespace
+
+void TextArea::patchContent(int position, int charsRemoved, int charsAdded) {
+    if (writing_ || !contentKnown_) {
+        return;
+    }
+    if (!documentExact_) {
+        contentKnown_ = false;
+        return;
+    }
+    // A user's edit of a large text touches a few characters: the cached Text takes the same
+    // change instead of the whole document being read again. In an exact document every
+    // paragraph break before a position is the two bytes CR LF.
+    const QTextDocument* doc = document();
+    const std::string& before = content_.bytes();
+    const auto start = static_cast<std::size_t>(position) +
+                       static_cast<std::size_t>(doc->findBlock(position).blockNumber());
+    std::size_t end = std::min(start, before.size());
+    for (int removed = 0; removed < charsRemoved && end < before.size(); ++removed) {
+        end += isPairAt(before, end) ? 2 : 1;
+    }
+    const int documentLength = doc->characterCount() - 1;
+    QTextCursor added(document());
+    added.setPosition(std::min(position, documentLength));
+    added.setPosition(std::min(position + charsAdded, documentLength), QTextCursor::KeepAnchor);
+    const DocumentReading reading = fromAreaDocument(added.selectedText());
+    if (start > before.size() || !reading.exact) {
+        contentKnown_ = false;
+        return;
+    }
+    std::string after;
+    after.reserve(before.size() - (end - start) + reading.text.size());
+    after.append(before, 0, start).append(reading.text.bytes()).append(before, end);
+    const std::size_t insertedEnd = start + reading.text.size();
+    // Every character but a paragraph break is one byte; a break is two.
+    const auto expectedSize =
+        static_cast<std::size_t>(documentLength) + static_cast<std::size_t>(doc->blockCount() - 1);
+    if (joinsPairAt(after, start) || joinsPairAt(after, insertedEnd) ||
+        after.size() != expectedSize) {
+        contentKnown_ = false;
+        return;
+    }
+    content_ = Text::fromTrustedBytes(std::move(after));
 }
 
 } // namespace velmora

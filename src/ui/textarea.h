@@ -46,8 +46,12 @@ protected:
 private:
     [[nodiscard]] const Text& cachedContent() const;
     void noteTextChange();
+    // Brings the cached Text up to date after the user changed document positions
+    // [position, position + charsRemoved) into charsAdded new characters.
+    void patchContent(int position, int charsRemoved, int charsAdded);
 
-    // The Text of the document, read again only after a user's edit.
+    // The Text of the document, patched after a user's edit and read again only when the edit
+    // cannot be mapped onto it.
     mutable Text content_;
     mutable bool contentKnown_ = true;
     // Whether the document is exactly toAreaDocument(content_), so that Text offsets map onto

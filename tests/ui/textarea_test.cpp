@@ -122,10 +122,58 @@ private slots:
     void changeRewritesOnlyItsStretch();
     void writesAfterWritesStayExact();
     void writeOverUsersOwnDocument();
+    void userEditsKeepTheTextExact();
     void takesNoDrops();
     void selectionOffersUnicode();
     void middleClickPastesSelection();
 };
+
+// The cached Text follows every kind of edit the user makes, on texts with every kind of
+// line break, as a full read of the document would give it.
+void TextAreaTest::userEditsKeepTheTextExact() {
+    AreaWindow w;
+    w.area->setContent(Text("ab\r\ncd\nef\rgh\r\n\r\nij\n\rk\xA0l\r\r\nmn"));
+    QRandomGenerator random(1251);
+    const QStringList pastes{QStringLiteral("x\ny"), QStringLiteral("\r\n"), QStringLiteral("p"),
+                             QStringLiteral("q\r\nr\ns")};
+    for (int step = 0; step < 300; ++step) {
+        const int length = w.area->document()->characterCount() - 1;
+        const int a = static_cast<int>(random.bounded(length + 1));
+        const int b = static_cast<int>(random.bounded(length + 1));
+        switch (random.bounded(7)) {
+        case 0:
+            w.placeCursor(a);
+            QTest::keyClicks(w.area, QStringLiteral("z"));
+            break;
+        case 1:
+            w.placeCursor(a);
+            QTest::keyClick(w.area, Qt::Key_Return);
+            break;
+        case 2:
+            w.placeCursor(a);
+            QTest::keyClick(w.area, random.bounded(2) ? Qt::Key_Backspace : Qt::Key_Delete);
+            break;
+        case 3:
+            w.select(std::min(a, b), std::max(a, b));
+            QTest::keyClick(w.area, Qt::Key_Delete);
+            break;
+        case 4:
+            QGuiApplication::clipboard()->setText(pastes.at(static_cast<int>(random.bounded(4))));
+            w.select(std::min(a, b), std::max(a, b));
+            QTest::keyClick(w.area, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case 5:
+            QTest::keyClick(w.area, Qt::Key_Z, Qt::ControlModifier);
+            break;
+        default:
+            QTest::keyClick(w.area, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            break;
+        }
+        const velmora::DocumentReading reading = w.document();
+        QVERIFY(reading.exact);
+        QCOMPARE(w.area->content(), reading.text);
+    }
+}
 
 void TextAreaTest::init() {
     QGuiApplication::clipboard()->clear();
