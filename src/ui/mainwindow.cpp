@@ -45,6 +45,24 @@ QStringList copyableFilePaths(const QDropEvent* event) {
     return paths;
 }
 
+// Text areas and text fields offer the same four edit actions.
+template <typename Control> void applyEditActionTo(Control& control, EditAction action) {
+    switch (action) {
+    case EditAction::Paste:
+        control.pasteFromClipboard();
+        break;
+    case EditAction::Cut:
+        control.cutToClipboard();
+        break;
+    case EditAction::Copy:
+        control.copyToClipboard();
+        break;
+    case EditAction::SelectAll:
+        control.selectEverything();
+        break;
+    }
+}
+
 // Both text areas ask for centred and for right-aligned text; the right alignment wins.
 void alignRight(TextArea* area) {
     QTextOption option = area->document()->defaultTextOption();
@@ -299,41 +317,11 @@ int MainWindow::focusedControl() const {
 
 void MainWindow::applyEditAction(int id, EditAction action) {
     if (id == ControlId::InputArea || id == ControlId::OutputArea) {
-        TextArea* textArea = id == ControlId::InputArea ? inputArea_ : outputArea_;
-        switch (action) {
-        case EditAction::Paste:
-            textArea->pasteFromClipboard();
-            break;
-        case EditAction::Cut:
-            textArea->cutToClipboard();
-            break;
-        case EditAction::Copy:
-            textArea->copyToClipboard();
-            break;
-        case EditAction::SelectAll:
-            textArea->selectEverything();
-            break;
-        }
-        return;
+        applyEditActionTo(*(id == ControlId::InputArea ? inputArea_ : outputArea_), action);
+    } else if (TextField* field = textField(id)) {
+        applyEditActionTo(*field, action);
     }
-    TextField* field = textField(id);
-    if (field == nullptr) {
-        return; // the slider has no text to edit
-    }
-    switch (action) {
-    case EditAction::Paste:
-        field->pasteFromClipboard();
-        break;
-    case EditAction::Cut:
-        field->cutToClipboard();
-        break;
-    case EditAction::Copy:
-        field->copyToClipboard();
-        break;
-    case EditAction::SelectAll:
-        field->selectEverything();
-        break;
-    }
+    // The slider has no text to edit.
 }
 
 QPoint MainWindow::centredPosition(QSize frameSize, QRect screen) {

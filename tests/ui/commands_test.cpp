@@ -28,13 +28,6 @@ using namespace velmora;
 
 namespace {
 
-void trigger(WindowFixture& f, int command) {
-    auto* action = f.window.findChild<QAction*>(QStringLiteral("command_%1").arg(command));
-    QVERIFY(action != nullptr);
-    action->trigger();
-    f.settle();
-}
-
 // Types `name` into the real file dialog and confirms it with Enter.
 void answerFileDialog(const QString& expectedTitle, const QString& name, QString* seenTitle) {
     whenModal<QFileDialog>([=](QFileDialog* dialog) {
@@ -152,17 +145,17 @@ void CommandsTest::saveAndOpenThroughTheRealDialogs() {
     QVERIFY(QDir().mkpath(folder));
     QString title;
     answerFileDialog(QStringLiteral("Сохранить файл как"), folder + "/koi7", &title);
-    trigger(f, 0);
+    f.trigger(0);
     QCOMPARE(title, QStringLiteral("Сохранить файл как"));
     QCOMPARE(QDir::currentPath(), dir_.path());
     const QString saved = folder + "/koi7.charset";
     QCOMPARE(readAll(saved).size(), 1800);
 
     f.window.setControlText(ControlId::InputArea, Text("A"));
-    trigger(f, 4);
+    f.trigger(4);
     QVERIFY(writeFile(saved, "065=Z\r\n"));
     answerFileDialog(QStringLiteral("Открыть файл"), saved, &title);
-    trigger(f, 1);
+    f.trigger(1);
     QCOMPARE(title, QStringLiteral("Открыть файл"));
     QCOMPARE(f.table.slot(65), Text("Z"));
     QCOMPARE(f.window.controlText(65), Text("Z"));
@@ -179,7 +172,7 @@ void CommandsTest::saveFailureMessage() {
     // The dialog checks nothing about the folder; the command reports the failure.
     answerFileDialog(QStringLiteral("Сохранить файл как"), name, &title);
     answerMessage(&message);
-    trigger(f, 0);
+    f.trigger(0);
     QCOMPARE(message.title, QStringLiteral("Ошибка"));
     QCOMPARE(message.text, QStringLiteral("Ошибка создания файла\n") + name + ".charset");
     QCOMPARE(message.icon, QMessageBox::NoIcon);
@@ -194,7 +187,7 @@ void CommandsTest::openFailureMessage() {
     answerFileDialog(QStringLiteral("Открыть файл"), name, &title);
     answerMessage(&message);
     const SubstitutionTable before = f.table;
-    trigger(f, 1);
+    f.trigger(1);
     QCOMPARE(message.title, QStringLiteral("Ошибка"));
     QCOMPARE(message.text, QStringLiteral("Ошибка чтения\n") + name);
     QVERIFY(f.table == before);
@@ -206,7 +199,7 @@ void CommandsTest::cancelledDialogsDoNothing() {
     for (const int command : {0, 1}) {
         whenModal<QFileDialog>(
             [](QFileDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
-        trigger(f, command);
+        f.trigger(command);
     }
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), before);
     QVERIFY(!f.loop.quitRequested());
@@ -311,7 +304,7 @@ void CommandsTest::splitDialogLooksAsSpecified() {
         QTest::keyClick(entry, Qt::Key_Return);
     });
     f.window.setControlText(ControlId::InputArea, Text("abc"));
-    trigger(f, 9);
+    f.trigger(9);
     QVERIFY(checked);
     QCOMPARE(f.window.controlText(ControlId::InputArea), Text("abc\r\n"));
     // Every run starts from "0032" again.
@@ -319,7 +312,7 @@ void CommandsTest::splitDialogLooksAsSpecified() {
         checkLineLengthDialog(dialog, f.window);
         dialog->accept();
     });
-    trigger(f, 9);
+    f.trigger(9);
 }
 
 void CommandsTest::splitThroughTheRealDialog() {
@@ -331,7 +324,7 @@ void CommandsTest::splitThroughTheRealDialog() {
         QTest::keyClicks(entry, QStringLiteral("3"));
         QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
     });
-    trigger(f, 9);
+    f.trigger(9);
     QCOMPARE(f.window.controlText(ControlId::InputArea), Text("abc\r\ndef\r\ng\r\n"));
     QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("abc\r\ndef\r\ng\r\n"));
 }
@@ -359,7 +352,7 @@ void CommandsTest::splitCancelledShowsMessageAndDoesNotQuit() {
                    static_cast<int>(box->buttons().size())};
         QTest::keyClick(box, Qt::Key_Escape);
     });
-    trigger(f, 9);
+    f.trigger(9);
     QCOMPARE(message.title, QStringLiteral("Ошибка ввода"));
     QCOMPARE(message.text, QStringLiteral("Введено:\n"));
     QCOMPARE(message.icon, QMessageBox::NoIcon);

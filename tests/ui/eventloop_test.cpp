@@ -14,13 +14,6 @@ using namespace velmora;
 
 namespace {
 
-void trigger(WindowFixture& f, int command) {
-    auto* action = f.window.findChild<QAction*>(QStringLiteral("command_%1").arg(command));
-    QVERIFY(action != nullptr);
-    action->trigger();
-    f.settle();
-}
-
 QWidget* cell(WindowFixture& f, int id) {
     return f.find<QWidget>(QStringLiteral("cell_%1").arg(id));
 }
@@ -55,7 +48,7 @@ private slots:
 
 void EventLoopTest::typingConverts() {
     WindowFixture f;
-    trigger(f, 7); // QWERTY/ЯВЕРТЫ
+    f.trigger(7); // QWERTY/ЯВЕРТЫ
     QWidget* input = f.find<QWidget>(QStringLiteral("inputArea"));
     input->setFocus();
     QTest::keyClicks(input, QStringLiteral("qwe"));
@@ -131,7 +124,7 @@ void EventLoopTest::substitutionFieldWaitsForCommand() {
     QTest::keyClicks(field, QStringLiteral("X"));
     f.settle();
     QCOMPARE(f.table.slot(1), charOf(1));
-    trigger(f, 3); // Подстановка with "podstX"
+    f.trigger(3); // Подстановка with "podstX"
     QCOMPARE(f.table.slot(0), Text("p"));
     QCOMPARE(f.table.slot(6), Text("X"));
     QCOMPARE(f.window.controlText(6), Text("X"));
@@ -176,7 +169,7 @@ void EventLoopTest::presetCommands() {
     QFETCH(QByteArray, cellZero);
     WindowFixture f;
     f.window.setControlText(ControlId::InputArea, Text("a\r\n\x01q"));
-    trigger(f, command);
+    f.trigger(command);
     QCOMPARE(f.window.controlText(ControlId::OutputArea), Text(output.toStdString()));
     QCOMPARE(f.window.controlText(0), Text(cellZero.toStdString()));
     for (int i = 0; i < 256; ++i) {
@@ -284,18 +277,18 @@ void EventLoopTest::editCommands() {
     f.window.setControlText(ControlId::InputArea, Text("A\r\nB"));
     QWidget* input = f.find<QWidget>(QStringLiteral("inputArea"));
     input->setFocus();
-    trigger(f, 13); // select all
-    trigger(f, 12); // copy
+    f.trigger(13); // select all
+    f.trigger(12); // copy
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("A\nB"));
     QWidget* one = cell(f, 1);
     one->setFocus();
-    trigger(f, 13);
-    trigger(f, 10); // paste replaces the selection and is the user's edit
+    f.trigger(13);
+    f.trigger(10); // paste replaces the selection and is the user's edit
     f.settle();
     QCOMPARE(f.window.controlText(1), Text("A\r\nB"));
     QCOMPARE(f.table.slot(1), Text("A\r\nB"));
-    trigger(f, 13);
-    trigger(f, 11); // cut empties the cell and its slot
+    f.trigger(13);
+    f.trigger(11); // cut empties the cell and its slot
     f.settle();
     QCOMPARE(f.table.slot(1), Text{});
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("A\nB"));
@@ -303,7 +296,7 @@ void EventLoopTest::editCommands() {
     auto* slider = f.find<QSlider>(QStringLiteral("widthSlider"));
     slider->setFocus();
     for (const int command : {10, 11, 12, 13}) {
-        trigger(f, command);
+        f.trigger(command);
     }
     QCOMPARE(slider->value(), 0);
     QCOMPARE(f.window.controlText(ControlId::InputArea), Text("A\r\nB"));
@@ -314,7 +307,7 @@ void EventLoopTest::pasteCommandInCellZeroDoesNothing() {
     QGuiApplication::clipboard()->setText(QStringLiteral("Z"));
     QWidget* zero = cell(f, 0);
     zero->setFocus();
-    trigger(f, 10);
+    f.trigger(10);
     QCOMPARE(f.window.controlText(0), Text("{0}"));
     // The field's own key still pastes, and slot 0 stays.
     QTest::keyClick(zero, Qt::Key_End);

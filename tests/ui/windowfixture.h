@@ -8,6 +8,7 @@
 #include "text.h"
 #include "windowdialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QString>
 #include <QStringList>
@@ -70,6 +71,13 @@ struct WindowFixture {
         return window.findChild<Widget*>(name);
     }
     void settle() { loop.runPendingPasses(); }
+    // Chooses the menu entry of `command`, then runs the passes it causes.
+    void trigger(int command) {
+        auto* action = window.findChild<QAction*>(QStringLiteral("command_%1").arg(command));
+        QVERIFY(action != nullptr);
+        action->trigger();
+        settle();
+    }
 
     SubstitutionTable table;
     MainWindow window;
