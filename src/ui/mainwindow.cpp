@@ -90,6 +90,8 @@ MainWindow::MainWindow(QWidget* parent)
     // The window itself holds the focus until the user gives it to a control, so that no
     // control has it after start-up and Qt does not pick one on activation.
     setFocusPolicy(Qt::ClickFocus);
+    // The cells' tooltips show while the window is inactive too.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
 
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("controlArea"));
