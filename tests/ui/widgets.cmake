@@ -13,5 +13,6 @@ if(XVFB_RUN)
         COMMAND ${XVFB_RUN} -a $<TARGET_FILE:textfield_test>
             selectionOffersUnicode middleClickPastesSelection deleteToEndOfLineCopiesUnicode)
     set_tests_properties(textarea_test_x11 textfield_test_x11 PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 60 SKIP_REGULAR_EXPRESSION "SKIP   :")
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 60 SKIP_REGULAR_EXPRESSION "SKIP   :"
+        RESOURCE_LOCK xserver)
 endif()
