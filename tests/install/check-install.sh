@@ -19,6 +19,10 @@ fail() {
 
 share=$prefix/share
 [[ -x $prefix/bin/velmora ]] || fail "bin/velmora is missing or not executable"
+[[ -x $prefix/bin/velmora-convert ]] || fail "bin/velmora-convert is missing or not executable"
+for table in cp866 koi8-r koi8-u iso-8859-5 mac-cyrillic; do
+    [[ -s $prefix/share/velmora/tables/$table.charset ]] || fail "the ready table $table.charset is missing"
+done
 
 # Each size in its own folder, and not some other size under its name.
 for size in 16 32 48; do
