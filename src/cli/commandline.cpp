@@ -32,13 +32,13 @@ enum class OptionId {
     ImportOnly
 };
 
-struct OptionSpec {
+struct KnownOption {
     std::string_view name;
     OptionId id;
     bool takesValue;
 };
 
-constexpr OptionSpec Options[] = {
+constexpr KnownOption Options[] = {
     {"--help", OptionId::Help, false},
     {"-h", OptionId::Help, false},
     {"--version", OptionId::Version, false},
@@ -54,10 +54,10 @@ constexpr OptionSpec Options[] = {
     {"--output", OptionId::Output, true},
 };
 
-const OptionSpec* findOption(std::string_view name) {
-    for (const OptionSpec& spec : Options) {
-        if (spec.name == name) {
-            return &spec;
+const KnownOption* findOption(std::string_view name) {
+    for (const KnownOption& known : Options) {
+        if (known.name == name) {
+            return &known;
         }
     }
     return nullptr;
@@ -211,15 +211,15 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
             continue;
         }
         const auto [name, attachedValue] = splitArgument(argument);
-        const OptionSpec* spec = findOption(name);
-        if (spec == nullptr) {
+        const KnownOption* known = findOption(name);
+        if (known == nullptr) {
             return UsageError{"unknown option " + quoted(name)};
         }
-        if (!spec->takesValue && attachedValue) {
+        if (!known->takesValue && attachedValue) {
             return UsageError{"option " + quoted(name) + " takes no value"};
         }
         std::string_view value;
-        if (spec->takesValue) {
+        if (known->takesValue) {
             if (attachedValue) {
                 value = *attachedValue;
             } else if (i + 1 < arguments.size()) {
@@ -228,7 +228,7 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
                 return UsageError{"option " + quoted(name) + " needs a value"};
             }
         }
-        if (auto error = applyOption(spec->id, value, line)) {
+        if (auto error = applyOption(known->id, value, line)) {
             return *error;
         }
         if (line.action != CommandAction::Convert) {
