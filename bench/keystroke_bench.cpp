@@ -2,8 +2,10 @@
 // until the window is idle again (every pass run, the output area up to date), against a
 // plain setPlainText of the same output in the same run.
 #include "controlids.h"
+#include "conversion.h"
 #include "eventloop.h"
 #include "mainwindow.h"
+#include "offscreenbenchmark.h"
 #include "substitutiontable.h"
 #include "windowdialogs.h"
 
@@ -21,20 +23,6 @@ namespace {
 
 using namespace velmora;
 
-std::string linesOfText(std::size_t bytes) {
-    std::string text;
-    text.reserve(bytes + 82);
-    std::size_t seed = 1251;
-    while (text.size() < bytes) {
-        for (int column = 0; column < 80; ++column) {
-            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-            text += static_cast<char>(0x20 + (seed >> 33) % 0xDF);
-        }
-        text += "\r\n";
-    }
-    return text;
-}
-
 struct Program {
     Program() : dialogs(window), loop(window, table, dialogs, dialogs) {
         window.show();
@@ -49,8 +37,10 @@ struct Program {
 
 void keystrokeInTheMiddle(benchmark::State& state) {
     Program program;
-    const Text input(linesOfText(static_cast<std::size_t>(state.range(0))));
+    const Text input = linesOfText(static_cast<std::size_t>(state.range(0)), 1251);
     program.window.setControlText(ControlId::InputArea, input);
+    // As after a drop: the output area shows the converted text before the typing starts.
+    convertText(program.table, program.window);
     program.loop.runPendingPasses();
     auto* area = program.window.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
     area->setFocus();
@@ -66,7 +56,8 @@ void keystrokeInTheMiddle(benchmark::State& state) {
 }
 
 void plainSetPlainText(benchmark::State& state) {
-    const QString text = QString::fromLatin1(linesOfText(static_cast<std::size_t>(state.range(0))));
+    const QString text =
+        QString::fromLatin1(linesOfText(static_cast<std::size_t>(state.range(0)), 1251).bytes());
     QPlainTextEdit edit;
     edit.resize(500, 340);
     edit.show();
@@ -83,10 +74,5 @@ BENCHMARK(plainSetPlainText)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMill
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::runOffscreenBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // against QPlainTextEdit::setPlainText of the same text; a whole new text for comparison; and a
 // character typed into the middle of a large area, then read back.
 #include "cp1251.h"
+#include "offscreenbenchmark.h"
 #include "textarea.h"
 
 #include <QApplication>
@@ -16,22 +17,9 @@
 
 namespace {
 
+using velmora::linesOfText;
 using velmora::Text;
 using velmora::TextArea;
-
-// Lines of 80 characters from 0x20 to 0xFE, each ended by CR LF.
-Text linesOfText(std::size_t size, std::size_t seed) {
-    std::string text;
-    text.reserve(size + 82);
-    while (text.size() < size) {
-        for (int column = 0; column < 80; ++column) {
-            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-            text += static_cast<char>(0x20 + (seed >> 33) % 0xDF);
-        }
-        text += "\r\n";
-    }
-    return Text::fromTrustedBytes(std::move(text));
-}
 
 Text withMiddleChanged(const Text& text) {
     std::string changed = text.bytes();
@@ -130,10 +118,5 @@ BENCHMARK(typedCharacterThenContent)
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::runOffscreenBenchmarks(argc, argv);
 }
