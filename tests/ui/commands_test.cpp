@@ -123,6 +123,7 @@ private slots:
     void cancelledDialogsDoNothing();
     void drops_data();
     void drops();
+    void folderFirstChangesNothing();
     void textDragIsRefused();
     void dragWithoutCopyIsRefused();
     void splitDialogLooksAsSpecified();
@@ -235,6 +236,22 @@ void CommandsTest::drops() {
     const Text expected("A{0}\r\nB\xFF");
     QCOMPARE(f.window.controlText(ControlId::InputArea), expected);
     QCOMPARE(f.window.controlText(ControlId::OutputArea), expected);
+}
+
+void CommandsTest::folderFirstChangesNothing() {
+    WindowFixture f;
+    const QString file = dir_.filePath(QStringLiteral("readable.bin"));
+    QVERIFY(writeFile(file, "readable"));
+    f.window.setControlText(ControlId::InputArea, Text("kept"));
+    f.window.setControlText(ControlId::OutputArea, Text("stale"));
+    const auto mime = dragData({dir_.path(), file});
+    const DragOutcome outcome =
+        dragAndDrop(f.window, QPoint(250, 170), *mime, Qt::CopyAction, Qt::NoModifier);
+    QVERIFY(outcome.dropAccepted);
+    f.settle();
+    // Only the first path counts, and a folder cannot be read: no import and no conversion.
+    QCOMPARE(f.window.controlText(ControlId::InputArea), Text("kept"));
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("stale"));
 }
 
 void CommandsTest::textDragIsRefused() {
