@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QEventLoop>
 
+#include <utility>
+
 namespace velmora {
 
 EventLoop::EventLoop(MainWindow& window, SubstitutionTable& table, CharsetDialogs& charsetDialogs,
@@ -48,9 +50,7 @@ int EventLoop::exec() {
             dispatchWindowMessages(true);
             runPass(LoopEvent::other());
         } else {
-            const LoopEvent item = queue_.front();
-            queue_.pop_front();
-            runPass(item);
+            runOldestQueued();
         }
     }
     return 0;
@@ -60,10 +60,14 @@ void EventLoop::runPendingPasses() {
     dispatchWindowMessages(false);
     runPass(LoopEvent::other());
     while (!queue_.empty() && !quitRequested_) {
-        const LoopEvent item = queue_.front();
-        queue_.pop_front();
-        runPass(item);
+        runOldestQueued();
     }
+}
+
+void EventLoop::runOldestQueued() {
+    const LoopEvent item = std::move(queue_.front());
+    queue_.pop_front();
+    runPass(item);
 }
 
 void EventLoop::dispatchWindowMessages(bool wait) {

@@ -39,6 +39,7 @@ public:
 
 private:
     void enqueue(LoopEvent event);
+    void runOldestQueued();
     void runPass(const LoopEvent& item);
     void dispatch(const LoopEvent& item);
     void runCommand(int command);
