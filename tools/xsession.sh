@@ -25,7 +25,7 @@ start_program() {
     app=$!
     window=""
     for _ in $(seq 100); do
-        window=$(xdotool search --name '^Velmora 1\.3$' 2>/dev/null | head -n 1) && [[ -n "$window" ]] && break
+        window=$(xdotool search --onlyvisible --name '^Velmora 1\.3$' 2>/dev/null | head -n 1) && [[ -n "$window" ]] && break
         sleep 0.1
     done
     [[ -n "$window" ]] || { echo "no window titled 'Velmora 1.3'"; cat "$xsession_work/app.log"; exit 1; }
