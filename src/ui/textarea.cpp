@@ -148,20 +148,6 @@ void TextArea::noteTextChange() {
     emit userEdited();
 }
 
-namespace {
-
-bool isPairAt(const std::string& bytes, std::size_t index) {
-    return index + 1 < bytes.size() && bytes[index] == '\r' && bytes[index + 1] == '\n';
-}
-
-// Whether a CR ends up right before an LF at `junction`: the document shows them as two signs,
-// while the Text reads them as one line break.
-bool joinsPairAt(const std::string& bytes, std::size_t junction) {
-    return junction > 0 && isPairAt(bytes, junction - 1);
-}
-
-} // namespace
-
 void TextArea::patchContent(int position, int charsRemoved, int charsAdded) {
     if (writing_ || !contentKnown_) {
         return;
@@ -177,10 +163,7 @@ void TextArea::patchContent(int position, int charsRemoved, int charsAdded) {
     const std::string& before = content_.bytes();
     const auto start = static_cast<std::size_t>(position) +
                        static_cast<std::size_t>(doc->findBlock(position).blockNumber());
-    std::size_t end = std::min(start, before.size());
-    for (int removed = 0; removed < charsRemoved && end < before.size(); ++removed) {
-        end += isPairAt(before, end) ? 2 : 1;
-    }
+    const std::size_t end = textOffsetAfter(before, std::min(start, before.size()), charsRemoved);
     const int documentLength = doc->characterCount() - 1;
     QTextCursor added(document());
     added.setPosition(std::min(position, documentLength));
@@ -197,7 +180,7 @@ void TextArea::patchContent(int position, int charsRemoved, int charsAdded) {
     // Every character but a paragraph break is one byte; a break is two.
     const auto expectedSize =
         static_cast<std::size_t>(documentLength) + static_cast<std::size_t>(doc->blockCount() - 1);
-    if (joinsPairAt(after, start) || joinsPairAt(after, insertedEnd) ||
+    if (joinsLineBreakAt(after, start) || joinsLineBreakAt(after, insertedEnd) ||
         after.size() != expectedSize) {
         contentKnown_ = false;
         return;

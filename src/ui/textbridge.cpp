@@ -276,6 +276,18 @@ DocumentEdit documentEdit(const Text& before, const Text& after) {
     return {static_cast<int>(start), static_cast<int>(end), areaDocumentOf(inserted)};
 }
 
+std::size_t textOffsetAfter(std::string_view bytes, std::size_t start, int characters) {
+    std::size_t end = start;
+    for (int counted = 0; counted < characters && end < bytes.size(); ++counted) {
+        end += isPairAt(bytes, end) ? 2 : 1;
+    }
+    return end;
+}
+
+bool joinsLineBreakAt(std::string_view bytes, std::size_t junction) {
+    return junction > 0 && junction < bytes.size() && isPairAt(bytes, junction - 1);
+}
+
 Text fromTypedText(QStringView typed) {
     const CharacterTables& tables = characterTables();
     std::string bytes;

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
 #include <functional>
+#include <string_view>
 
 namespace velmora {
 
@@ -42,6 +44,14 @@ struct DocumentEdit {
     QString replacement;
 };
 [[nodiscard]] DocumentEdit documentEdit(const Text& before, const Text& after);
+// Where `characters` document characters from byte `start` of an area's Text end: a CR LF pair
+// is one character of the document. Never beyond the end of `bytes`.
+[[nodiscard]] std::size_t textOffsetAfter(std::string_view bytes, std::size_t start,
+                                          int characters);
+// Whether a CR stands right before an LF at byte `junction`: the document shows such a CR and
+// LF, when they come together from two sides of an edit, as two signs, while the Text reads
+// them as one line break.
+[[nodiscard]] bool joinsLineBreakAt(std::string_view bytes, std::size_t junction);
 
 // Text typed or pasted: "\r\n", "\n", a lone "\r" and U+2029 are each a line break, CR LF; U+2028
 // is LF; a control picture is its control byte; what Windows-1251 cannot hold is "?"; NUL goes.
