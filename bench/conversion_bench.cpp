@@ -1,6 +1,6 @@
-#include "conversion.h"
-#include "memorycontrols.h"
-#include "presets.h"
+#include "core/conversion.h"
+#include "core/memorycontrols.h"
+#include "core/presets.h"
 
 #include <benchmark/benchmark.h>
 

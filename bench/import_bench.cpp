@@ -1,6 +1,6 @@
-#include "droppedfileimport.h"
-#include "memorycontrols.h"
-#include "presets.h"
+#include "core/memorycontrols.h"
+#include "core/presets.h"
+#include "reshape/droppedfileimport.h"
 
 #include <benchmark/benchmark.h>
 

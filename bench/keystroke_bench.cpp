@@ -1,13 +1,13 @@
 // One character typed into the middle of a large input area, measured from the key press
 // until the window is idle again (every pass run, the output area up to date), against a
 // plain setPlainText of the same output in the same run.
-#include "controlids.h"
-#include "conversion.h"
-#include "eventloop.h"
-#include "mainwindow.h"
+#include "core/controlids.h"
+#include "core/conversion.h"
+#include "core/substitutiontable.h"
 #include "offscreenbenchmark.h"
-#include "substitutiontable.h"
-#include "windowdialogs.h"
+#include "ui/eventloop.h"
+#include "ui/mainwindow.h"
+#include "ui/windowdialogs.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

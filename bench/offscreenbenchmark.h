@@ -2,7 +2,7 @@
 
 // What the benchmarks of the window's widgets share: their text and their main().
 
-#include "text.h"
+#include "core/text.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
 // The output area's case: a large text written again with one character changed in the middle,
 // against QPlainTextEdit::setPlainText of the same text; a whole new text for comparison; and a
 // character typed into the middle of a large area, then read back.
-#include "cp1251.h"
+#include "core/cp1251.h"
 #include "offscreenbenchmark.h"
-#include "textarea.h"
+#include "widgets/textarea.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
-#include "charsetfile.h"
-#include "memorycontrols.h"
-#include "substitutiontable.h"
+#include "charset/charsetfile.h"
+#include "core/memorycontrols.h"
+#include "core/substitutiontable.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "charsetcommands.h"
+#include "charset/charsetcommands.h"
 
-#include "charsetfile.h"
-#include "charsetformat.h"
+#include "charset/charsetfile.h"
+#include "charset/charsetformat.h"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
-#include "charsetfile.h"
+#include "charset/charsetfile.h"
 
-#include "charsetformat.h"
+#include "charset/charsetformat.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls.h"
-#include "substitutiontable.h"
+#include "core/controls.h"
+#include "core/substitutiontable.h"
 
 #include <QIODevice>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "charsetformat.h"
+#include "charset/charsetformat.h"
 
-#include "textprimitives.h"
+#include "core/textprimitives.h"
 
 #include <QStringView>
 

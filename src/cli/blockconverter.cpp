@@ -1,7 +1,7 @@
-#include "blockconverter.h"
+#include "cli/blockconverter.h"
 
-#include "conversion.h"
-#include "droppedfileimport.h"
+#include "core/conversion.h"
+#include "reshape/droppedfileimport.h"
 
 namespace velmora {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "linecutter.h"
-#include "memorycontrols.h"
-#include "substitutiontable.h"
-#include "text.h"
+#include "cli/linecutter.h"
+#include "core/memorycontrols.h"
+#include "core/substitutiontable.h"
+#include "core/text.h"
 
 #include <array>
 #include <string_view>

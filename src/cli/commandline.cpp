@@ -1,6 +1,6 @@
-#include "commandline.h"
+#include "cli/commandline.h"
 
-#include "cp1251.h"
+#include "core/cp1251.h"
 
 #include <QFile>
 

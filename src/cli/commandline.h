@@ -1,7 +1,7 @@
 #pragma once
 
-#include "presets.h"
-#include "text.h"
+#include "core/presets.h"
+#include "core/text.h"
 
 #include <QString>
 

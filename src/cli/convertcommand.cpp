@@ -1,14 +1,14 @@
-#include "convertcommand.h"
+#include "cli/convertcommand.h"
 
-#include "blockconverter.h"
-#include "charsetfile.h"
-#include "filenames.h"
-#include "inputfile.h"
-#include "memorycontrols.h"
-#include "outputfile.h"
-#include "presets.h"
-#include "substitutiontable.h"
-#include "utf8text.h"
+#include "charset/charsetfile.h"
+#include "cli/blockconverter.h"
+#include "cli/filenames.h"
+#include "cli/inputfile.h"
+#include "cli/outputfile.h"
+#include "cli/utf8text.h"
+#include "core/memorycontrols.h"
+#include "core/presets.h"
+#include "core/substitutiontable.h"
 
 #include <optional>
 #include <type_traits>

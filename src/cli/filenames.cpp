@@ -1,4 +1,4 @@
-#include "filenames.h"
+#include "cli/filenames.h"
 
 #include <QFile>
 

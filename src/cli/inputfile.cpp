@@ -1,6 +1,6 @@
-#include "inputfile.h"
+#include "cli/inputfile.h"
 
-#include "filenames.h"
+#include "cli/filenames.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "linecutter.h"
+#include "cli/linecutter.h"
 
-#include "textprimitives.h"
+#include "core/textprimitives.h"
 
 #include <string>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "commandline.h"
-#include "convertcommand.h"
-#include "usagetext.h"
+#include "cli/commandline.h"
+#include "cli/convertcommand.h"
+#include "cli/usagetext.h"
 
 #include <cstdio>
 #include <string>

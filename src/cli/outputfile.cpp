@@ -1,6 +1,6 @@
-#include "outputfile.h"
+#include "cli/outputfile.h"
 
-#include "filenames.h"
+#include "cli/filenames.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "usagetext.h"
+#include "cli/usagetext.h"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
-#include "utf8text.h"
+#include "cli/utf8text.h"
 
-#include "cp1251.h"
+#include "core/cp1251.h"
 
 #include <array>
 #include <cstddef>

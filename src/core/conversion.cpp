@@ -1,7 +1,7 @@
-#include "conversion.h"
+#include "core/conversion.h"
 
-#include "controlids.h"
-#include "textprimitives.h"
+#include "core/controlids.h"
+#include "core/textprimitives.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "controls.h"
-#include "substitutiontable.h"
-#include "text.h"
+#include "core/controls.h"
+#include "core/substitutiontable.h"
+#include "core/text.h"
 
 #include <array>
 #include <string_view>

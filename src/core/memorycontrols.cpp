@@ -1,4 +1,4 @@
-#include "memorycontrols.h"
+#include "core/memorycontrols.h"
 
 namespace velmora {
 

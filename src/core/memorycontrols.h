@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls.h"
-#include "text.h"
+#include "core/controls.h"
+#include "core/text.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
-#include "presets.h"
+#include "core/presets.h"
 
-#include "textprimitives.h"
+#include "core/textprimitives.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "textprimitives.h"
+#include "core/textprimitives.h"
 
 #include <algorithm>
 #include <array>

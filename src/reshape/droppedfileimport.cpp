@@ -1,7 +1,7 @@
-#include "droppedfileimport.h"
+#include "reshape/droppedfileimport.h"
 
-#include "controlids.h"
-#include "conversion.h"
+#include "core/controlids.h"
+#include "core/conversion.h"
 
 #include <QFile>
 

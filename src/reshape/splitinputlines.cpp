@@ -1,9 +1,9 @@
-#include "splitinputlines.h"
+#include "reshape/splitinputlines.h"
 
-#include "controlids.h"
-#include "conversion.h"
-#include "cp1251.h"
-#include "textprimitives.h"
+#include "core/controlids.h"
+#include "core/conversion.h"
+#include "core/cp1251.h"
+#include "core/textprimitives.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,16 +1,16 @@
-#include "eventloop.h"
+#include "ui/eventloop.h"
 
-#include "charsetcommands.h"
-#include "commandid.h"
-#include "controlids.h"
-#include "conversion.h"
-#include "droppedfileimport.h"
-#include "keyboardfilter.h"
-#include "mainwindow.h"
-#include "presets.h"
-#include "splitinputlines.h"
-#include "substitutiontable.h"
-#include "textprimitives.h"
+#include "charset/charsetcommands.h"
+#include "core/controlids.h"
+#include "core/conversion.h"
+#include "core/presets.h"
+#include "core/substitutiontable.h"
+#include "core/textprimitives.h"
+#include "reshape/droppedfileimport.h"
+#include "reshape/splitinputlines.h"
+#include "ui/commandid.h"
+#include "ui/keyboardfilter.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 #include <QEventLoop>

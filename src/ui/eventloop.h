@@ -1,6 +1,6 @@
 #pragma once
 
-#include "loopevent.h"
+#include "ui/loopevent.h"
 
 #include <QObject>
 

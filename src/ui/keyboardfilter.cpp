@@ -1,6 +1,6 @@
-#include "keyboardfilter.h"
+#include "ui/keyboardfilter.h"
 
-#include "mainwindow.h"
+#include "ui/mainwindow.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
-#include "linelengthdialog.h"
+#include "ui/linelengthdialog.h"
 
-#include "textbridge.h"
+#include "widgets/textbridge.h"
 
 #include <QGuiApplication>
 #include <QLabel>

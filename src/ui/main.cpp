@@ -1,7 +1,7 @@
-#include "eventloop.h"
-#include "mainwindow.h"
-#include "substitutiontable.h"
-#include "windowdialogs.h"
+#include "core/substitutiontable.h"
+#include "ui/eventloop.h"
+#include "ui/mainwindow.h"
+#include "ui/windowdialogs.h"
 
 #include <QApplication>
 #include <QIcon>

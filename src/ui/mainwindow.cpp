@@ -1,10 +1,10 @@
-#include "mainwindow.h"
+#include "ui/mainwindow.h"
 
-#include "controlids.h"
-#include "textarea.h"
-#include "textbridge.h"
-#include "textfield.h"
-#include "textprimitives.h"
+#include "core/controlids.h"
+#include "core/textprimitives.h"
+#include "widgets/textarea.h"
+#include "widgets/textbridge.h"
+#include "widgets/textfield.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>

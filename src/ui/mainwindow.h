@@ -1,8 +1,8 @@
 #pragma once
 
-#include "commandid.h"
-#include "controls.h"
-#include "text.h"
+#include "core/controls.h"
+#include "core/text.h"
+#include "ui/commandid.h"
 
 #include <QMainWindow>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "windowdialogs.h"
+#include "ui/windowdialogs.h"
 
-#include "linelengthdialog.h"
-#include "mainwindow.h"
+#include "ui/linelengthdialog.h"
+#include "ui/mainwindow.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "charsetcommands.h"
-#include "splitinputlines.h"
+#include "charset/charsetcommands.h"
+#include "reshape/splitinputlines.h"
 
 namespace velmora {
 

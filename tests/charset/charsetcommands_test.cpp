@@ -1,8 +1,8 @@
-#include "charsetcommands.h"
-#include "charsetfile.h"
+#include "charset/charsetcommands.h"
+#include "charset/charsetfile.h"
 #include "charsettestsupport.h"
-#include "memorycontrols.h"
-#include "presets.h"
+#include "core/memorycontrols.h"
+#include "core/presets.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
-#include "charsetfile.h"
+#include "charset/charsetfile.h"
 #include "charsettestsupport.h"
-#include "memorycontrols.h"
-#include "presets.h"
-#include "textprimitives.h"
+#include "core/memorycontrols.h"
+#include "core/presets.h"
+#include "core/textprimitives.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "charsetformat.h"
+#include "charset/charsetformat.h"
 #include "charsettestsupport.h"
 
 #include <gtest/gtest.h>

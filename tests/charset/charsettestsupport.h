@@ -1,10 +1,10 @@
 #pragma once
 
-#include "charsetcommands.h"
-#include "charsetformat.h"
-#include "controls.h"
-#include "substitutiontable.h"
-#include "textprinter.h"
+#include "charset/charsetcommands.h"
+#include "charset/charsetformat.h"
+#include "core/controls.h"
+#include "core/substitutiontable.h"
+#include "support/textprinter.h"
 
 #include <QFile>
 #include <QString>

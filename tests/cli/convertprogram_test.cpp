@@ -1,9 +1,9 @@
-#include "charsetfile.h"
-#include "conversion.h"
-#include "droppedfileimport.h"
-#include "memorycontrols.h"
-#include "presets.h"
-#include "substitutiontable.h"
+#include "charset/charsetfile.h"
+#include "core/conversion.h"
+#include "core/memorycontrols.h"
+#include "core/presets.h"
+#include "core/substitutiontable.h"
+#include "reshape/droppedfileimport.h"
 
 #include <QFile>
 #include <QProcess>

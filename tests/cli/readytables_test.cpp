@@ -1,8 +1,8 @@
-#include "charsetfile.h"
-#include "memorycontrols.h"
-#include "presets.h"
-#include "substitutiontable.h"
-#include "textprimitives.h"
+#include "charset/charsetfile.h"
+#include "core/memorycontrols.h"
+#include "core/presets.h"
+#include "core/substitutiontable.h"
+#include "core/textprimitives.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "controlids.h"
-#include "conversion.h"
-#include "memorycontrols.h"
-#include "presets.h"
-#include "textprimitives.h"
+#include "core/controlids.h"
+#include "core/conversion.h"
+#include "core/memorycontrols.h"
+#include "core/presets.h"
+#include "core/textprimitives.h"
 
 #include <gtest/gtest.h>
 

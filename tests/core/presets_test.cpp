@@ -1,7 +1,7 @@
-#include "memorycontrols.h"
-#include "presets.h"
-#include "substitutiontable.h"
-#include "textprimitives.h"
+#include "core/memorycontrols.h"
+#include "core/presets.h"
+#include "core/substitutiontable.h"
+#include "core/textprimitives.h"
 
 #include <gtest/gtest.h>
 

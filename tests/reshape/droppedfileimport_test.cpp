@@ -1,9 +1,9 @@
-#include "controlids.h"
-#include "droppedfileimport.h"
-#include "memorycontrols.h"
-#include "presets.h"
-#include "textprimitives.h"
-#include "textprinter.h"
+#include "core/controlids.h"
+#include "core/memorycontrols.h"
+#include "core/presets.h"
+#include "core/textprimitives.h"
+#include "reshape/droppedfileimport.h"
+#include "support/textprinter.h"
 
 #include <QBuffer>
 #include <QDir>

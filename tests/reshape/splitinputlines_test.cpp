@@ -1,9 +1,9 @@
-#include "controlids.h"
-#include "memorycontrols.h"
-#include "presets.h"
-#include "splitinputlines.h"
-#include "textprimitives.h"
-#include "textprinter.h"
+#include "core/controlids.h"
+#include "core/memorycontrols.h"
+#include "core/presets.h"
+#include "core/textprimitives.h"
+#include "reshape/splitinputlines.h"
+#include "support/textprinter.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "controlids.h"
-#include "linelengthdialog.h"
-#include "textprimitives.h"
+#include "core/controlids.h"
+#include "core/textprimitives.h"
+#include "ui/linelengthdialog.h"
 #include "windowfixture.h"
 
 #include <QAction>

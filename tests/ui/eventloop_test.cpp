@@ -1,5 +1,5 @@
-#include "controlids.h"
-#include "textprimitives.h"
+#include "core/controlids.h"
+#include "core/textprimitives.h"
 #include "windowfixture.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
-#include "controlids.h"
-#include "textarea.h"
-#include "textfield.h"
-#include "textprimitives.h"
+#include "core/controlids.h"
+#include "core/textprimitives.h"
+#include "widgets/textarea.h"
+#include "widgets/textfield.h"
 #include "windowfixture.h"
 
 #include <QAction>

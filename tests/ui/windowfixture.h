@@ -1,12 +1,12 @@
 #pragma once
 
-#include "charsetcommands.h"
-#include "eventloop.h"
-#include "mainwindow.h"
-#include "splitinputlines.h"
-#include "substitutiontable.h"
-#include "text.h"
-#include "windowdialogs.h"
+#include "charset/charsetcommands.h"
+#include "core/substitutiontable.h"
+#include "core/text.h"
+#include "reshape/splitinputlines.h"
+#include "ui/eventloop.h"
+#include "ui/mainwindow.h"
+#include "ui/windowdialogs.h"
 
 #include <QAction>
 #include <QApplication>

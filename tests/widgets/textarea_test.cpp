@@ -1,6 +1,6 @@
-#include "textarea.h"
-#include "textbridge.h"
 #include "texttesting.h"
+#include "widgets/textarea.h"
+#include "widgets/textbridge.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "textfield.h"
+#include "widgets/textfield.h"
 
-#include "textbridge.h"
+#include "widgets/textbridge.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

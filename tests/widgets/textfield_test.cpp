@@ -1,6 +1,6 @@
-#include "textbridge.h"
-#include "textfield.h"
 #include "texttesting.h"
+#include "widgets/textbridge.h"
+#include "widgets/textfield.h"
 
 #include <QApplication>
 #include <QClipboard>

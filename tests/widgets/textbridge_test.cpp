@@ -1,7 +1,7 @@
-#include "textbridge.h"
 #include "texttesting.h"
+#include "widgets/textbridge.h"
 
-#include "cp1251.h"
+#include "core/cp1251.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "textarea.h"
+#include "widgets/textarea.h"
 
-#include "textbridge.h"
+#include "widgets/textbridge.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

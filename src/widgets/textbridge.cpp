@@ -1,6 +1,6 @@
-#include "textbridge.h"
+#include "widgets/textbridge.h"
 
-#include "cp1251.h"
+#include "core/cp1251.h"
 
 #include <QChar>
 
