@@ -85,7 +85,7 @@ complete_line() {
         read -ra COMP_WORDS <<<"$COMP_LINE"
         COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
         "$function" velmora-convert "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
-        printf "%s\n" "${COMPREPLY[@]}" | sort' bash "$bash_completion" "$2"
+        printf "%s\n" "${COMPREPLY[@]}" | LC_ALL=C sort' bash "$bash_completion" "$2"
 }
 expect_completion() {
     local path=$1 line=$2 expected=$3 got
