@@ -44,6 +44,8 @@ for file in "$desktop" "$metainfo" "$mime"; do
 done
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+# The entry declares the .charset type, so opening such a file must hand it to the program.
+grep -qx 'Exec=velmora %f' "$desktop" || fail "$desktop does not pass the opened file to velmora"
 appstreamcli validate --no-net "$metainfo" >/dev/null || fail "appstreamcli rejects $metainfo"
 xmllint --noout "$mime" || fail "$mime is not well-formed XML"
 
