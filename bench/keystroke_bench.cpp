@@ -5,9 +5,7 @@
 #include "core/conversion.h"
 #include "core/substitutiontable.h"
 #include "offscreenbenchmark.h"
-#include "ui/eventloop.h"
-#include "ui/mainwindow.h"
-#include "ui/windowdialogs.h"
+#include "ui/program.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -23,34 +21,24 @@ namespace {
 
 using namespace velmora;
 
-struct Program {
-    Program() : dialogs(window), loop(window, table, dialogs, dialogs) {
-        window.show();
-        loop.start();
-        loop.runPendingPasses();
-    }
-    SubstitutionTable table;
-    MainWindow window;
-    WindowDialogs dialogs;
-    EventLoop loop;
-};
-
 void keystrokeInTheMiddle(benchmark::State& state) {
     Program program;
+    program.start();
+    program.loop().runPendingPasses();
     const Text input = linesOfText(static_cast<std::size_t>(state.range(0)), 1251);
-    program.window.setControlText(ControlId::InputArea, input);
+    program.window().setControlText(ControlId::InputArea, input);
     // As after a drop: the output area shows the converted text before the typing starts.
-    convertText(program.table, program.window);
-    program.loop.runPendingPasses();
-    auto* area = program.window.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
+    convertText(program.table(), program.window());
+    program.loop().runPendingPasses();
+    auto* area = program.window().findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
     area->setFocus();
     QTextCursor cursor = area->textCursor();
     cursor.setPosition(area->document()->characterCount() / 2);
     area->setTextCursor(cursor);
-    program.loop.runPendingPasses();
+    program.loop().runPendingPasses();
     for (auto _ : state) {
         QTest::keyClick(area, Qt::Key_X);
-        program.loop.runPendingPasses();
+        program.loop().runPendingPasses();
     }
     state.SetLabel("typed into the input area");
 }

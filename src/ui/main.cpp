@@ -1,7 +1,4 @@
-#include "core/substitutiontable.h"
-#include "ui/eventloop.h"
-#include "ui/mainwindow.h"
-#include "ui/windowdialogs.h"
+#include "ui/program.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -15,15 +12,7 @@ int main(int argc, char* argv[]) {
     // Every window and dialog of the program shows it.
     QApplication::setWindowIcon(icon);
 
-    velmora::SubstitutionTable table;
-    velmora::MainWindow window;
-    window.show();
-    window.centreOnPrimaryScreen();
-    window.activateWindow();
-    window.setFocus();
-
-    velmora::WindowDialogs dialogs(window);
-    velmora::EventLoop loop(window, table, dialogs, dialogs);
-    loop.start();
-    return loop.exec();
+    velmora::Program program;
+    program.start();
+    return program.exec();
 }

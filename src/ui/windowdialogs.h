@@ -1,14 +1,13 @@
 #pragma once
 
-#include "charset/charsetcommands.h"
-#include "reshape/splitinputlines.h"
+#include "ui/programdialogs.h"
 
 namespace velmora {
 
 class MainWindow;
 
 // The real dialogs and message boxes of the commands, owned by the main window.
-class WindowDialogs : public CharsetDialogs, public SplitDialogs {
+class WindowDialogs : public ProgramDialogs {
 public:
     explicit WindowDialogs(MainWindow& window) : window_(window) {}
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "charset/charsetcommands.h"
 #include "core/substitutiontable.h"
 #include "core/text.h"
-#include "reshape/splitinputlines.h"
 #include "ui/eventloop.h"
 #include "ui/mainwindow.h"
-#include "ui/windowdialogs.h"
+#include "ui/program.h"
+#include "ui/programdialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,14 +15,14 @@
 #include <QTimer>
 
 #include <functional>
-
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace velmora {
 
 // Dialogs that answer from a list given by the test and record every message.
-class ScriptedDialogs : public CharsetDialogs, public SplitDialogs {
+class ScriptedDialogs : public ProgramDialogs {
 public:
     QString askSaveFileName() override { return takeFileName(); }
     QString askOpenFileName() override { return takeFileName(); }
@@ -46,21 +45,16 @@ private:
     QString takeFileName() { return fileNames.isEmpty() ? QString() : fileNames.takeFirst(); }
 };
 
-// The whole program as main() builds it, shown and started, with dialogs that answer from the
-// test's lists or with the real ones.
+// The whole program as it starts, shown and started, with dialogs that answer from the test's
+// lists or with the real ones.
 struct WindowFixture {
     enum class Dialogs { Scripted, Real };
 
     explicit WindowFixture(Dialogs dialogs = Dialogs::Scripted)
-        : real(window),
-          loop(window, table,
-               dialogs == Dialogs::Real ? static_cast<CharsetDialogs&>(real) : scripted,
-               dialogs == Dialogs::Real ? static_cast<SplitDialogs&>(real) : scripted) {
-        window.show();
-        window.centreOnPrimaryScreen();
-        window.activateWindow();
-        window.setFocus();
-        loop.start();
+        : program(dialogs == Dialogs::Real ? std::make_unique<Program>()
+                                           : std::make_unique<Program>(scripted)),
+          table(program->table()), window(program->window()), loop(program->loop()) {
+        program->start();
         if (!QTest::qWaitForWindowActive(&window)) {
             qWarning("the window did not become active");
         }
@@ -79,11 +73,11 @@ struct WindowFixture {
         settle();
     }
 
-    SubstitutionTable table;
-    MainWindow window;
     ScriptedDialogs scripted;
-    WindowDialogs real;
-    EventLoop loop;
+    std::unique_ptr<Program> program;
+    SubstitutionTable& table;
+    MainWindow& window;
+    EventLoop& loop;
 };
 
 // Runs `act` on the next modal dialog of type Dialog once it is shown, from the dialog's own

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/substitutiontable.h"
+#include "ui/eventloop.h"
+#include "ui/mainwindow.h"
+#include "ui/windowdialogs.h"
+
+namespace velmora {
+
+class ProgramDialogs;
+
+// The whole window program: the table, the window, the dialogs and the event loop, built and
+// started in one order for the program itself, its tests and its benchmarks.
+class Program {
+public:
+    // With the real dialogs and message boxes.
+    Program();
+    // With `dialogs` answering in place of the real ones; they must outlive the program.
+    explicit Program(ProgramDialogs& dialogs);
+
+    // Shows, centres and activates the window, then fills the table and the cells with the
+    // Simple preset; converts nothing.
+    void start();
+    // Runs the event loop until the user quits; the process's exit status.
+    int exec();
+
+    [[nodiscard]] SubstitutionTable& table() { return table_; }
+    [[nodiscard]] MainWindow& window() { return window_; }
+    [[nodiscard]] EventLoop& loop() { return loop_; }
+
+private:
+    explicit Program(ProgramDialogs* injected);
+
+    SubstitutionTable table_;
+    MainWindow window_;
+    WindowDialogs windowDialogs_;
+    EventLoop loop_;
+};
+
+} // namespace velmora
