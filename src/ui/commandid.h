@@ -20,7 +20,42 @@ enum class CommandId {
     SelectAllCommand = 13,
 };
 
-// The edit actions that commands 10 to 13 apply to the focused control.
+// The object name of the menu entry of `command`, after what the command does.
+[[nodiscard]] constexpr const char* actionName(CommandId command) {
+    switch (command) {
+    case CommandId::SaveSet:
+        return "actionSaveSet";
+    case CommandId::OpenSet:
+        return "actionOpenSet";
+    case CommandId::ExitCommand:
+        return "actionExit";
+    case CommandId::ApplySubstitution:
+        return "actionApplySubstitution";
+    case CommandId::SimpleSet:
+        return "actionSimpleSet";
+    case CommandId::RemoveControlCodes:
+        return "actionRemoveControlCodes";
+    case CommandId::RemoveControlCodesKeepBreaks:
+        return "actionRemoveControlCodesKeepBreaks";
+    case CommandId::LayoutUpper:
+        return "actionLayoutUpper";
+    case CommandId::LayoutLower:
+        return "actionLayoutLower";
+    case CommandId::SplitLines:
+        return "actionSplitLines";
+    case CommandId::PasteCommand:
+        return "actionPaste";
+    case CommandId::CutCommand:
+        return "actionCut";
+    case CommandId::CopyCommand:
+        return "actionCopy";
+    case CommandId::SelectAllCommand:
+        return "actionSelectAll";
+    }
+    return "";
+}
+
+// The edit actions that the four edit commands apply to the focused control.
 enum class EditAction { Paste, Cut, Copy, SelectAll };
 
 } // namespace velmora

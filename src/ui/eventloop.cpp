@@ -15,9 +15,71 @@
 #include <QApplication>
 #include <QEventLoop>
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <utility>
 
 namespace velmora {
+
+namespace {
+
+// A command that changes the table and its cells, after which the output is converted again.
+using TableChange = void (*)(SubstitutionTable&, Controls&);
+
+struct TableCommand {
+    CommandId command;
+    TableChange change;
+};
+
+constexpr TableCommand tableCommands[] = {
+    {CommandId::ApplySubstitution,
+     [](SubstitutionTable& table, Controls& controls) {
+         applySubstitutionString(table, controls,
+                                 controls.controlText(ControlId::SubstitutionField));
+     }},
+    {CommandId::SimpleSet,
+     [](SubstitutionTable& table, Controls& controls) {
+         applyPreset(table, controls, PresetMode::Simple);
+     }},
+    {CommandId::RemoveControlCodes,
+     [](SubstitutionTable& table, Controls& controls) {
+         applyPreset(table, controls, PresetMode::StripControls);
+     }},
+    {CommandId::RemoveControlCodesKeepBreaks,
+     [](SubstitutionTable& table, Controls& controls) {
+         applyPreset(table, controls, PresetMode::StripControlsKeepBreaks);
+     }},
+    {CommandId::LayoutUpper, [](SubstitutionTable& table,
+                                Controls& controls) { applyLayoutPairs(table, controls, false); }},
+    {CommandId::LayoutLower,
+     [](SubstitutionTable& table, Controls& controls) { applyLayoutPairs(table, controls, true); }},
+};
+
+TableChange tableChangeOf(CommandId command) {
+    const auto* found =
+        std::find_if(std::begin(tableCommands), std::end(tableCommands),
+                     [command](const TableCommand& row) { return row.command == command; });
+    return found == std::end(tableCommands) ? nullptr : found->change;
+}
+
+// The edit action of each of the four edit commands.
+std::optional<EditAction> editActionOf(CommandId command) {
+    switch (command) {
+    case CommandId::PasteCommand:
+        return EditAction::Paste;
+    case CommandId::CutCommand:
+        return EditAction::Cut;
+    case CommandId::CopyCommand:
+        return EditAction::Copy;
+    case CommandId::SelectAllCommand:
+        return EditAction::SelectAll;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
 
 EventLoop::EventLoop(MainWindow& window, SubstitutionTable& table, CharsetDialogs& charsetDialogs,
                      SplitDialogs& splitDialogs, QObject* parent)
@@ -25,11 +87,11 @@ EventLoop::EventLoop(MainWindow& window, SubstitutionTable& table, CharsetDialog
       splitDialogs_(splitDialogs), keyboard_(new KeyboardFilter(window, this)) {
     qApp->installEventFilter(keyboard_);
     connect(keyboard_, &KeyboardFilter::selectAllRequested, this,
-            [this] { enqueue(LoopEvent::menu(static_cast<int>(CommandId::SelectAllCommand))); });
+            [this] { enqueue(LoopEvent::menu(CommandId::SelectAllCommand)); });
     connect(&window_, &MainWindow::controlEvent, this,
             [this](int id, bool textChanged) { enqueue(LoopEvent::control(id, textChanged)); });
     connect(&window_, &MainWindow::menuCommand, this,
-            [this](int command) { enqueue(LoopEvent::menu(command)); });
+            [this](CommandId command) { enqueue(LoopEvent::menu(command)); });
     connect(&window_, &MainWindow::closeRequested, this, [this] { enqueue(LoopEvent::close()); });
     connect(&window_, &MainWindow::filesDropped, this,
             [this](const QStringList& paths) { enqueue(LoopEvent::drop(paths)); });
@@ -106,7 +168,7 @@ void EventLoop::runPass(const LoopEvent& item) {
 void EventLoop::dispatch(const LoopEvent& item) {
     switch (item.kind) {
     case EventKind::MenuEvent:
-        runCommand(item.source);
+        runCommand(item.command);
         break;
     case EventKind::CloseEvent:
         quitRequested_ = true;
@@ -125,8 +187,17 @@ void EventLoop::dispatch(const LoopEvent& item) {
     }
 }
 
-void EventLoop::runCommand(int command) {
-    switch (static_cast<CommandId>(command)) {
+void EventLoop::runCommand(CommandId command) {
+    if (const TableChange change = tableChangeOf(command)) {
+        change(table_, window_);
+        convert();
+        return;
+    }
+    if (const std::optional<EditAction> action = editActionOf(command)) {
+        applyEditAction(*action);
+        return;
+    }
+    switch (command) {
     case CommandId::SaveSet:
         saveSet(table_, charsetDialogs_);
         break;
@@ -136,50 +207,20 @@ void EventLoop::runCommand(int command) {
     case CommandId::ExitCommand:
         quitRequested_ = true;
         break;
-    case CommandId::ApplySubstitution:
-        applySubstitutionString(table_, window_, window_.controlText(ControlId::SubstitutionField));
-        convert();
-        break;
-    case CommandId::SimpleSet:
-        applyPreset(table_, window_, PresetMode::Simple);
-        convert();
-        break;
-    case CommandId::RemoveControlCodes:
-        applyPreset(table_, window_, PresetMode::StripControls);
-        convert();
-        break;
-    case CommandId::RemoveControlCodesKeepBreaks:
-        applyPreset(table_, window_, PresetMode::StripControlsKeepBreaks);
-        convert();
-        break;
-    case CommandId::LayoutUpper:
-        applyLayoutPairs(table_, window_, false);
-        convert();
-        break;
-    case CommandId::LayoutLower:
-        applyLayoutPairs(table_, window_, true);
-        convert();
-        break;
     case CommandId::SplitLines:
         splitInputLines(table_, window_, splitDialogs_);
         break;
-    case CommandId::PasteCommand:
-    case CommandId::CutCommand:
-    case CommandId::CopyCommand:
-    case CommandId::SelectAllCommand:
-        applyEditCommand(command);
+    default:
         break;
     }
 }
 
-void EventLoop::applyEditCommand(int command) {
+void EventLoop::applyEditAction(EditAction action) {
     const int id = window_.focusedControl();
     if (id <= 0) {
         return; // nothing focused, or cell 0
     }
-    static constexpr EditAction actions[] = {EditAction::Paste, EditAction::Cut, EditAction::Copy,
-                                             EditAction::SelectAll};
-    window_.applyEditAction(id, actions[command - static_cast<int>(CommandId::PasteCommand)]);
+    window_.applyEditAction(id, action);
 }
 
 void EventLoop::convert() {

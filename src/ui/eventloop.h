@@ -42,8 +42,8 @@ private:
     void runOldestQueued();
     void runPass(const LoopEvent& item);
     void dispatch(const LoopEvent& item);
-    void runCommand(int command);
-    void applyEditCommand(int command);
+    void runCommand(CommandId command);
+    void applyEditAction(EditAction action);
     void convert();
     void dispatchWindowMessages(bool wait);
 

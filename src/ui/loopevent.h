@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/commandid.h"
+
 #include <QStringList>
 
 namespace velmora {
@@ -9,22 +11,26 @@ enum class EventKind { ControlEvent, MenuEvent, CloseEvent, DropEvent, OtherMess
 // One item the event loop takes in a pass.
 struct LoopEvent {
     EventKind kind = EventKind::OtherMessage;
-    // The control id of a ControlEvent, the command id of a MenuEvent.
+    // The control id of a ControlEvent.
     int source = 0;
+    // The command of a MenuEvent.
+    CommandId command = CommandId::SaveSet;
     // Set only when the user changed the text of a text field.
     bool textChanged = false;
     // The dropped paths of a DropEvent, in the order of the drop.
     QStringList paths;
 
     static LoopEvent control(int id, bool textChanged) {
-        return {EventKind::ControlEvent, id, textChanged, {}};
+        return {EventKind::ControlEvent, id, CommandId::SaveSet, textChanged, {}};
     }
-    static LoopEvent menu(int command) { return {EventKind::MenuEvent, command, false, {}}; }
-    static LoopEvent close() { return {EventKind::CloseEvent, 0, false, {}}; }
+    static LoopEvent menu(CommandId command) {
+        return {EventKind::MenuEvent, 0, command, false, {}};
+    }
+    static LoopEvent close() { return {EventKind::CloseEvent, 0, CommandId::SaveSet, false, {}}; }
     static LoopEvent drop(const QStringList& paths) {
-        return {EventKind::DropEvent, 0, false, paths};
+        return {EventKind::DropEvent, 0, CommandId::SaveSet, false, paths};
     }
-    static LoopEvent other() { return {EventKind::OtherMessage, 0, false, {}}; }
+    static LoopEvent other() { return {EventKind::OtherMessage, 0, CommandId::SaveSet, false, {}}; }
 
     friend bool operator==(const LoopEvent&, const LoopEvent&) = default;
 };

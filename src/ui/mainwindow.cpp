@@ -178,9 +178,8 @@ QMenu* MainWindow::addMenu(const QString& title) {
 
 void MainWindow::addCommand(QMenu* menu, const QString& text, CommandId command) {
     QAction* action = menu->addAction(text);
-    action->setObjectName(QStringLiteral("command_%1").arg(static_cast<int>(command)));
-    connect(action, &QAction::triggered, this,
-            [this, command] { emit menuCommand(static_cast<int>(command)); });
+    action->setObjectName(QString::fromLatin1(actionName(command)));
+    connect(action, &QAction::triggered, this, [this, command] { emit menuCommand(command); });
 }
 
 void MainWindow::createMenus() {

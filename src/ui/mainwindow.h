@@ -51,7 +51,7 @@ public:
 signals:
     // A user's action on control `id`; `textChanged` when it changed the text.
     void controlEvent(int id, bool textChanged);
-    void menuCommand(int id);
+    void menuCommand(CommandId command);
     void closeRequested();
     void filesDropped(const QStringList& paths);
 

@@ -146,17 +146,17 @@ void CommandsTest::saveAndOpenThroughTheRealDialogs() {
     QVERIFY(QDir().mkpath(folder));
     QString title;
     answerFileDialog(QStringLiteral("Сохранить файл как"), folder + "/koi7", &title);
-    f.trigger(0);
+    f.trigger(CommandId::SaveSet);
     QCOMPARE(title, QStringLiteral("Сохранить файл как"));
     QCOMPARE(QDir::currentPath(), dir_.path());
     const QString saved = folder + "/koi7.charset";
     QCOMPARE(readAll(saved).size(), 1800);
 
     f.window.setControlText(ControlId::InputArea, Text("A"));
-    f.trigger(4);
+    f.trigger(CommandId::SimpleSet);
     QVERIFY(writeFile(saved, "065=Z\r\n"));
     answerFileDialog(QStringLiteral("Открыть файл"), saved, &title);
-    f.trigger(1);
+    f.trigger(CommandId::OpenSet);
     QCOMPARE(title, QStringLiteral("Открыть файл"));
     QCOMPARE(f.table.slot(65), Text("Z"));
     QCOMPARE(f.window.controlText(65), Text("Z"));
@@ -173,7 +173,7 @@ void CommandsTest::saveFailureMessage() {
     // The dialog checks nothing about the folder; the command reports the failure.
     answerFileDialog(QStringLiteral("Сохранить файл как"), name, &title);
     answerMessage(&message);
-    f.trigger(0);
+    f.trigger(CommandId::SaveSet);
     QCOMPARE(message.title, QStringLiteral("Ошибка"));
     QCOMPARE(message.text, QStringLiteral("Ошибка создания файла\n") + name + ".charset");
     QCOMPARE(message.icon, QMessageBox::NoIcon);
@@ -188,7 +188,7 @@ void CommandsTest::openFailureMessage() {
     answerFileDialog(QStringLiteral("Открыть файл"), name, &title);
     answerMessage(&message);
     const SubstitutionTable before = f.table;
-    f.trigger(1);
+    f.trigger(CommandId::OpenSet);
     QCOMPARE(message.title, QStringLiteral("Ошибка"));
     QCOMPARE(message.text, QStringLiteral("Ошибка чтения\n") + name);
     QVERIFY(f.table == before);
@@ -197,7 +197,7 @@ void CommandsTest::openFailureMessage() {
 void CommandsTest::cancelledDialogsDoNothing() {
     WindowFixture f(WindowFixture::Dialogs::Real);
     const QStringList before = QDir(dir_.path()).entryList(QDir::Files);
-    for (const int command : {0, 1}) {
+    for (const CommandId command : {CommandId::SaveSet, CommandId::OpenSet}) {
         whenModal<QFileDialog>(
             [](QFileDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
         f.trigger(command);
@@ -321,7 +321,7 @@ void CommandsTest::splitDialogLooksAsSpecified() {
         QTest::keyClick(entry, Qt::Key_Return);
     });
     f.window.setControlText(ControlId::InputArea, Text("abc"));
-    f.trigger(9);
+    f.trigger(CommandId::SplitLines);
     QVERIFY(checked);
     QCOMPARE(f.window.controlText(ControlId::InputArea), Text("abc\r\n"));
     // Every run starts from "0032" again.
@@ -329,7 +329,7 @@ void CommandsTest::splitDialogLooksAsSpecified() {
         checkLineLengthDialog(dialog, f.window);
         dialog->accept();
     });
-    f.trigger(9);
+    f.trigger(CommandId::SplitLines);
 }
 
 void CommandsTest::splitThroughTheRealDialog() {
@@ -341,7 +341,7 @@ void CommandsTest::splitThroughTheRealDialog() {
         QTest::keyClicks(entry, QStringLiteral("3"));
         QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
     });
-    f.trigger(9);
+    f.trigger(CommandId::SplitLines);
     QCOMPARE(f.window.controlText(ControlId::InputArea), Text("abc\r\ndef\r\ng\r\n"));
     QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("abc\r\ndef\r\ng\r\n"));
 }
@@ -369,7 +369,7 @@ void CommandsTest::splitCancelledShowsMessageAndDoesNotQuit() {
                    static_cast<int>(box->buttons().size())};
         QTest::keyClick(box, Qt::Key_Escape);
     });
-    f.trigger(9);
+    f.trigger(CommandId::SplitLines);
     QCOMPARE(message.title, QStringLiteral("Ошибка ввода"));
     QCOMPARE(message.text, QStringLiteral("Введено:\n"));
     QCOMPARE(message.icon, QMessageBox::NoIcon);

@@ -48,7 +48,7 @@ private slots:
 
 void EventLoopTest::typingConverts() {
     WindowFixture f;
-    f.trigger(7); // QWERTY/ЯВЕРТЫ
+    f.trigger(CommandId::LayoutUpper);
     QWidget* input = f.find<QWidget>(QStringLiteral("inputArea"));
     input->setFocus();
     QTest::keyClicks(input, QStringLiteral("qwe"));
@@ -124,7 +124,7 @@ void EventLoopTest::substitutionFieldWaitsForCommand() {
     QTest::keyClicks(field, QStringLiteral("X"));
     f.settle();
     QCOMPARE(f.table.slot(1), charOf(1));
-    f.trigger(3); // Подстановка with "podstX"
+    f.trigger(CommandId::ApplySubstitution); // Подстановка with "podstX"
     QCOMPARE(f.table.slot(0), Text("p"));
     QCOMPARE(f.table.slot(6), Text("X"));
     QCOMPARE(f.window.controlText(6), Text("X"));
@@ -153,18 +153,23 @@ void EventLoopTest::sliderSetsTitleAndWidth() {
 }
 
 void EventLoopTest::presetCommands_data() {
-    QTest::addColumn<int>("command");
+    QTest::addColumn<CommandId>("command");
     QTest::addColumn<QByteArray>("output");
     QTest::addColumn<QByteArray>("cellZero");
-    QTest::newRow("simple") << 4 << QByteArray("a\r\n\x01q") << QByteArray("{0}");
-    QTest::newRow("strip") << 5 << QByteArray("a   q") << QByteArray("{0}");
-    QTest::newRow("keep breaks") << 6 << QByteArray("a\r\n q") << QByteArray("{0}");
-    QTest::newRow("upper") << 7 << QByteArray("\xC0\r\n\x01\xDF") << QByteArray("{");
-    QTest::newRow("lower") << 8 << QByteArray("\xE0\r\n\x01\xFF") << QByteArray("{");
+    QTest::newRow("simple") << CommandId::SimpleSet << QByteArray("a\r\n\x01q")
+                            << QByteArray("{0}");
+    QTest::newRow("strip") << CommandId::RemoveControlCodes << QByteArray("a   q")
+                           << QByteArray("{0}");
+    QTest::newRow("keep breaks") << CommandId::RemoveControlCodesKeepBreaks << QByteArray("a\r\n q")
+                                 << QByteArray("{0}");
+    QTest::newRow("upper") << CommandId::LayoutUpper << QByteArray("\xC0\r\n\x01\xDF")
+                           << QByteArray("{");
+    QTest::newRow("lower") << CommandId::LayoutLower << QByteArray("\xE0\r\n\x01\xFF")
+                           << QByteArray("{");
 }
 
 void EventLoopTest::presetCommands() {
-    QFETCH(int, command);
+    QFETCH(CommandId, command);
     QFETCH(QByteArray, output);
     QFETCH(QByteArray, cellZero);
     WindowFixture f;
@@ -197,9 +202,9 @@ void EventLoopTest::ctrlA() {
     widget->setFocus();
     f.settle();
     QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
-    // The key became command 13 and did not reach the field, which would select itself.
+    // The key became the select-all command and did not reach the field, which would select itself.
     QCOMPARE(f.loop.queuedEvents().size(), std::size_t{1});
-    QCOMPARE(f.loop.queuedEvents().front(), LoopEvent::menu(13));
+    QCOMPARE(f.loop.queuedEvents().front(), LoopEvent::menu(CommandId::SelectAllCommand));
     auto* line = qobject_cast<QLineEdit*>(widget);
     auto* area = qobject_cast<QPlainTextEdit*>(widget);
     const auto selected = [&] {
@@ -277,25 +282,26 @@ void EventLoopTest::editCommands() {
     f.window.setControlText(ControlId::InputArea, Text("A\r\nB"));
     QWidget* input = f.find<QWidget>(QStringLiteral("inputArea"));
     input->setFocus();
-    f.trigger(13); // select all
-    f.trigger(12); // copy
+    f.trigger(CommandId::SelectAllCommand);
+    f.trigger(CommandId::CopyCommand);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("A\nB"));
     QWidget* one = cell(f, 1);
     one->setFocus();
-    f.trigger(13);
-    f.trigger(10); // paste replaces the selection and is the user's edit
+    f.trigger(CommandId::SelectAllCommand);
+    f.trigger(CommandId::PasteCommand); // paste replaces the selection and is the user's edit
     f.settle();
     QCOMPARE(f.window.controlText(1), Text("A\r\nB"));
     QCOMPARE(f.table.slot(1), Text("A\r\nB"));
-    f.trigger(13);
-    f.trigger(11); // cut empties the cell and its slot
+    f.trigger(CommandId::SelectAllCommand);
+    f.trigger(CommandId::CutCommand); // cut empties the cell and its slot
     f.settle();
     QCOMPARE(f.table.slot(1), Text{});
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("A\nB"));
     // With the slider focused the commands do nothing visible.
     auto* slider = f.find<QSlider>(QStringLiteral("widthSlider"));
     slider->setFocus();
-    for (const int command : {10, 11, 12, 13}) {
+    for (const CommandId command : {CommandId::PasteCommand, CommandId::CutCommand,
+                                    CommandId::CopyCommand, CommandId::SelectAllCommand}) {
         f.trigger(command);
     }
     QCOMPARE(slider->value(), 0);
@@ -307,7 +313,7 @@ void EventLoopTest::pasteCommandInCellZeroDoesNothing() {
     QGuiApplication::clipboard()->setText(QStringLiteral("Z"));
     QWidget* zero = cell(f, 0);
     zero->setFocus();
-    f.trigger(10);
+    f.trigger(CommandId::PasteCommand);
     QCOMPARE(f.window.controlText(0), Text("{0}"));
     // The field's own key still pastes, and slot 0 stays.
     QTest::keyClick(zero, Qt::Key_End);
@@ -335,7 +341,7 @@ void EventLoopTest::quitting() {
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Escape);
     } else if (how == "exit") {
-        f.window.findChild<QAction*>(QStringLiteral("command_2"))->trigger();
+        f.window.findChild<QAction*>(actionName(CommandId::ExitCommand))->trigger();
     } else {
         f.window.close();
     }

@@ -144,28 +144,29 @@ void MainWindowTest::menus_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("entries");
     QTest::newRow("file") << "Файло"
-                          << QStringList{"Сохранить набор...=0", "Открыть набор...=1", "-",
-                                         "Выход=2"};
+                          << QStringList{"Сохранить набор...=actionSaveSet",
+                                         "Открыть набор...=actionOpenSet", "-", "Выход=actionExit"};
     QTest::newRow("edit") << "Правка"
-                          << QStringList{"Вырезать\tCtrl+X=11",
-                                         "Копировать\tCtrl+C=12",
+                          << QStringList{"Вырезать\tCtrl+X=actionCut",
+                                         "Копировать\tCtrl+C=actionCopy",
                                          "-",
-                                         "Вставить\tCtrl+V=10",
+                                         "Вставить\tCtrl+V=actionPaste",
                                          "-",
-                                         "Выбрать все\tCtrl+A=13",
+                                         "Выбрать все\tCtrl+A=actionSelectAll",
                                          "-"};
-    QTest::newRow("text") << "Текст"
-                          << QStringList{"Простой набор=4",
-                                         "-",
-                                         "Подстановка=3",
-                                         "-",
-                                         "Убрать коды 0-31=5",
-                                         "Убрать коды 0-31 кроме 09/10/13=6",
-                                         "-",
-                                         "qwerty/яверты=8",
-                                         "QWERTY/ЯВЕРТЫ=7",
-                                         "-",
-                                         "Разбить длиной N...=9"};
+    QTest::newRow("text")
+        << "Текст"
+        << QStringList{"Простой набор=actionSimpleSet",
+                       "-",
+                       "Подстановка=actionApplySubstitution",
+                       "-",
+                       "Убрать коды 0-31=actionRemoveControlCodes",
+                       "Убрать коды 0-31 кроме 09/10/13=actionRemoveControlCodesKeepBreaks",
+                       "-",
+                       "qwerty/яверты=actionLayoutLower",
+                       "QWERTY/ЯВЕРТЫ=actionLayoutUpper",
+                       "-",
+                       "Разбить длиной N...=actionSplitLines"};
 }
 
 void MainWindowTest::menus() {
@@ -186,9 +187,8 @@ void MainWindowTest::menus() {
         QVERIFY(action->shortcut().isEmpty());
         QVERIFY(action->icon().isNull());
         QVERIFY(!action->isCheckable());
-        actual << (action->isSeparator()
-                       ? QStringLiteral("-")
-                       : action->text() + "=" + action->objectName().section('_', 1));
+        actual << (action->isSeparator() ? QStringLiteral("-")
+                                         : action->text() + "=" + action->objectName());
     }
     QCOMPARE(actual, entries);
     // Every separator is shown, the last one of "Правка" too.

@@ -2,6 +2,7 @@
 
 #include "core/substitutiontable.h"
 #include "core/text.h"
+#include "ui/commandid.h"
 #include "ui/eventloop.h"
 #include "ui/mainwindow.h"
 #include "ui/program.h"
@@ -18,6 +19,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+Q_DECLARE_METATYPE(velmora::CommandId)
 
 namespace velmora {
 
@@ -66,8 +69,8 @@ struct WindowFixture {
     }
     void settle() { loop.runPendingPasses(); }
     // Chooses the menu entry of `command`, then runs the passes it causes.
-    void trigger(int command) {
-        auto* action = window.findChild<QAction*>(QStringLiteral("command_%1").arg(command));
+    void trigger(CommandId command) {
+        auto* action = window.findChild<QAction*>(actionName(command));
         QVERIFY(action != nullptr);
         action->trigger();
         settle();
