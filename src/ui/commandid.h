@@ -55,7 +55,4 @@ enum class CommandId {
     return "";
 }
 
-// The edit actions that the four edit commands apply to the focused control.
-enum class EditAction { Paste, Cut, Copy, SelectAll };
-
 } // namespace velmora

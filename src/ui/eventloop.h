@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/loopevent.h"
+#include "widgets/textcontrol.h"
 
 #include <QObject>
 

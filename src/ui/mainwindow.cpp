@@ -45,24 +45,6 @@ QStringList copyableFilePaths(const QDropEvent* event) {
     return paths;
 }
 
-// Text areas and text fields offer the same four edit actions.
-template <typename Control> void applyEditActionTo(Control& control, EditAction action) {
-    switch (action) {
-    case EditAction::Paste:
-        control.pasteFromClipboard();
-        break;
-    case EditAction::Cut:
-        control.cutToClipboard();
-        break;
-    case EditAction::Copy:
-        control.copyToClipboard();
-        break;
-    case EditAction::SelectAll:
-        control.selectEverything();
-        break;
-    }
-}
-
 // Both text areas ask for centred and for right-aligned text; the right alignment wins.
 void alignRight(TextArea* area) {
     QTextOption option = area->document()->defaultTextOption();
@@ -104,11 +86,15 @@ MainWindow::MainWindow(QWidget* parent)
     createMenus();
     createCells(area);
 
-    focusOrder_[0] = inputArea_;
-    focusOrder_[1] = outputArea_;
-    focusOrder_[2] = widthSlider_;
-    focusOrder_[3] = substitutionField_;
-    std::copy(cells_.begin(), cells_.end(), focusOrder_.begin() + 4);
+    const int leading[] = {ControlId::InputArea, ControlId::OutputArea, ControlId::WidthSlider,
+                           ControlId::SubstitutionField};
+    auto next = focusOrder_.begin();
+    for (const int id : leading) {
+        *next++ = controls_[id].widget;
+    }
+    for (int id = ControlId::FirstCell; id <= ControlId::LastCell; ++id) {
+        *next++ = controls_[id].widget;
+    }
     // The text fields report the focus entering and leaving; the slider reports only moves.
     for (QWidget* control : focusOrder_) {
         if (control != widthSlider_) {
@@ -118,30 +104,32 @@ MainWindow::MainWindow(QWidget* parent)
 }
 
 void MainWindow::createTextAreas(QWidget* area) {
-    inputArea_ = new TextArea(area);
-    inputArea_->setObjectName(QStringLiteral("inputArea"));
-    inputArea_->setGeometry(0, 0, 500, 340);
-    alignRight(inputArea_);
-    connect(inputArea_, &TextArea::userEdited, this,
+    auto* inputArea = new TextArea(area);
+    inputArea->setObjectName(QStringLiteral("inputArea"));
+    inputArea->setGeometry(0, 0, 500, 340);
+    alignRight(inputArea);
+    connect(inputArea, &TextArea::userEdited, this,
             [this] { emit controlEvent(ControlId::InputArea, true); });
-    connect(inputArea_, &TextArea::scrolled, this,
+    connect(inputArea, &TextArea::scrolled, this,
             [this] { emit controlEvent(ControlId::InputArea, false); });
+    addControl(ControlId::InputArea, inputArea, inputArea);
 
-    outputArea_ = new TextArea(area);
-    outputArea_->setObjectName(QStringLiteral("outputArea"));
-    outputArea_->setGeometry(500, 0, 500, 340);
-    alignRight(outputArea_);
+    auto* outputArea = new TextArea(area);
+    outputArea->setObjectName(QStringLiteral("outputArea"));
+    outputArea->setGeometry(500, 0, 500, 340);
+    alignRight(outputArea);
     QFont courier(QStringLiteral("Courier"));
     courier.setPointSize(8);
     courier.setWeight(QFont::Normal);
     // Where no font of that name exists, the fallback must still be fixed-pitch.
     courier.setStyleHint(QFont::TypeWriter);
     courier.setFixedPitch(true);
-    outputArea_->setFont(courier);
-    connect(outputArea_, &TextArea::userEdited, this,
+    outputArea->setFont(courier);
+    connect(outputArea, &TextArea::userEdited, this,
             [this] { emit controlEvent(ControlId::OutputArea, true); });
-    connect(outputArea_, &TextArea::scrolled, this,
+    connect(outputArea, &TextArea::scrolled, this,
             [this] { emit controlEvent(ControlId::OutputArea, false); });
+    addControl(ControlId::OutputArea, outputArea, outputArea);
 }
 
 void MainWindow::createSlider(QWidget* area) {
@@ -157,16 +145,18 @@ void MainWindow::createSlider(QWidget* area) {
             [this] { emit controlEvent(ControlId::WidthSlider, false); });
     connect(widthSlider_, &QSlider::sliderReleased, this,
             [this] { emit controlEvent(ControlId::WidthSlider, false); });
+    addControl(ControlId::WidthSlider, widthSlider_, nullptr);
 }
 
 void MainWindow::createSubstitutionField(QWidget* area) {
-    substitutionField_ = new TextField(area);
-    substitutionField_->setObjectName(QStringLiteral("substitutionField"));
-    substitutionField_->setGeometry(10, 590, 950, 20);
-    substitutionField_->setContent(Text("podst"));
-    substitutionField_->setToolTip(QStringLiteral("Подстановка"));
-    connect(substitutionField_, &TextField::userEdited, this,
+    auto* field = new TextField(area);
+    field->setObjectName(QStringLiteral("substitutionField"));
+    field->setGeometry(10, 590, 950, 20);
+    field->setContent(Text("podst"));
+    field->setToolTip(QStringLiteral("Подстановка"));
+    connect(field, &TextField::userEdited, this,
             [this] { emit controlEvent(ControlId::SubstitutionField, true); });
+    addControl(ControlId::SubstitutionField, field, field);
 }
 
 QMenu* MainWindow::addMenu(const QString& title) {
@@ -225,7 +215,7 @@ void MainWindow::createCells(QWidget* area) {
                           CellSize);
         cell->setToolTip(toFieldDisplay(formatDecimal(id) + Text(":") + charOf(id)));
         connect(cell, &TextField::userEdited, this, [this, id] { emit controlEvent(id, true); });
-        cells_[id] = cell;
+        addControl(id, cell, cell);
     }
 }
 
@@ -243,31 +233,23 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-TextField* MainWindow::textField(int id) const {
-    if (ControlId::isCell(id)) {
-        return cells_[id];
-    }
-    return id == ControlId::SubstitutionField ? substitutionField_ : nullptr;
+void MainWindow::addControl(int id, QWidget* widget, TextControl* text) {
+    controls_[id] = {widget, text};
+}
+
+TextControl* MainWindow::textControl(int id) const {
+    const bool known = id >= 0 && id < static_cast<int>(controls_.size());
+    return known ? controls_[id].text : nullptr;
 }
 
 Text MainWindow::controlText(int id) const {
-    if (id == ControlId::InputArea) {
-        return inputArea_->content();
-    }
-    if (id == ControlId::OutputArea) {
-        return outputArea_->content();
-    }
-    const TextField* field = textField(id);
-    return field != nullptr ? field->content() : Text{};
+    const TextControl* control = textControl(id);
+    return control != nullptr ? control->content() : Text{};
 }
 
 void MainWindow::setControlText(int id, const Text& text) {
-    if (id == ControlId::InputArea) {
-        inputArea_->setContent(text);
-    } else if (id == ControlId::OutputArea) {
-        outputArea_->setContent(text);
-    } else if (TextField* field = textField(id)) {
-        field->setContent(text);
+    if (TextControl* control = textControl(id)) {
+        control->setContent(text);
     }
 }
 
@@ -279,37 +261,14 @@ void MainWindow::setTitleText(const Text& text) {
     setWindowTitle(toPlainUnicode(text));
 }
 
-QWidget* MainWindow::control(int id) const {
-    switch (id) {
-    case ControlId::InputArea:
-        return inputArea_;
-    case ControlId::OutputArea:
-        return outputArea_;
-    case ControlId::WidthSlider:
-        return widthSlider_;
-    default:
-        return textField(id);
-    }
-}
-
 int MainWindow::controlId(const QWidget* widget) const {
     if (widget == nullptr) {
         return -1;
     }
-    if (widget == inputArea_) {
-        return ControlId::InputArea;
-    }
-    if (widget == outputArea_) {
-        return ControlId::OutputArea;
-    }
-    if (widget == widthSlider_) {
-        return ControlId::WidthSlider;
-    }
-    if (widget == substitutionField_) {
-        return ControlId::SubstitutionField;
-    }
-    const auto cell = std::find(cells_.begin(), cells_.end(), widget);
-    return cell == cells_.end() ? -1 : static_cast<int>(cell - cells_.begin());
+    const auto found =
+        std::find_if(controls_.begin(), controls_.end(),
+                     [widget](const Control& control) { return control.widget == widget; });
+    return found == controls_.end() ? -1 : static_cast<int>(found - controls_.begin());
 }
 
 int MainWindow::focusedControl() const {
@@ -317,12 +276,10 @@ int MainWindow::focusedControl() const {
 }
 
 void MainWindow::applyEditAction(int id, EditAction action) {
-    if (id == ControlId::InputArea || id == ControlId::OutputArea) {
-        applyEditActionTo(*(id == ControlId::InputArea ? inputArea_ : outputArea_), action);
-    } else if (TextField* field = textField(id)) {
-        applyEditActionTo(*field, action);
-    }
     // The slider has no text to edit.
+    if (TextControl* control = textControl(id)) {
+        control->applyEditAction(action);
+    }
 }
 
 QPoint MainWindow::centredPosition(QSize frameSize, QRect screen) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/controlids.h"
 #include "core/controls.h"
 #include "core/text.h"
 #include "ui/commandid.h"
+#include "widgets/textcontrol.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -39,7 +41,6 @@ public:
 
     // The id of `widget` when it is one of the controls, else -1.
     [[nodiscard]] int controlId(const QWidget* widget) const;
-    [[nodiscard]] QWidget* control(int id) const;
     // The controls in focus order: input, output, slider, substitution field, cells 0 to 255.
     [[nodiscard]] const std::array<QWidget*, 260>& focusOrder() const { return focusOrder_; }
 
@@ -71,13 +72,18 @@ private:
     void addCommand(QMenu* menu, const QString& text, CommandId command);
     void createCells(QWidget* area);
     void watchFocus(QWidget* control);
-    [[nodiscard]] TextField* textField(int id) const;
+    // Enters control `id` in the table of controls; `text` is null for the slider.
+    void addControl(int id, QWidget* widget, TextControl* text);
+    [[nodiscard]] TextControl* textControl(int id) const;
 
-    TextArea* inputArea_ = nullptr;
-    TextArea* outputArea_ = nullptr;
+    // Every control by its id; the ids between the cells and the slider that name no control
+    // stay empty.
+    struct Control {
+        QWidget* widget = nullptr;
+        TextControl* text = nullptr;
+    };
+    std::array<Control, ControlId::WidthSlider + 1> controls_{};
     QSlider* widthSlider_ = nullptr;
-    TextField* substitutionField_ = nullptr;
-    std::array<TextField*, 256> cells_{};
     std::array<QWidget*, 260> focusOrder_{};
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/text.h"
+#include "widgets/textcontrol.h"
 
 #include <QPlainTextEdit>
 
@@ -12,24 +13,25 @@ namespace velmora {
 
 // A multi-line text area holding a Text byte for byte: no wrapping, both scroll bars as needed,
 // Tab moves the focus, a typed line break is CR LF. How bytes show is textbridge's rule.
-class TextArea : public QPlainTextEdit {
+class TextArea : public QPlainTextEdit, public TextControl {
     Q_OBJECT
 
 public:
     explicit TextArea(QWidget* parent = nullptr);
 
     // The exact Text the area holds.
-    [[nodiscard]] Text content() const;
+    [[nodiscard]] Text content() const override;
     // The program's own write: raises no userEdited and is no step of the undo history. An equal
     // Text leaves the area untouched (selection, scroll position, undo history); otherwise only the
     // stretch that differs is rewritten, and the undo history is cleared.
-    void setContent(const Text& text);
+    void setContent(const Text& text) override;
 
     // The edit actions as the area does them for the user.
     void pasteFromClipboard();
     void cutToClipboard();
     void copyToClipboard();
     void selectEverything();
+    void applyEditAction(EditAction action) override { dispatchEditAction(*this, action); }
 
 signals:
     // Every change of the text made by the user: typing, deleting, paste, cut, undo and redo.

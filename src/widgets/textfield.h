@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/text.h"
+#include "widgets/textcontrol.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -15,23 +16,24 @@ namespace velmora {
 
 // A single-line text field holding a Text byte for byte, of any length, left-aligned. It shows
 // control bytes as their control pictures, and its clipboard traffic goes through textbridge.
-class TextField : public QLineEdit {
+class TextField : public QLineEdit, public TextControl {
     Q_OBJECT
 
 public:
     explicit TextField(QWidget* parent = nullptr);
 
     // The exact Text the field holds.
-    [[nodiscard]] Text content() const;
+    [[nodiscard]] Text content() const override;
     // The program's own write: raises no userEdited and clears the undo history, which Qt
     // cannot keep across a new text. An equal Text leaves the field untouched.
-    void setContent(const Text& text);
+    void setContent(const Text& text) override;
 
     // The edit actions as the field does them for the user.
     void pasteFromClipboard();
     void cutToClipboard();
     void copyToClipboard();
     void selectEverything();
+    void applyEditAction(EditAction action) override { dispatchEditAction(*this, action); }
 
 signals:
     // Every change of the text made by the user: typing, deleting, paste, cut, undo and redo.
