@@ -3,6 +3,8 @@
 #include "charsettestsupport.h"
 #include "core/memorycontrols.h"
 #include "core/presets.h"
+#include "support/cellchecks.h"
+#include "support/scripteddialogs.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -34,7 +36,7 @@ protected:
     }
     void expectTableAndCellsUntouched() const {
         EXPECT_EQ(table, simpleTable);
-        expectCellsMirrorSlots(table, cells);
+        EXPECT_EQ(firstCellNotMirroringSlot(table, cells), -1);
     }
     void expectOneError(const QString& text) const {
         ASSERT_EQ(dialogs.messages.size(), 1U);
@@ -48,7 +50,7 @@ protected:
     MemoryControls cells;
     SubstitutionTable simpleTable;
     MemoryControls simpleCells;
-    FakeCharsetDialogs dialogs;
+    ScriptedDialogs dialogs;
 };
 
 TEST_F(CharsetCommandsTest, CancelledSaveWritesAndShowsNothing) {
@@ -67,7 +69,7 @@ class SaveNameTest : public CharsetCommandsTest,
                      public testing::WithParamInterface<SaveNameCase> {};
 
 TEST_P(SaveNameTest, WritesTheTableUnderTheExtendedName) {
-    dialogs.saveAnswer = pathOf(QString::fromUtf8(GetParam().answer));
+    dialogs.fileNames = {pathOf(QString::fromUtf8(GetParam().answer))};
     saveSet(table, dialogs);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(filesInFolder(), QStringList{QString::fromUtf8(GetParam().written)});
@@ -82,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Names, SaveNameTest,
 
 TEST_F(CharsetCommandsTest, SaveReplacesAnExistingFileWithoutAQuestion) {
     writeBytes(pathOf(QStringLiteral("koi7.charset")), "old");
-    dialogs.saveAnswer = pathOf(QStringLiteral("koi7"));
+    dialogs.fileNames = {pathOf(QStringLiteral("koi7"))};
     saveSet(table, dialogs);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(readBytes(pathOf(QStringLiteral("koi7.charset"))), charsetFileBytes(table));
@@ -94,7 +96,7 @@ TEST_F(CharsetCommandsTest, SaveThatCannotCreateShowsTheExtendedName) {
                                pathOf(QStringLiteral("plain/koi7"))};
     for (const QString& answer : answers) {
         dialogs.messages.clear();
-        dialogs.saveAnswer = answer;
+        dialogs.fileNames = {answer};
         saveSet(table, dialogs);
         expectOneError(QStringLiteral("Ошибка создания файла\n") + answer +
                        QStringLiteral(".charset"));
@@ -113,18 +115,18 @@ TEST_F(CharsetCommandsTest, CancelledOpenChangesAndShowsNothing) {
 TEST_F(CharsetCommandsTest, OpenReadsTheNameAsChosenIntoSlotsAndCells) {
     writeBytes(pathOf(QStringLiteral("set.txt")), "065=Z\r\n");
     writeBytes(pathOf(QStringLiteral("set.txt.charset")), "066=Y\r\n");
-    dialogs.openAnswer = pathOf(QStringLiteral("set.txt"));
+    dialogs.fileNames = {pathOf(QStringLiteral("set.txt"))};
     openSet(table, cells, dialogs);
     EXPECT_TRUE(dialogs.messages.empty());
     SubstitutionTable expected = simpleTable;
     expected.setSlot(65, Text("Z"));
     EXPECT_EQ(table, expected);
-    expectCellsMirrorSlots(table, cells);
+    EXPECT_EQ(firstCellNotMirroringSlot(table, cells), -1);
 }
 
 TEST_F(CharsetCommandsTest, OpeningAnEmptyFileChangesAndShowsNothing) {
     writeBytes(pathOf(QStringLiteral("empty.charset")), "");
-    dialogs.openAnswer = pathOf(QStringLiteral("empty.charset"));
+    dialogs.fileNames = {pathOf(QStringLiteral("empty.charset"))};
     openSet(table, cells, dialogs);
     EXPECT_TRUE(dialogs.messages.empty());
     expectTableAndCellsUntouched();
@@ -136,7 +138,7 @@ TEST_F(CharsetCommandsTest, OpenThatCannotReadShowsTheNameAsChosen) {
                                QStringLiteral("/proc/self/mem")};
     for (const QString& answer : answers) {
         dialogs.messages.clear();
-        dialogs.openAnswer = answer;
+        dialogs.fileNames = {answer};
         openSet(table, cells, dialogs);
         expectOneError(QStringLiteral("Ошибка чтения\n") + answer);
     }
@@ -145,17 +147,18 @@ TEST_F(CharsetCommandsTest, OpenThatCannotReadShowsTheNameAsChosen) {
 
 TEST_F(CharsetCommandsTest, SavedSetOpensIntoAnotherTable) {
     table.setSlot(65, Text("\xC0\xC1"));
-    dialogs.saveAnswer = pathOf(QString::fromUtf8("Мои наборы КОИ 7"));
+    const QString name = pathOf(QString::fromUtf8("Мои наборы КОИ 7"));
+    dialogs.fileNames = {name};
     saveSet(table, dialogs);
 
     SubstitutionTable opened;
     MemoryControls openedCells;
-    dialogs.openAnswer = dialogs.saveAnswer + QStringLiteral(".charset");
+    dialogs.fileNames = {name + QStringLiteral(".charset")};
     openSet(opened, openedCells, dialogs);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(opened.slot(65), Text("\xC0\xC1"));
     EXPECT_EQ(opened.slot(32), Text());
-    expectCellsMirrorSlots(opened, openedCells);
+    EXPECT_EQ(firstCellNotMirroringSlot(opened, openedCells), -1);
 }
 
 } // namespace

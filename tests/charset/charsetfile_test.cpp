@@ -3,6 +3,7 @@
 #include "core/memorycontrols.h"
 #include "core/presets.h"
 #include "core/textprimitives.h"
+#include "support/cellchecks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,7 +47,7 @@ protected:
         for (std::size_t i = 0; i < SubstitutionTable::SlotCount; ++i) {
             EXPECT_EQ(table.slot(i), expected.slot(i)) << "slot " << i;
         }
-        expectCellsMirrorSlots(table, cells);
+        EXPECT_EQ(firstCellNotMirroringSlot(table, cells), -1);
     }
     void expectUntouched() const { expectSimpleExcept({}); }
 
@@ -232,7 +233,7 @@ TEST_F(CharsetFileTest, RoundTripKeepsSlotsButTrimsSpacesAndEscapesLoneBreaks) {
     for (std::size_t i = 0; i < SubstitutionTable::SlotCount; ++i) {
         EXPECT_EQ(readTable.slot(i), expected.slot(i)) << "slot " << i;
     }
-    expectCellsMirrorSlots(readTable, readCells);
+    EXPECT_EQ(firstCellNotMirroringSlot(readTable, readCells), -1);
 }
 
 TEST_F(CharsetFileTest, SlotTenHoldingItsEscapeComesBackAsLineFeed) {

@@ -2,6 +2,7 @@
 #include "core/presets.h"
 #include "core/substitutiontable.h"
 #include "core/textprimitives.h"
+#include "support/cellchecks.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,7 @@ class PresetsTest : public testing::Test {
 protected:
     void SetUp() override { applyPreset(table, cells, PresetMode::Simple); }
 
-    void expectCellsMirrorSlots() const {
-        for (int i = 0; i < 256; ++i) {
-            EXPECT_EQ(cells.controlText(i), table.slot(i)) << "cell " << i;
-        }
-    }
+    void expectCellsMirrorSlots() const { EXPECT_EQ(firstCellNotMirroringSlot(table, cells), -1); }
     const Text& slot(int index) const { return table.slot(index); }
 
     SubstitutionTable table;

@@ -3,6 +3,7 @@
 #include "core/presets.h"
 #include "core/textprimitives.h"
 #include "reshape/splitinputlines.h"
+#include "support/scripteddialogs.h"
 #include "support/textprinter.h"
 
 #include <QString>
@@ -17,25 +18,6 @@ using namespace velmora;
 
 namespace {
 
-class FakeSplitDialogs : public SplitDialogs {
-public:
-    explicit FakeSplitDialogs(Text answer) : answer_(std::move(answer)) {}
-
-    Text askLineLength() override {
-        ++questions;
-        return answer_;
-    }
-    void showMessage(const QString& title, const QString& text) override {
-        messages.emplace_back(title, text);
-    }
-
-    int questions = 0;
-    std::vector<std::pair<QString, QString>> messages;
-
-private:
-    Text answer_;
-};
-
 class SplitInputLinesTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -47,8 +29,9 @@ protected:
     Text input() const { return controls_.controlText(ControlId::InputArea); }
     Text output() const { return controls_.controlText(ControlId::OutputArea); }
 
-    FakeSplitDialogs split(const char* answer) {
-        FakeSplitDialogs dialogs{Text(answer)};
+    ScriptedDialogs split(const char* answer) {
+        ScriptedDialogs dialogs;
+        dialogs.lineLengths = {Text(answer)};
         splitInputLines(table_, controls_, dialogs);
         return dialogs;
     }
@@ -74,16 +57,16 @@ class SplitAnswerTest : public SplitInputLinesTest,
 TEST_P(SplitAnswerTest, SplitsOrRefuses) {
     const AnswerCase& c = GetParam();
     setInput(FortyCharacters);
-    const FakeSplitDialogs dialogs = split(c.answer);
-    EXPECT_EQ(dialogs.questions, 1);
+    const ScriptedDialogs dialogs = split(c.answer);
+    EXPECT_EQ(dialogs.lineLengthQuestions, 1);
     if (c.length > 0) {
         EXPECT_TRUE(dialogs.messages.empty());
         EXPECT_EQ(input(), chunkLines(FortyCharacters, c.length));
         EXPECT_EQ(output(), input());
     } else {
         ASSERT_EQ(dialogs.messages.size(), 1U);
-        EXPECT_EQ(dialogs.messages[0].first, QStringLiteral("Ошибка ввода"));
-        EXPECT_EQ(dialogs.messages[0].second,
+        EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Ошибка ввода"));
+        EXPECT_EQ(dialogs.messages[0].text,
                   QStringLiteral("Введено:\n") + QString::fromLatin1(c.answer));
         EXPECT_EQ(input(), FortyCharacters);
         EXPECT_EQ(output(), Text("stale")) << "a refused answer converts nothing";
@@ -106,9 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SplitInputLinesTest, RefusalShowsCyrillicAnswerAsTyped) {
     setInput(Text("abc"));
-    const FakeSplitDialogs dialogs = split(" \xE4\xEB\xE8\xED\xE0 ");
+    const ScriptedDialogs dialogs = split(" \xE4\xEB\xE8\xED\xE0 ");
     ASSERT_EQ(dialogs.messages.size(), 1U);
-    EXPECT_EQ(dialogs.messages[0].second, QStringLiteral("Введено:\n длина "));
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Введено:\n длина "));
     EXPECT_EQ(input(), Text("abc"));
 }
 
@@ -130,7 +113,7 @@ TEST_P(SplitEdgeTest, CutsInputAndConverts) {
     table_.setSlot('a', Text("X"));
     controls_.setSliderPosition(c.width);
     setInput(Text(c.input));
-    const FakeSplitDialogs dialogs = split(c.answer);
+    const ScriptedDialogs dialogs = split(c.answer);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(input(), Text(c.expectedInput));
     EXPECT_EQ(output(), Text(c.expectedOutput));

@@ -1,5 +1,6 @@
 #include "core/controlids.h"
 #include "core/textprimitives.h"
+#include "support/cellchecks.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -177,9 +178,7 @@ void EventLoopTest::presetCommands() {
     f.trigger(command);
     QCOMPARE(f.window.controlText(ControlId::OutputArea), Text(output.toStdString()));
     QCOMPARE(f.window.controlText(0), Text(cellZero.toStdString()));
-    for (int i = 0; i < 256; ++i) {
-        QCOMPARE(f.window.controlText(i), f.table.slot(i));
-    }
+    QCOMPARE(firstCellNotMirroringSlot(f.table, f.window), -1);
 }
 
 void EventLoopTest::ctrlA_data() {

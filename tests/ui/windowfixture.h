@@ -2,11 +2,11 @@
 
 #include "core/substitutiontable.h"
 #include "core/text.h"
+#include "support/scripteddialogs.h"
 #include "ui/commandid.h"
 #include "ui/eventloop.h"
 #include "ui/mainwindow.h"
 #include "ui/program.h"
-#include "ui/programdialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,30 +23,6 @@
 Q_DECLARE_METATYPE(velmora::CommandId)
 
 namespace velmora {
-
-// Dialogs that answer from a list given by the test and record every message.
-class ScriptedDialogs : public ProgramDialogs {
-public:
-    QString askSaveFileName() override { return takeFileName(); }
-    QString askOpenFileName() override { return takeFileName(); }
-    Text askLineLength() override {
-        const Text answer = lineLengths.empty() ? Text{} : lineLengths.front();
-        if (!lineLengths.empty()) {
-            lineLengths.erase(lineLengths.begin());
-        }
-        return answer;
-    }
-    void showMessage(const QString& title, const QString& text) override {
-        messages.emplace_back(title, text);
-    }
-
-    QStringList fileNames;
-    std::vector<Text> lineLengths;
-    std::vector<std::pair<QString, QString>> messages;
-
-private:
-    QString takeFileName() { return fileNames.isEmpty() ? QString() : fileNames.takeFirst(); }
-};
 
 // The whole program as it starts, shown and started, with dialogs that answer from the test's
 // lists or with the real ones.

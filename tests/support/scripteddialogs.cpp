@@ -1,0 +1,33 @@
+#include "support/scripteddialogs.h"
+
+namespace velmora {
+
+QString ScriptedDialogs::askSaveFileName() {
+    ++saveQuestions;
+    return takeFileName();
+}
+
+QString ScriptedDialogs::askOpenFileName() {
+    ++openQuestions;
+    return takeFileName();
+}
+
+Text ScriptedDialogs::askLineLength() {
+    ++lineLengthQuestions;
+    if (lineLengths.empty()) {
+        return Text{};
+    }
+    const Text answer = lineLengths.front();
+    lineLengths.erase(lineLengths.begin());
+    return answer;
+}
+
+void ScriptedDialogs::showMessage(const QString& title, const QString& text) {
+    messages.push_back({title, text});
+}
+
+QString ScriptedDialogs::takeFileName() {
+    return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+}
+
+} // namespace velmora

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/text.h"
+#include "ui/programdialogs.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace velmora {
+
+// Dialogs that answer from lists the test fills, count the questions and record every message.
+// A question with no answer left is cancelled.
+class ScriptedDialogs : public ProgramDialogs {
+public:
+    struct Message {
+        QString title;
+        QString text;
+    };
+
+    [[nodiscard]] QString askSaveFileName() override;
+    [[nodiscard]] QString askOpenFileName() override;
+    [[nodiscard]] Text askLineLength() override;
+    void showMessage(const QString& title, const QString& text) override;
+
+    // The answers of the file dialogs, save and open alike, in turn.
+    QStringList fileNames;
+    std::vector<Text> lineLengths;
+    int saveQuestions = 0;
+    int openQuestions = 0;
+    int lineLengthQuestions = 0;
+    std::vector<Message> messages;
+
+private:
+    QString takeFileName();
+};
+
+} // namespace velmora
