@@ -127,7 +127,12 @@ void convertText(const SubstitutionTable& table, Controls& controls) {
     const Text input = controls.controlText(ControlId::InputArea);
     const Text joined = convertText(input, table, 0);
     const int width = controls.sliderPosition();
-    controls.setControlText(ControlId::OutputArea, width == 0 ? joined : chunkLines(joined, width));
+    // Handed over as it is, not through ?:, which would copy the whole text.
+    if (width == 0) {
+        controls.setControlText(ControlId::OutputArea, joined);
+        return;
+    }
+    controls.setControlText(ControlId::OutputArea, chunkLines(joined, width));
 }
 
 } // namespace velmora

@@ -110,6 +110,8 @@ int EventLoop::exec() {
     while (!quitRequested_) {
         if (queue_.empty()) {
             dispatchWindowMessages(true);
+            // Window messages that queued no event still take a pass: the pass samples the
+            // Escape key, so Escape quits even where no control reports the press.
             runPass(LoopEvent::other());
         } else {
             runOldestQueued();
@@ -158,6 +160,9 @@ void EventLoop::runPass(const LoopEvent& item) {
     }
     const bool cellChanged = item.kind == EventKind::ControlEvent && item.textChanged &&
                              item.source >= 1 && item.source <= ControlId::LastCell;
+    // A changed cell converts twice in its pass: once because its slot changed, and once in
+    // dispatch as an event of a cell, like every cell event. The second run finds the same
+    // input, table and width, and an equal output leaves the output area untouched.
     if (cellChanged) {
         table_.setSlot(static_cast<std::size_t>(item.source), window_.controlText(item.source));
         convert();

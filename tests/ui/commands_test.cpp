@@ -118,15 +118,15 @@ class CommandsTest : public QObject {
 private slots:
     void initTestCase();
     void saveAndOpenThroughTheRealDialogs();
-    void saveFailureMessage();
-    void openFailureMessage();
+    void failureMessages_data();
+    void failureMessages();
     void cancelledDialogsDoNothing();
     void drops_data();
     void drops();
     void folderFirstChangesNothing();
-    void textDragIsRefused();
-    void dragWithoutCopyIsRefused();
-    void splitDialogLooksAsSpecified();
+    void refusedDrags_data();
+    void refusedDrags();
+    void lineLengthDialogIsFixedAndStartsAt0032EachTime();
     void splitThroughTheRealDialog();
     void splitCancelledShowsMessageAndDoesNotQuit_data();
     void splitCancelledShowsMessageAndDoesNotQuit();
@@ -164,33 +164,42 @@ void CommandsTest::saveAndOpenThroughTheRealDialogs() {
     QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("A"));
 }
 
-void CommandsTest::saveFailureMessage() {
-    WindowFixture f(WindowFixture::Dialogs::Real);
-    QVERIFY(writeFile(dir_.filePath(QStringLiteral("plain")), "x"));
-    const QString name = dir_.filePath(QStringLiteral("plain/table"));
-    QString title;
-    Message message;
+void CommandsTest::failureMessages_data() {
+    QTest::addColumn<CommandId>("command");
+    QTest::addColumn<QString>("dialogTitle");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("suffix");
     // The dialog checks nothing about the folder; the command reports the failure.
-    answerFileDialog(QStringLiteral("Сохранить файл как"), name, &title);
-    answerMessage(&message);
-    f.trigger(CommandId::SaveSet);
-    QCOMPARE(message.title, QStringLiteral("Ошибка"));
-    QCOMPARE(message.text, QStringLiteral("Ошибка создания файла\n") + name + ".charset");
-    QCOMPARE(message.icon, QMessageBox::NoIcon);
-    QCOMPARE(message.buttons, 1);
+    QTest::newRow("save under a file")
+        << CommandId::SaveSet << QStringLiteral("Сохранить файл как")
+        << QStringLiteral("plain/table") << QStringLiteral("Ошибка создания файла\n")
+        << QStringLiteral(".charset");
+    QTest::newRow("open a missing file")
+        << CommandId::OpenSet << QStringLiteral("Открыть файл")
+        << QStringLiteral("нет такого.charset") << QStringLiteral("Ошибка чтения\n") << QString();
 }
 
-void CommandsTest::openFailureMessage() {
+void CommandsTest::failureMessages() {
+    QFETCH(CommandId, command);
+    QFETCH(QString, dialogTitle);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QFETCH(QString, suffix);
     WindowFixture f(WindowFixture::Dialogs::Real);
-    const QString name = dir_.filePath(QStringLiteral("нет такого.charset"));
+    QVERIFY(writeFile(dir_.filePath(QStringLiteral("plain")), "x"));
+    const QString path = dir_.filePath(name);
     QString title;
-    Message message;
-    answerFileDialog(QStringLiteral("Открыть файл"), name, &title);
-    answerMessage(&message);
+    Message seen;
+    answerFileDialog(dialogTitle, path, &title);
+    answerMessage(&seen);
     const SubstitutionTable before = f.table;
-    f.trigger(CommandId::OpenSet);
-    QCOMPARE(message.title, QStringLiteral("Ошибка"));
-    QCOMPARE(message.text, QStringLiteral("Ошибка чтения\n") + name);
+    f.trigger(command);
+    QCOMPARE(title, dialogTitle);
+    QCOMPARE(seen.title, QStringLiteral("Ошибка"));
+    QCOMPARE(seen.text, message + path + suffix);
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QCOMPARE(seen.buttons, 1);
     QVERIFY(f.table == before);
 }
 
@@ -254,28 +263,27 @@ void CommandsTest::folderFirstChangesNothing() {
     QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("stale"));
 }
 
-void CommandsTest::textDragIsRefused() {
+void CommandsTest::refusedDrags_data() {
+    QTest::addColumn<bool>("files");
+    QTest::addColumn<int>("actions");
+    QTest::newRow("text") << false << int(Qt::CopyAction);
+    QTest::newRow("files without copy") << true << int(Qt::MoveAction);
+}
+
+void CommandsTest::refusedDrags() {
+    QFETCH(bool, files);
+    QFETCH(int, actions);
     WindowFixture f;
+    const QString file = dir_.filePath(QStringLiteral("moved.bin"));
+    QVERIFY(writeFile(file, "moved"));
     f.window.setControlText(ControlId::InputArea, Text("kept"));
-    const auto mime = dragData({});
+    const auto mime = dragData(files ? QStringList{file} : QStringList{});
     const DragOutcome outcome =
-        dragAndDrop(f.window, QPoint(250, 170), *mime, Qt::CopyAction, Qt::NoModifier);
+        dragAndDrop(f.window, QPoint(250, 170), *mime, Qt::DropActions(actions), Qt::NoModifier);
     QVERIFY(!outcome.enterAccepted);
     QVERIFY(!outcome.dropAccepted);
     f.settle();
     QCOMPARE(f.window.controlText(ControlId::InputArea), Text("kept"));
-}
-
-void CommandsTest::dragWithoutCopyIsRefused() {
-    WindowFixture f;
-    const QString file = dir_.filePath(QStringLiteral("moved.bin"));
-    QVERIFY(writeFile(file, "moved"));
-    const auto mime = dragData({file});
-    const DragOutcome outcome =
-        dragAndDrop(f.window, QPoint(250, 170), *mime, Qt::MoveAction, Qt::NoModifier);
-    QVERIFY(!outcome.enterAccepted);
-    f.settle();
-    QCOMPARE(f.window.controlText(ControlId::InputArea), Text{});
 }
 
 namespace {
@@ -309,7 +317,7 @@ void checkLineLengthDialog(LineLengthDialog* dialog, const MainWindow& window) {
 
 } // namespace
 
-void CommandsTest::splitDialogLooksAsSpecified() {
+void CommandsTest::lineLengthDialogIsFixedAndStartsAt0032EachTime() {
     WindowFixture f(WindowFixture::Dialogs::Real);
     bool checked = false;
     whenModal<LineLengthDialog>([&checked, &f](LineLengthDialog* dialog) {

@@ -26,9 +26,8 @@ class EventLoopTest : public QObject {
 
 private slots:
     void typingConverts();
-    void cellEditReachesSlot();
-    void cellZeroNeverReachesSlotZero();
-    void emptiedCellEmptiesSlot();
+    void cellEdits_data();
+    void cellEdits();
     void outputAreaEditsStayUntilNextConversion();
     void substitutionFieldWaitsForCommand();
     void sliderSetsTitleAndWidth();
@@ -60,42 +59,47 @@ void EventLoopTest::typingConverts() {
     QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("\xDF\xC2\xC5\r\nA"));
 }
 
-void EventLoopTest::cellEditReachesSlot() {
-    WindowFixture f;
-    f.window.setControlText(ControlId::InputArea, Text("ABA"));
-    QWidget* a = cell(f, 65);
-    a->setFocus();
-    QTest::keyClick(a, Qt::Key_End);
-    QTest::keyClicks(a, QStringLiteral("yz"));
-    f.settle();
-    QCOMPARE(f.table.slot(65), Text("Ayz"));
-    QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("AyzBAyz"));
+void EventLoopTest::cellEdits_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<QByteArray>("cellText");
+    QTest::addColumn<QByteArray>("slotText");
+    QTest::addColumn<QByteArray>("output");
+    QTestEventList append;
+    append.addKeyClick(Qt::Key_End);
+    append.addKeyClicks(QStringLiteral("yz"));
+    QTest::newRow("typed into a cell") << QByteArray("ABA") << 65 << append << QByteArray("Ayz")
+                                       << QByteArray("Ayz") << QByteArray("AyzBAyz");
+    QTestEventList erase;
+    erase.addKeyClick(Qt::Key_End);
+    erase.addKeyClick(Qt::Key_Backspace);
+    QTest::newRow("cell emptied") << QByteArray("ABAC") << 65 << erase << QByteArray()
+                                  << QByteArray() << QByteArray("BC");
+    // Cell 0 never reaches slot 0, but its focus change and its edit still convert.
+    QTestEventList zero;
+    zero.addKeyClick(Qt::Key_End);
+    zero.addKeyClicks(QStringLiteral("X"));
+    QTest::newRow("cell 0") << QByteArray("AB") << 0 << zero << QByteArray("{0}X")
+                            << QByteArray("{0}") << QByteArray("AB");
 }
 
-void EventLoopTest::cellZeroNeverReachesSlotZero() {
+void EventLoopTest::cellEdits() {
+    QFETCH(QByteArray, input);
+    QFETCH(int, id);
+    QFETCH(QTestEventList, keys);
+    QFETCH(QByteArray, cellText);
+    QFETCH(QByteArray, slotText);
+    QFETCH(QByteArray, output);
     WindowFixture f;
-    f.window.setControlText(ControlId::InputArea, Text("AB"));
-    QWidget* zero = cell(f, 0);
-    zero->setFocus();
-    QTest::keyClick(zero, Qt::Key_End);
-    QTest::keyClicks(zero, QStringLiteral("X"));
+    f.window.setControlText(ControlId::InputArea, Text(input.toStdString()));
+    QWidget* edited = cell(f, id);
+    edited->setFocus();
+    keys.simulate(edited);
     f.settle();
-    QCOMPARE(f.table.slot(0), Text("{0}"));
-    QCOMPARE(f.window.controlText(0), Text("{0}X"));
-    // The focus change and the edit still convert.
-    QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("AB"));
-}
-
-void EventLoopTest::emptiedCellEmptiesSlot() {
-    WindowFixture f;
-    f.window.setControlText(ControlId::InputArea, Text("ABAC"));
-    QWidget* a = cell(f, 65);
-    a->setFocus();
-    QTest::keyClick(a, Qt::Key_End);
-    QTest::keyClick(a, Qt::Key_Backspace);
-    f.settle();
-    QCOMPARE(f.table.slot(65), Text{});
-    QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("BC"));
+    QCOMPARE(f.window.controlText(id), Text(cellText.toStdString()));
+    QCOMPARE(f.table.slot(id), Text(slotText.toStdString()));
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), Text(output.toStdString()));
 }
 
 void EventLoopTest::outputAreaEditsStayUntilNextConversion() {
