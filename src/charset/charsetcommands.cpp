@@ -29,6 +29,11 @@ void openSet(SubstitutionTable& table, Controls& cells, CharsetDialogs& dialogs)
     if (name.isEmpty()) {
         return;
     }
+    openSetFile(table, cells, dialogs, name);
+}
+
+void openSetFile(SubstitutionTable& table, Controls& cells, CharsetDialogs& dialogs,
+                 const QString& name) {
     // No extension rule on opening: the name is used exactly as chosen.
     if (readCharsetFile(name, table, cells) != CharsetReadResult::Read) {
         dialogs.showMessage(errorTitle(), QStringLiteral("Ошибка чтения\n") + name);

@@ -21,5 +21,8 @@ public:
 void saveSet(const SubstitutionTable& table, CharsetDialogs& dialogs);
 // Asks for a name and merges that file into the table and the cells; converts nothing.
 void openSet(SubstitutionTable& table, Controls& cells, CharsetDialogs& dialogs);
+// Merges the file `name`, used exactly as given, as openSet does after the dialog.
+void openSetFile(SubstitutionTable& table, Controls& cells, CharsetDialogs& dialogs,
+                 const QString& name);
 
 } // namespace velmora

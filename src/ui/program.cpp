@@ -1,5 +1,7 @@
 #include "ui/program.h"
 
+#include "charset/charsetcommands.h"
+
 namespace velmora {
 
 Program::Program() : Program(nullptr) {}
@@ -7,16 +9,19 @@ Program::Program() : Program(nullptr) {}
 Program::Program(ProgramDialogs& dialogs) : Program(&dialogs) {}
 
 Program::Program(ProgramDialogs* injected)
-    : windowDialogs_(window_), loop_(window_, table_, injected ? *injected : windowDialogs_,
-                                     injected ? *injected : windowDialogs_) {}
+    : windowDialogs_(window_), dialogs_(injected != nullptr ? *injected : windowDialogs_),
+      loop_(window_, table_, dialogs_, dialogs_) {}
 
-void Program::start() {
+void Program::start(const QString& tableFile) {
     window_.show();
     window_.centreOnPrimaryScreen();
     window_.activateWindow();
     // The window itself takes the focus, so that no control has it after start-up.
     window_.setFocus();
     loop_.start();
+    if (!tableFile.isEmpty()) {
+        openSetFile(table_, window_, dialogs_, tableFile);
+    }
 }
 
 int Program::exec() {

@@ -3,11 +3,12 @@
 #include "core/substitutiontable.h"
 #include "ui/eventloop.h"
 #include "ui/mainwindow.h"
+#include "ui/programdialogs.h"
 #include "ui/windowdialogs.h"
 
-namespace velmora {
+#include <QString>
 
-class ProgramDialogs;
+namespace velmora {
 
 // The whole window program: the table, the window, the dialogs and the event loop, built and
 // started in one order for the program itself, its tests and its benchmarks.
@@ -19,8 +20,9 @@ public:
     explicit Program(ProgramDialogs& dialogs);
 
     // Shows, centres and activates the window, then fills the table and the cells with the
-    // Simple preset; converts nothing.
-    void start();
+    // Simple preset; converts nothing. A `tableFile` given at start-up is then merged into the
+    // table and the cells as "Открыть набор..." merges the file it asks for.
+    void start(const QString& tableFile = QString());
     // Runs the event loop until the user quits; the process's exit status.
     int exec();
 
@@ -34,6 +36,7 @@ private:
     SubstitutionTable table_;
     MainWindow window_;
     WindowDialogs windowDialogs_;
+    ProgramDialogs& dialogs_;
     EventLoop loop_;
 };
 

@@ -1,5 +1,6 @@
 #include "core/controlids.h"
 #include "core/textprimitives.h"
+#include "support/cellchecks.h"
 #include "ui/linelengthdialog.h"
 #include "windowfixture.h"
 
@@ -121,6 +122,8 @@ private slots:
     void failureMessages_data();
     void failureMessages();
     void cancelledDialogsDoNothing();
+    void tableFileAtStartUp();
+    void missingTableFileAtStartUp();
     void drops_data();
     void drops();
     void folderFirstChangesNothing();
@@ -214,6 +217,31 @@ void CommandsTest::cancelledDialogsDoNothing() {
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), before);
     QVERIFY(!f.loop.quitRequested());
     QCOMPARE(f.window.controlText(0), Text("{0}"));
+}
+
+void CommandsTest::tableFileAtStartUp() {
+    const QString file = dir_.filePath(QStringLiteral("start.charset"));
+    QVERIFY(writeFile(file, "065=Z\r\n066=\r\n"));
+    WindowFixture f(WindowFixture::Dialogs::Scripted, file);
+    QCOMPARE(f.table.slot(65), Text("Z"));
+    QCOMPARE(f.table.slot(66), Text{});
+    QCOMPARE(f.table.slot(67), Text("C"));
+    QCOMPARE(firstCellNotMirroringSlot(f.table, f.window), -1);
+    QVERIFY(f.scripted.messages.empty());
+    QCOMPARE(f.scripted.openQuestions, 0);
+    // As after "Открыть набор...", nothing is converted until the next change.
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), Text{});
+}
+
+void CommandsTest::missingTableFileAtStartUp() {
+    const QString file = dir_.filePath(QStringLiteral("нет такого.charset"));
+    Message message;
+    answerMessage(&message);
+    WindowFixture f(WindowFixture::Dialogs::Real, file);
+    QCOMPARE(message.title, QStringLiteral("Ошибка"));
+    QCOMPARE(message.text, QStringLiteral("Ошибка чтения\n") + file);
+    QCOMPARE(f.table.slot(65), Text("A"));
+    QVERIFY(f.window.isVisible());
 }
 
 void CommandsTest::drops_data() {

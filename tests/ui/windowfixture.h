@@ -29,11 +29,12 @@ namespace velmora {
 struct WindowFixture {
     enum class Dialogs { Scripted, Real };
 
-    explicit WindowFixture(Dialogs dialogs = Dialogs::Scripted)
+    // `tableFile` is the table file given to the program at start-up, if any.
+    explicit WindowFixture(Dialogs dialogs = Dialogs::Scripted, const QString& tableFile = {})
         : program(dialogs == Dialogs::Real ? std::make_unique<Program>()
                                            : std::make_unique<Program>(scripted)),
           table(program->table()), window(program->window()), loop(program->loop()) {
-        program->start();
+        program->start(tableFile);
         if (!QTest::qWaitForWindowActive(&window)) {
             qWarning("the window did not become active");
         }

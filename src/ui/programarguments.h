@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace velmora {
+
+// What the window program's command line asks for.
+struct ProgramArguments {
+    enum class Action { Run, ShowHelp, ShowVersion, Refuse };
+
+    Action action = Action::Run;
+    // The .charset file to merge into the table after start-up; empty for none.
+    QString tableFile;
+    // For Refuse: the one-line reason, without the program's name.
+    QString error;
+};
+
+// Reads the arguments after the program's name. The first of --help, --version or an unknown
+// option decides; "--" ends the options, and at most one file may be named.
+[[nodiscard]] ProgramArguments parseProgramArguments(const QStringList& arguments);
+
+[[nodiscard]] QString programHelpText();
+[[nodiscard]] QString programVersionText();
+
+} // namespace velmora

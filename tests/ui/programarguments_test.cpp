@@ -1,0 +1,70 @@
+#include "support/textprinter.h"
+#include "ui/programarguments.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+using namespace velmora;
+
+namespace {
+
+using Action = ProgramArguments::Action;
+
+struct ArgumentsCase {
+    const char* name;
+    QStringList arguments;
+    Action action;
+    QString tableFile;
+    QString error;
+    friend void PrintTo(const ArgumentsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ProgramArgumentsTest : public testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(ProgramArgumentsTest, Parses) {
+    const ArgumentsCase& c = GetParam();
+    const ProgramArguments parsed = parseProgramArguments(c.arguments);
+    EXPECT_EQ(parsed.action, c.action);
+    EXPECT_EQ(parsed.tableFile, c.tableFile);
+    EXPECT_EQ(parsed.error, c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramArgumentsTest,
+    testing::Values(
+        ArgumentsCase{"None", {}, Action::Run, {}, {}},
+        ArgumentsCase{"TableFile", {"koi7.charset"}, Action::Run, "koi7.charset", {}},
+        ArgumentsCase{
+            "CyrillicName", {"наборы/кои 7.charset"}, Action::Run, "наборы/кои 7.charset", {}},
+        ArgumentsCase{"Help", {"--help"}, Action::ShowHelp, {}, {}},
+        ArgumentsCase{"Version", {"--version"}, Action::ShowVersion, {}, {}},
+        ArgumentsCase{"HelpBeforeBadOption", {"--help", "--bogus"}, Action::ShowHelp, {}, {}},
+        ArgumentsCase{
+            "UnknownOption", {"--bogus"}, Action::Refuse, {}, "unrecognized option '--bogus'"},
+        ArgumentsCase{
+            "ShortOption", {"-x", "--help"}, Action::Refuse, {}, "unrecognized option '-x'"},
+        ArgumentsCase{"TwoFiles",
+                      {"a.charset", "b.charset"},
+                      Action::Refuse,
+                      {},
+                      "more than one table file: 'b.charset'"},
+        ArgumentsCase{"DashNamesAFileAfterTheEnd", {"--", "--help"}, Action::Run, "--help", {}},
+        ArgumentsCase{"EmptyArgument", {""}, Action::Run, {}, {}}),
+    [](const testing::TestParamInfo<ArgumentsCase>& info) { return info.param.name; });
+
+TEST(ProgramArgumentsTextTest, VersionNamesProgramLicenceAndNoWarranty) {
+    const QStringList lines = programVersionText().split('\n');
+    EXPECT_EQ(lines.value(0), QStringLiteral("velmora 1.3"));
+    EXPECT_TRUE(lines.value(1).startsWith(QStringLiteral("License GPL-3.0-or-later")));
+    EXPECT_TRUE(programVersionText().contains(QStringLiteral("There is NO WARRANTY")));
+}
+
+TEST(ProgramArgumentsTextTest, HelpShowsUsageAndBothOptions) {
+    const QString help = programHelpText();
+    EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: velmora [FILE.charset]\n")));
+    EXPECT_TRUE(help.contains(QStringLiteral("--help")));
+    EXPECT_TRUE(help.contains(QStringLiteral("--version")));
+}
+
+} // namespace
