@@ -16,9 +16,6 @@ class QMenu;
 
 namespace velmora {
 
-class TextArea;
-class TextField;
-
 // The one window: two text areas, the width slider, the substitution field, the grid of
 // 256 cells and the three menus. Other code reaches it only through its control operations;
 // what the user does comes out as signals that the event loop queues.
