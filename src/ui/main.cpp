@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -14,15 +15,22 @@ void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments.append(QFile::decodeName(argv[i]));
+// The "--" options before a lone "--".
+QStringList longOptionsBeforeEnd(const QStringList& arguments) {
+    QStringList options;
+    for (const QString& argument : arguments) {
+        if (argument == QStringLiteral("--")) {
+            break;
+        }
+        if (argument.startsWith(QStringLiteral("--"))) {
+            options.append(argument);
+        }
     }
-    // Help, version and refusals need no window, nor a display to show one on.
-    const velmora::ProgramArguments parsed = velmora::parseProgramArguments(arguments);
+    return options;
+}
+
+// Help, version and refusals end the program before any window is shown; nothing for Run.
+std::optional<int> answerWithoutWindow(const velmora::ProgramArguments& parsed) {
     switch (parsed.action) {
     case velmora::ProgramArguments::Action::ShowHelp:
         print(stdout, velmora::programHelpText());
@@ -36,8 +44,31 @@ int main(int argc, char* argv[]) {
     case velmora::ProgramArguments::Action::Run:
         break;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.append(QFile::decodeName(argv[i]));
+    }
+    // Help, version and unknown long options need no display, so they are answered before Qt
+    // starts; Qt's own options are single-dash words, which Qt itself takes out below.
+    const velmora::ProgramArguments early =
+        velmora::parseProgramArguments(longOptionsBeforeEnd(arguments));
+    if (const std::optional<int> status = answerWithoutWindow(early)) {
+        return *status;
+    }
 
     QApplication application(argc, argv);
+    // Qt takes its own options (-platform, -display, ...) out of the arguments it keeps.
+    const velmora::ProgramArguments parsed =
+        velmora::parseProgramArguments(QApplication::arguments().mid(1));
+    if (const std::optional<int> status = answerWithoutWindow(parsed)) {
+        return *status;
+    }
     QIcon icon;
     for (const int size : {16, 32, 48}) {
         icon.addFile(QStringLiteral(":/icons/velmora-%1.png").arg(size), QSize(size, size));
