@@ -133,22 +133,6 @@ private slots:
         writeFile(QStringLiteral("input.txt"), "AB\r\n");
     }
 
-    // The program prints what the library's import and conversion give for the same bytes
-    // with the same table and width.
-    void matchesImportThenConvert() {
-        QRandomGenerator random(20240601);
-        for (int round = 0; round < 40; ++round) {
-            writeRandomTable(random);
-            const int width = random.bounded(3) == 0 ? 0 : random.bounded(1, 120);
-            const bool stripControls = random.bounded(2) == 0;
-            compareWithLibrary({}, randomFileBytes(random, 0, 3000), round % 2 == 0, stripControls,
-                               width);
-            if (QTest::currentTestFailed()) {
-                return;
-            }
-        }
-    }
-
     // Inputs of several blocks, with lines that end inside a block or span several.
     void matchesAcrossBlocks_data() {
         QTest::addColumn<int>("width");
@@ -167,49 +151,19 @@ private slots:
         compareWithLibrary({}, randomFileBytes(random, 5 << 19, 5 << 19), fromFile, false, width);
     }
 
+    // What reaches the program from outside: the input from a file or the standard input,
+    // and a table from a file. The rest of the conversion is tested in the process.
     void options_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("zero byte as cell 0, breaks kept")
             << QStringList{} << QByteArray("A\0\r\nB\xFF", 6) << QByteArray("A{0}\r\nB\xFF");
-        QTest::newRow("empty input") << QStringList{"--width", "5"} << QByteArray() << QByteArray();
         QTest::newRow("stdin as -") << QStringList{"-"} << QByteArray("xyz") << QByteArray("xyz");
         QTest::newRow("file argument")
             << QStringList{"%DIR%/input.txt"} << QByteArray("ignored") << QByteArray("AB\r\n");
         QTest::newRow("file after --")
             << QStringList{"--", "%DIR%/input.txt"} << QByteArray() << QByteArray("AB\r\n");
-        QTest::newRow("width cuts the output") << QStringList{"--width", "2"} << QByteArray("ABCDE")
-                                               << QByteArray("AB\r\nCD\r\nE\r\n");
-        QTest::newRow("width above the slider's 80")
-            << QStringList{"--width=81"} << QByteArray(82, 'x')
-            << QByteArray(81, 'x') + "\r\nx\r\n";
-        QTest::newRow("width 0 does not cut")
-            << QStringList{"--width", "0"} << QByteArray("ABC") << QByteArray("ABC");
-        QTest::newRow("strip-controls") << QStringList{"--preset", "strip-controls"}
-                                        << QByteArray("A\r\nB\t") << QByteArray("A  B ");
-        QTest::newRow("strip-controls-keep-breaks")
-            << QStringList{"--preset", "strip-controls-keep-breaks"} << QByteArray("A\t\x01\r\nB")
-            << QByteArray("A\t \r\nB");
-        QTest::newRow("layout after stripping gives controls back")
-            << QStringList{"--preset", "strip-controls", "--layout", "upper"} << QByteArray("a\x01")
-            << QByteArray("\xC0\x01");
-        QTest::newRow("stripping after layout keeps the letters")
-            << QStringList{"--layout", "upper", "--preset", "strip-controls"} << QByteArray("a\x01")
-            << QByteArray("\xC0 ");
-        QTest::newRow("layout lower") << QStringList{"--layout=lower"} << QByteArray("qA")
-                                      << QByteArray("\xFF"
-                                                    "A");
-        QTest::newRow("a zero byte passes the table twice")
-            << QStringList{"--layout", "upper"} << QByteArray("\0", 1) << QByteArray("\xD8");
-        QTest::newRow("import-only stops after the cells")
-            << QStringList{"--layout", "upper", "--import-only", "--width", "1"}
-            << QByteArray("\0q", 2) << QByteArray("{\xDF");
-        QTest::newRow("substitution from UTF-8, cell 0 included")
-            << QStringList{"--substitution", "ЖЗ"} << QByteArray("\0\x01\x02\x03", 4)
-            << QByteArray("\xC6\xC6\xC7\x03");
-        QTest::newRow("substitution character Windows-1251 lacks")
-            << QStringList{"--substitution", "✓"} << QByteArray("\x01") << QByteArray("?");
         QTest::newRow("table merged")
             << QStringList{"--table", "%DIR%/z.charset"} << QByteArray("AB") << QByteArray("ZB");
         QTest::newRow("preset after table")
@@ -284,22 +238,8 @@ private slots:
             << "no/t.charset";
         QTest::newRow("unknown option")
             << QStringList{"-o", "%DIR%/out", "--bogus"} << 2 << "--bogus";
-        QTest::newRow("negative width")
-            << QStringList{"-o", "%DIR%/out", "--width", "-3"} << 2 << "--width";
-        QTest::newRow("non-numeric width")
-            << QStringList{"-o", "%DIR%/out", "--width=12x"} << 2 << "--width";
-        QTest::newRow("empty width")
-            << QStringList{"-o", "%DIR%/out", "--width="} << 2 << "--width";
-        QTest::newRow("width beyond 32 bits")
-            << QStringList{"-o", "%DIR%/out", "--width", "99999999999"} << 2 << "--width";
         QTest::newRow("unknown preset")
             << QStringList{"-o", "%DIR%/out", "--preset", "koi8"} << 2 << "koi8";
-        QTest::newRow("unknown layout")
-            << QStringList{"-o", "%DIR%/out", "--layout", "UPPER"} << 2 << "UPPER";
-        QTest::newRow("missing argument")
-            << QStringList{"-o", "%DIR%/out", "--width"} << 2 << "--width";
-        QTest::newRow("value for a flag")
-            << QStringList{"-o", "%DIR%/out", "--utf8=yes"} << 2 << "--utf8";
         QTest::newRow("two input files")
             << QStringList{"-o", "%DIR%/out", "%DIR%/input.txt", "-"} << 2 << "input.txt";
     }
