@@ -1,8 +1,9 @@
 #include "cli/commandline.h"
 
+#include "cli/messagetext.h"
 #include "core/cp1251.h"
 
-#include <QFile>
+#include <QString>
 
 #include <charconv>
 #include <cstdint>
@@ -64,10 +65,7 @@ const KnownOption* findOption(std::string_view name) {
 }
 
 std::string quoted(std::string_view text) {
-    std::string result = "'";
-    result += text;
-    result += '\'';
-    return result;
+    return quotedForMessage(text);
 }
 
 // The option's name and the value written into the same argument, if any: "--width=5",
@@ -124,13 +122,12 @@ Text textOfArgument(std::string_view argument) {
                                            static_cast<std::size_t>(unicode.size())));
 }
 
-QString pathOfArgument(std::string_view argument) {
-    return QFile::decodeName(QByteArray(argument.data(), static_cast<qsizetype>(argument.size())));
-}
-
-// Stdin and stdout are named "-" or left out; both become the empty path.
-QString streamPathOf(std::string_view argument) {
-    return argument == "-" ? QString() : pathOfArgument(argument);
+// Stdin and stdout are named "-" or left out; both become no path.
+std::optional<std::string> streamPathOf(std::string_view argument) {
+    if (argument == "-") {
+        return std::nullopt;
+    }
+    return std::string(argument);
 }
 
 // Applies one option with its value; the reason when the value is refused.
@@ -161,7 +158,7 @@ std::optional<UsageError> applyOption(OptionId id, std::string_view value, Comma
         line.tableSteps.emplace_back(SubstitutionStep{textOfArgument(value)});
         break;
     case OptionId::Table:
-        line.tableSteps.emplace_back(TableFileStep{pathOfArgument(value)});
+        line.tableSteps.emplace_back(TableFileStep{std::string(value)});
         break;
     case OptionId::Width:
         if (const auto width = widthOf(value)) {
@@ -171,7 +168,7 @@ std::optional<UsageError> applyOption(OptionId id, std::string_view value, Comma
         return UsageError{"bad width " + quoted(value) +
                           " for --width: use a whole number from 0 (0 for no cutting)"};
     case OptionId::SaveTable:
-        line.saveTablePath = pathOfArgument(value);
+        line.saveTablePath = std::string(value);
         break;
     case OptionId::Utf8:
         line.utf8 = true;

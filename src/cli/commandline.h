@@ -3,8 +3,6 @@
 #include "core/presets.h"
 #include "core/text.h"
 
-#include <QString>
-
 #include <optional>
 #include <string>
 #include <variant>
@@ -22,21 +20,22 @@ struct LayoutStep {
 struct SubstitutionStep {
     Text text;
 };
+// A table file by its name as given, bytes of the file system.
 struct TableFileStep {
-    QString path;
+    std::string path;
 };
 using TableStep = std::variant<PresetStep, LayoutStep, SubstitutionStep, TableFileStep>;
 
 enum class CommandAction { Convert, ShowHelp, ShowVersion };
 
-// What one run of velmora-convert is asked to do. An empty path stands for the standard
-// input or output.
+// What one run of velmora-convert is asked to do. Paths are the file system's bytes as
+// given; no input or output path stands for the standard input or output.
 struct CommandLine {
     CommandAction action = CommandAction::Convert;
     std::vector<TableStep> tableSteps;
-    QString inputPath;
-    QString outputPath;
-    std::optional<QString> saveTablePath;
+    std::optional<std::string> inputPath;
+    std::optional<std::string> outputPath;
+    std::optional<std::string> saveTablePath;
     int width = 0;
     bool utf8 = false;
     bool importOnly = false;

@@ -1,7 +1,6 @@
 #include "cli/tablesteps.h"
 
-#include "charset/charsetfile.h"
-#include "cli/filenames.h"
+#include "cli/tablefile.h"
 #include "core/presets.h"
 
 #include <type_traits>
@@ -10,18 +9,6 @@
 namespace velmora {
 
 namespace {
-
-std::optional<std::string> readTableFile(const QString& path, BuiltTable& built) {
-    switch (readCharsetFile(path, built.table, built.cells)) {
-    case CharsetReadResult::Read:
-        return std::nullopt;
-    case CharsetReadResult::CannotOpen:
-        return "cannot open table " + quotedFileName(path);
-    case CharsetReadResult::ReadFailed:
-        return "cannot read table " + quotedFileName(path);
-    }
-    return std::nullopt;
-}
 
 std::optional<std::string> applyStep(const TableStep& step, BuiltTable& built) {
     return std::visit(
@@ -34,7 +21,7 @@ std::optional<std::string> applyStep(const TableStep& step, BuiltTable& built) {
             } else if constexpr (std::is_same_v<Step, SubstitutionStep>) {
                 applySubstitutionString(built.table, built.cells, command.text);
             } else {
-                return readTableFile(command.path, built);
+                return mergeTableFile(command.path, built);
             }
             return std::nullopt;
         },

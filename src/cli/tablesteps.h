@@ -17,8 +17,8 @@ struct BuiltTable {
     MemoryControls cells;
 };
 
-// Applies `steps` to `built` in order. Nothing on success, else one line naming the table
-// file that could not be read; the steps before it stay applied.
+// Applies the Simple preset, then `steps` in order, to `built`. Nothing on success, else one
+// line naming the table file that could not be read and why.
 [[nodiscard]] std::optional<std::string> applyTableSteps(const std::vector<TableStep>& steps,
                                                          BuiltTable& built);
 

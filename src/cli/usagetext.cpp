@@ -24,13 +24,14 @@ Other options:
   --utf8                writes UTF-8 instead of Windows-1251
   -o, --output FILE     writes to FILE instead of the standard output
   --save-table FILE     writes the resulting table to FILE, used as given (no
-                        ".charset" is added)
+                        ".charset" is added), once the output is written
   -h, --help            shows this text
   --version             shows the version
 
 A value may follow its option as the next argument or after "=". Exit status: 0 on
-success, 1 when a file cannot be read or written, 2 for a bad command line. On a failure
-the file of -o is left as it was, and no half-written file remains.
+success, 1 when a file cannot be read or written or memory runs out, 2 for a bad command
+line. On a failure the file of -o and the table file are left as they were, and no
+half-written file remains. A FIFO, a device or /dev/stdout as FILE is written in place.
 )";
 }
 

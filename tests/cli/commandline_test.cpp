@@ -21,7 +21,7 @@ std::string describeStep(const TableStep& step) {
     if (const auto* substitution = std::get_if<SubstitutionStep>(&step)) {
         return "substitution " + substitution->text.bytes();
     }
-    return "table " + std::get<TableFileStep>(step).path.toStdString();
+    return "table " + std::get<TableFileStep>(step).path;
 }
 
 // The parts of a command line a row checks, in one line.
@@ -30,11 +30,11 @@ std::string describe(const CommandLine& line) {
     for (const TableStep& step : line.tableSteps) {
         text += describeStep(step) + "; ";
     }
-    text += "in " + (line.inputPath.isEmpty() ? "-" : line.inputPath.toStdString());
-    text += ", out " + (line.outputPath.isEmpty() ? "-" : line.outputPath.toStdString());
+    text += "in " + line.inputPath.value_or("-");
+    text += ", out " + line.outputPath.value_or("-");
     text += ", width " + std::to_string(line.width);
     if (line.saveTablePath) {
-        text += ", save " + line.saveTablePath->toStdString();
+        text += ", save " + *line.saveTablePath;
     }
     if (line.utf8) {
         text += ", utf8";

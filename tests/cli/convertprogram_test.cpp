@@ -1,3 +1,5 @@
+#include "cli/programrun.h"
+
 #include "charset/charsetfile.h"
 #include "core/conversion.h"
 #include "core/memorycontrols.h"
@@ -6,7 +8,6 @@
 #include "reshape/droppedfileimport.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,25 +17,6 @@
 using namespace velmora;
 
 namespace {
-
-struct ProgramRun {
-    int exitCode = -1;
-    QByteArray output;
-    QByteArray errors;
-};
-
-ProgramRun runProgram(const QStringList& arguments, const QByteArray& standardInput = {}) {
-    QProcess process;
-    process.start(QStringLiteral(VELMORA_CONVERT_PATH), arguments);
-    if (!process.waitForStarted()) {
-        return {};
-    }
-    process.write(standardInput);
-    process.closeWriteChannel();
-    process.waitForFinished();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
-}
 
 QByteArray bytesOf(const Text& text) {
     return QByteArray::fromStdString(text.bytes());
@@ -236,6 +218,16 @@ private slots:
         QTest::newRow("table folder missing")
             << QStringList{"-o", "%DIR%/out", "--save-table", "%DIR%/no/t.charset"} << 1
             << "no/t.charset";
+        QTest::newRow("the reason a table cannot be opened")
+            << QStringList{"-o", "%DIR%/out", "--table", "%DIR%/missing.charset"} << 1
+            << "missing.charset': No such file or directory";
+        QTest::newRow("empty input name") << QStringList{"-o", "%DIR%/out", ""} << 1 << "input ''";
+        QTest::newRow("empty output name") << QStringList{"-o", ""} << 1 << "output ''";
+        QTest::newRow("empty table name")
+            << QStringList{"-o", "%DIR%/out", "--table", ""} << 1 << "table ''";
+        QTest::newRow("control characters in a name")
+            << QStringList{"-o", "%DIR%/out", "--table", "%DIR%/a\nb\x1b[1m"} << 1
+            << "a\\nb\\x1b[1m'";
         QTest::newRow("unknown option")
             << QStringList{"-o", "%DIR%/out", "--bogus"} << 2 << "--bogus";
         QTest::newRow("unknown preset")

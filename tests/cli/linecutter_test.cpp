@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <string>
 
@@ -50,6 +51,16 @@ TEST(LineCutterEdgeTest, ExactWidthEndsWithOneBreak) {
     LineCutter cutter(3);
     const std::string cut = cutter.cut(Text("abcdef")).bytes() + cutter.finish().bytes();
     EXPECT_EQ(cut, "abc\r\ndef\r\n");
+}
+
+// Whatever the width, what comes in goes out at once: nothing of an open line is held.
+TEST(LineCutterEdgeTest, LargestWidthHoldsNothingBack) {
+    LineCutter cutter(std::numeric_limits<int>::max());
+    const std::string block(1 << 20, 'x');
+    for (int part = 0; part < 4; ++part) {
+        ASSERT_EQ(cutter.cut(Text(block)).size(), block.size());
+    }
+    EXPECT_EQ(cutter.finish(), Text("\r\n"));
 }
 
 } // namespace
