@@ -26,6 +26,9 @@ enum class OptionId {
     Layout,
     Substitution,
     Table,
+    From,
+    ListTables,
+    Encoding,
     Width,
     SaveTable,
     Utf8,
@@ -47,6 +50,9 @@ constexpr KnownOption Options[] = {
     {"--layout", OptionId::Layout, true},
     {"--substitution", OptionId::Substitution, true},
     {"--table", OptionId::Table, true},
+    {"--from", OptionId::From, true},
+    {"--list-tables", OptionId::ListTables, false},
+    {"--encoding", OptionId::Encoding, true},
     {"--width", OptionId::Width, true},
     {"--save-table", OptionId::SaveTable, true},
     {"--utf8", OptionId::Utf8, false},
@@ -98,6 +104,19 @@ std::optional<PresetMode> presetNamed(std::string_view name) {
     }
     if (name == "strip-controls-keep-breaks") {
         return PresetMode::StripControlsKeepBreaks;
+    }
+    return std::nullopt;
+}
+
+std::optional<OutputEncoding> encodingNamed(std::string_view name) {
+    if (name == "cp1251") {
+        return OutputEncoding::Cp1251;
+    }
+    if (name == "utf8") {
+        return OutputEncoding::Utf8;
+    }
+    if (name == "auto") {
+        return OutputEncoding::Auto;
     }
     return std::nullopt;
 }
@@ -160,6 +179,20 @@ std::optional<UsageError> applyOption(OptionId id, std::string_view value, Comma
     case OptionId::Table:
         line.tableSteps.emplace_back(TableFileStep{std::string(value)});
         break;
+    case OptionId::From:
+        line.tableSteps.emplace_back(ReadyTableStep{std::string(value)});
+        line.importOnly = true;
+        break;
+    case OptionId::ListTables:
+        line.action = CommandAction::ListTables;
+        break;
+    case OptionId::Encoding:
+        if (const auto encoding = encodingNamed(value)) {
+            line.encoding = *encoding;
+            break;
+        }
+        return UsageError{"unknown encoding " + quoted(value) +
+                          " for --encoding: use cp1251, utf8 or auto"};
     case OptionId::Width:
         if (const auto width = widthOf(value)) {
             line.width = *width;
@@ -171,7 +204,7 @@ std::optional<UsageError> applyOption(OptionId id, std::string_view value, Comma
         line.saveTablePath = std::string(value);
         break;
     case OptionId::Utf8:
-        line.utf8 = true;
+        line.encoding = OutputEncoding::Utf8;
         break;
     case OptionId::ImportOnly:
         line.importOnly = true;

@@ -24,9 +24,17 @@ struct SubstitutionStep {
 struct TableFileStep {
     std::string path;
 };
-using TableStep = std::variant<PresetStep, LayoutStep, SubstitutionStep, TableFileStep>;
+// A ready table by its name, from --from.
+struct ReadyTableStep {
+    std::string name;
+};
+using TableStep =
+    std::variant<PresetStep, LayoutStep, SubstitutionStep, TableFileStep, ReadyTableStep>;
 
-enum class CommandAction { Convert, ShowHelp, ShowVersion };
+enum class CommandAction { Convert, ShowHelp, ShowVersion, ListTables };
+
+// Auto writes UTF-8 to a terminal whose locale is UTF-8, Windows-1251 everywhere else.
+enum class OutputEncoding { Cp1251, Utf8, Auto };
 
 // What one run of velmora-convert is asked to do. Paths are the file system's bytes as
 // given; no input or output path stands for the standard input or output.
@@ -37,7 +45,7 @@ struct CommandLine {
     std::optional<std::string> outputPath;
     std::optional<std::string> saveTablePath;
     int width = 0;
-    bool utf8 = false;
+    OutputEncoding encoding = OutputEncoding::Auto;
     bool importOnly = false;
 };
 

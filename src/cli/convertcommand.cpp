@@ -5,6 +5,7 @@
 #include "cli/inputfile.h"
 #include "cli/outputfile.h"
 #include "cli/tablesteps.h"
+#include "cli/terminalencoding.h"
 #include "cli/utf8text.h"
 
 #include <algorithm>
@@ -50,10 +51,11 @@ std::optional<std::string> convertAll(InputFile& input, BlockConverter& converte
     }
 }
 
-CommandOutcome runSteps(const CommandLine& line) {
+CommandOutcome runSteps(const CommandLine& line, const ReadyTables& readyTables) {
     BuiltTable built;
-    if (auto error = applyTableSteps(line.tableSteps, built)) {
-        return fileFailure(std::move(*error));
+    if (auto failure = applyTableSteps(line.tableSteps, readyTables, built)) {
+        return {failure->badCommandLine ? ExitStatus::UsageFailure : ExitStatus::FileFailure,
+                std::move(failure->message)};
     }
     BlockConverter converter(built.table, built.cells, line.width, line.importOnly);
 
@@ -71,7 +73,8 @@ CommandOutcome runSteps(const CommandLine& line) {
         error = savedTable.emplace(*line.saveTablePath, "table").open();
     }
     if (!error) {
-        error = convertAll(input, converter, output, line.utf8);
+        error =
+            convertAll(input, converter, output, writesUtf8(line.encoding, output.isTerminal()));
     }
     if (!error) {
         error = output.finish();
@@ -90,9 +93,9 @@ CommandOutcome runSteps(const CommandLine& line) {
 
 } // namespace
 
-CommandOutcome runConversion(const CommandLine& line) {
+CommandOutcome runConversion(const CommandLine& line, const ReadyTables& readyTables) {
     try {
-        return runSteps(line);
+        return runSteps(line, readyTables);
     } catch (const std::bad_alloc&) {
         return fileFailure("out of memory");
     } catch (const std::length_error&) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/commandline.h"
+#include "cli/readytables.h"
 
 #include <string>
 
@@ -24,6 +25,6 @@ struct CommandOutcome {
 // converts it and writes the output, then the saved table. On a failure no regular file is
 // left half-written or replaced, and the saved table is not written; what was already
 // written to a stream or a device stays written.
-[[nodiscard]] CommandOutcome runConversion(const CommandLine& line);
+[[nodiscard]] CommandOutcome runConversion(const CommandLine& line, const ReadyTables& readyTables);
 
 } // namespace velmora

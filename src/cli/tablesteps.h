@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/commandline.h"
+#include "cli/readytables.h"
 #include "core/memorycontrols.h"
 #include "core/substitutiontable.h"
 
@@ -17,9 +18,17 @@ struct BuiltTable {
     MemoryControls cells;
 };
 
-// Applies the Simple preset, then `steps` in order, to `built`. Nothing on success, else one
-// line naming the table file that could not be read and why.
-[[nodiscard]] std::optional<std::string> applyTableSteps(const std::vector<TableStep>& steps,
-                                                         BuiltTable& built);
+// Why the steps could not all be applied, in one line.
+struct TableStepFailure {
+    std::string message;
+    // A name that is no ready table, a fault of the command line rather than of a file.
+    bool badCommandLine = false;
+};
+
+// Applies the Simple preset, then `steps` in order, to `built`. A table named without a
+// folder that is no file there is looked for among `readyTables`.
+[[nodiscard]] std::optional<TableStepFailure> applyTableSteps(const std::vector<TableStep>& steps,
+                                                              const ReadyTables& readyTables,
+                                                              BuiltTable& built);
 
 } // namespace velmora

@@ -27,8 +27,8 @@ std::string convertWith(const std::vector<std::string>& arguments, const std::st
     }
     const CommandLine& line = std::get<CommandLine>(parsed);
     BuiltTable built;
-    if (auto error = applyTableSteps(line.tableSteps, built)) {
-        return "table error: " + *error;
+    if (auto failure = applyTableSteps(line.tableSteps, ReadyTables({}), built)) {
+        return "table error: " + failure->message;
     }
     BlockConverter converter(built.table, built.cells, line.width, line.importOnly);
     Text output;
@@ -36,7 +36,7 @@ std::string convertWith(const std::vector<std::string>& arguments, const std::st
         output += converter.convert(std::string_view(input).substr(start, partSize));
     }
     output += converter.finish();
-    return line.utf8 ? utf8Of(output) : output.bytes();
+    return line.encoding == OutputEncoding::Utf8 ? utf8Of(output) : output.bytes();
 }
 
 struct ConvertRow {
@@ -134,7 +134,7 @@ TEST(BlockConverterTest, MatchesImportThenConvert) {
     std::mt19937 random(20240601);
     for (int round = 0; round < 60; ++round) {
         BuiltTable built;
-        ASSERT_EQ(applyTableSteps({}, built), std::nullopt);
+        ASSERT_FALSE(applyTableSteps({}, ReadyTables({}), built));
         for (int slot = 0; slot < 256; ++slot) {
             const Text text = randomText(random, 3);
             built.table.setSlot(static_cast<std::size_t>(slot), text);

@@ -21,7 +21,10 @@ std::string describeStep(const TableStep& step) {
     if (const auto* substitution = std::get_if<SubstitutionStep>(&step)) {
         return "substitution " + substitution->text.bytes();
     }
-    return "table " + std::get<TableFileStep>(step).path;
+    if (const auto* file = std::get_if<TableFileStep>(&step)) {
+        return "table " + file->path;
+    }
+    return "ready table " + std::get<ReadyTableStep>(step).name;
 }
 
 // The parts of a command line a row checks, in one line.
@@ -36,8 +39,8 @@ std::string describe(const CommandLine& line) {
     if (line.saveTablePath) {
         text += ", save " + *line.saveTablePath;
     }
-    if (line.utf8) {
-        text += ", utf8";
+    if (line.encoding != OutputEncoding::Auto) {
+        text += line.encoding == OutputEncoding::Utf8 ? ", utf8" : ", cp1251";
     }
     if (line.importOnly) {
         text += ", import only";
@@ -100,6 +103,9 @@ TEST(ParseActionTest, HelpAndVersionWinWhenMet) {
     const auto version = parseCommandLine({"--width", "3", "--version", "--width", "x"});
     ASSERT_TRUE(std::holds_alternative<CommandLine>(version));
     EXPECT_EQ(std::get<CommandLine>(version).action, CommandAction::ShowVersion);
+    const auto list = parseCommandLine({"--list-tables", "--bogus"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(list));
+    EXPECT_EQ(std::get<CommandLine>(list).action, CommandAction::ListTables);
     const auto late = parseCommandLine({"--bogus", "-h"});
     EXPECT_TRUE(std::holds_alternative<UsageError>(late));
 }
@@ -140,6 +146,9 @@ const UsageRow UsageRows[] = {
     {"missing output", {"-o"}, "'-o'"},
     {"value for a flag", {"--utf8=yes"}, "'--utf8'"},
     {"two input files", {"in.txt", "-"}, "'in.txt'"},
+    {"unknown encoding", {"--encoding", "koi8-r"}, "'koi8-r' for --encoding"},
+    {"--from without a name", {"--from"}, "'--from'"},
+    {"control characters escaped", {"--bogus\n\x1b"}, "'--bogus\\n\\x1b'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, UsageErrorTest, testing::ValuesIn(UsageRows));

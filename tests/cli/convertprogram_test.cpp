@@ -7,16 +7,79 @@
 #include "core/substitutiontable.h"
 #include "reshape/droppedfileimport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <string>
+#include <vector>
+
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace velmora;
 
 namespace {
+
+// "Привет" in KOI8-R, in Windows-1251 and in UTF-8.
+const QByteArray Koi8rGreeting("\xF0\xD2\xC9\xD7\xC5\xD4");
+const QByteArray Cp1251Greeting("\xCF\xF0\xE8\xE2\xE5\xF2");
+const QByteArray Utf8Greeting("Привет");
+
+// The program run on a pseudo-terminal as its standard output, with `environment` only:
+// what the terminal receives.
+ProgramRun runOnTerminal(const QStringList& arguments, const QStringList& environment) {
+    // Everything the child needs is made before the fork.
+    std::vector<std::string> strings{VELMORA_CONVERT_PATH};
+    for (const QString& argument : arguments) {
+        strings.push_back(argument.toStdString());
+    }
+    std::vector<std::string> variables;
+    for (const QString& variable : environment) {
+        variables.push_back(variable.toStdString());
+    }
+    std::vector<char*> argv;
+    for (std::string& string : strings) {
+        argv.push_back(string.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& variable : variables) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child < 0) {
+        return {};
+    }
+    if (child == 0) {
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    ProgramRun run;
+    char buffer[4096];
+    // Reading ends with an error (EIO) once the child has closed the terminal.
+    for (ssize_t count; (count = read(terminal, buffer, sizeof buffer)) != 0;) {
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            break;
+        }
+        run.output.append(buffer, count);
+    }
+    close(terminal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
 
 QByteArray bytesOf(const Text& text) {
     return QByteArray::fromStdString(text.bytes());
@@ -165,6 +228,73 @@ private slots:
         QCOMPARE(run.output, expected);
     }
 
+    // Each ready table of the build, by name, and what it is for.
+    void listTables() {
+        const ProgramRun run = runProgram({QStringLiteral("--list-tables")});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, QByteArray());
+        const QStringList names =
+            QDir(QStringLiteral(VELMORA_TABLES_DIR)).entryList({QStringLiteral("*.charset")});
+        const QList<QByteArray> lines = run.output.trimmed().split('\n');
+        QCOMPARE(lines.size(), names.size());
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QByteArray name = names[i].chopped(8).toUtf8();
+            QVERIFY2(lines[i].startsWith(name + ' ') && lines[i].size() > name.size() + 10,
+                     lines[i].constData());
+        }
+    }
+
+    void readyTables_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("--from decodes once") << QStringList{"--from", "koi8-r"} << Cp1251Greeting;
+        QTest::newRow("--from with UTF-8")
+            << QStringList{"--from", "KOI8-R", "--encoding", "utf8"} << Utf8Greeting;
+        QTest::newRow("--utf8 is --encoding utf8")
+            << QStringList{"--from", "koi8-r", "--utf8"} << Utf8Greeting;
+        QTest::newRow("--table by name, import only")
+            << QStringList{"--table", "koi8-r.charset", "--import-only"} << Cp1251Greeting;
+        // Converted a second time the letters go through the table once more.
+        QTest::newRow("--table by name, twice through")
+            << QStringList{"--table=koi8-r"} << QByteArray("\xEE\xCF\xD5\xC1\xC5\xD0");
+        QTest::newRow("auto to a pipe is Windows-1251")
+            << QStringList{"--from", "koi8-r", "--encoding", "auto"} << Cp1251Greeting;
+    }
+
+    void readyTables() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, expected);
+        const ProgramRun run = runProgram(arguments, Koi8rGreeting);
+        QCOMPARE(run.errors, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.output, expected);
+    }
+
+    void encodingOnATerminal_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("auto, UTF-8 locale")
+            << QStringList{} << QStringList{"LANG=C.UTF-8"} << Utf8Greeting;
+        QTest::newRow("auto, LC_ALL wins")
+            << QStringList{} << QStringList{"LANG=C", "LC_ALL=ru_RU.UTF-8"} << Utf8Greeting;
+        QTest::newRow("auto, C locale") << QStringList{} << QStringList{"LANG=C"} << Cp1251Greeting;
+        QTest::newRow("auto, no locale") << QStringList{} << QStringList{} << Cp1251Greeting;
+        QTest::newRow("cp1251 asked for")
+            << QStringList{"--encoding", "cp1251"} << QStringList{"LANG=C.UTF-8"} << Cp1251Greeting;
+    }
+
+    void encodingOnATerminal() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        QFETCH(QByteArray, expected);
+        const QString input = writeFile(QStringLiteral("koi8r.txt"), Koi8rGreeting);
+        const ProgramRun run = runOnTerminal(
+            QStringList{"--from", "koi8-r"} + arguments + QStringList{input}, environment);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.output, expected);
+    }
+
     void outputFileReplacesAnExistingOne() {
         writeFile(QStringLiteral("out.txt"), "old contents");
         const ProgramRun run = runProgram({QStringLiteral("-o"), pathOf(QStringLiteral("out.txt"))},
@@ -193,7 +323,9 @@ private slots:
     void helpAndVersion() {
         const ProgramRun version = runProgram({QStringLiteral("--version")});
         QCOMPARE(version.exitCode, 0);
-        QCOMPARE(version.output, QByteArray("velmora-convert 1.3\n"));
+        QVERIFY(version.output.startsWith("velmora-convert (Velmora) 1.3\n"));
+        QVERIFY(version.output.contains("GPL-3.0-or-later"));
+        QVERIFY(version.output.contains("NO WARRANTY"));
         const ProgramRun help = runProgram({QStringLiteral("--help"), QStringLiteral("--bogus")});
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.output.startsWith("Usage: velmora-convert [OPTIONS] [FILE]\n"));
@@ -228,6 +360,8 @@ private slots:
         QTest::newRow("control characters in a name")
             << QStringList{"-o", "%DIR%/out", "--table", "%DIR%/a\nb\x1b[1m"} << 1
             << "a\\nb\\x1b[1m'";
+        QTest::newRow("unknown ready table")
+            << QStringList{"-o", "%DIR%/out", "--from", "koi9"} << 2 << "'koi9' for --from";
         QTest::newRow("unknown option")
             << QStringList{"-o", "%DIR%/out", "--bogus"} << 2 << "--bogus";
         QTest::newRow("unknown preset")
@@ -236,8 +370,8 @@ private slots:
             << QStringList{"-o", "%DIR%/out", "%DIR%/input.txt", "-"} << 2 << "input.txt";
     }
 
-    // One line on the standard error naming the culprit, nothing on the standard output,
-    // and no output file.
+    // One line on the standard error naming the culprit, a second pointing to --help for a
+    // bad command line, nothing on the standard output, and no output file.
     void errors() {
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
@@ -245,8 +379,9 @@ private slots:
         const ProgramRun run = runProgram(withFolder(arguments), QByteArray("text"));
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(run.output, QByteArray());
-        QVERIFY2(run.errors.startsWith("velmora-convert: ") && run.errors.endsWith('\n') &&
-                     run.errors.count('\n') == 1,
+        const QByteArray tryHelp = exitCode == 2 ? "Try 'velmora-convert --help'.\n" : "";
+        QVERIFY2(run.errors.startsWith("velmora-convert: ") && run.errors.endsWith(tryHelp) &&
+                     run.errors.count('\n') == 1 + tryHelp.count('\n'),
                  run.errors.constData());
         QVERIFY2(run.errors.contains(named.toUtf8()), run.errors.constData());
         QVERIFY(!QFile::exists(pathOf(QStringLiteral("out"))));
