@@ -8,6 +8,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,9 @@
 namespace {
 
 enum class StandardOutput { Full, Closed, FileSizeLimit };
+
+// The user and group "nobody".
+constexpr uid_t NobodyId = 65534;
 
 // A file system that fills after 4 KiB, for this process and what it starts.
 void limitFileSize() {
@@ -181,26 +185,40 @@ private slots:
         QCOMPARE(received.size(), expectedSize);
     }
 
+    void outputToOwnStandardOutputAppends_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("/dev/stdout") << QStringLiteral("/dev/stdout");
+        QTest::newRow("/dev/fd/1, the kind of name -o >(command) gives")
+            << QStringLiteral("/dev/fd/1");
+        QTest::newRow("/proc/self/fd/1") << QStringLiteral("/proc/self/fd/1");
+    }
+
     // -o /dev/stdout writes to the standard output the shell set up, in its append mode.
     void outputToOwnStandardOutputAppends() {
+        QFETCH(QString, name);
         writeFile(QStringLiteral("log"), "earlier\n");
         RunSetup setup;
         setup.outputFile = pathOf(QStringLiteral("log"));
         setup.outputMode = QIODevice::Append;
-        const ProgramRun run = runProgram(
-            {QStringLiteral("-o"), QStringLiteral("/dev/stdout"), pathOf(QStringLiteral("hi.txt"))},
-            {}, setup);
+        const ProgramRun run =
+            runProgram({QStringLiteral("-o"), name, pathOf(QStringLiteral("hi.txt"))}, {}, setup);
         QCOMPARE(run.errors, QByteArray());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(readFile(QStringLiteral("log")), QByteArray("earlier\nhi"));
     }
 
+    // Run as an ordinary user, who cannot create files in /dev: a fault here fails rather
+    // than replaces the system's /dev/null.
     void outputToDevNull() {
-        if (::geteuid() == 0) {
-            QSKIP("a fault here would replace the system's /dev/null");
-        }
-        const ProgramRun run = runProgram(
-            {QStringLiteral("-o"), QStringLiteral("/dev/null"), pathOf(QStringLiteral("hi.txt"))});
+        RunSetup setup;
+        setup.inChild = [] {
+            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(NobodyId) != 0 ||
+                                     ::setuid(NobodyId) != 0)) {
+                ::_exit(126);
+            }
+        };
+        const ProgramRun run =
+            runProgram({QStringLiteral("-o"), QStringLiteral("/dev/null")}, "hi", setup);
         QCOMPARE(run.errors, QByteArray());
         QCOMPARE(run.exitCode, 0);
     }

@@ -34,7 +34,10 @@ protected:
         write("built/notes.txt", "");
         fs::create_directories(root_ / "built/folder.charset");
     }
-    void TearDown() override { fs::remove_all(root_); }
+    void TearDown() override {
+        fs::current_path(startFolder_);
+        fs::remove_all(root_);
+    }
 
     void write(const std::string& name, const std::string& bytes) const {
         std::ofstream(root_ / name, std::ios::binary) << bytes;
@@ -44,6 +47,7 @@ protected:
         return ReadyTables({root_ / "installed", root_ / "missing", root_ / "built"});
     }
 
+    fs::path startFolder_ = fs::current_path();
     fs::path root_;
 };
 
@@ -76,7 +80,6 @@ TEST_F(ReadyTablesTest, FindsByNameInAnyCaseWithOrWithoutExtension) {
 // --table NAME takes a file of that name when there is one, else the ready table; --from
 // takes only a ready table, and an unknown name is a fault of the command line.
 TEST_F(ReadyTablesTest, TableStepsFindReadyTables) {
-    const fs::path before = fs::current_path();
     fs::current_path(root_);
     write("cp866", "065=F\r\n");
     struct Row {
@@ -106,7 +109,6 @@ TEST_F(ReadyTablesTest, TableStepsFindReadyTables) {
     ASSERT_TRUE(missing);
     EXPECT_FALSE(missing->badCommandLine);
     EXPECT_EQ(missing->message, "cannot open table 'koi8': No such file or directory");
-    fs::current_path(before);
 }
 
 struct LocaleRow {
