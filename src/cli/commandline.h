@@ -54,8 +54,8 @@ struct UsageError {
     std::string message;
 };
 
-// Reads the arguments after the program name. --help and --version win as soon as they
-// are met; options after them are not examined.
+// Reads the arguments after the program name. --help, --version and --list-tables win as
+// soon as they are met; options after them are not examined.
 [[nodiscard]] std::variant<CommandLine, UsageError>
 parseCommandLine(const std::vector<std::string>& arguments);
 
