@@ -1,0 +1,92 @@
+#include "cli/unicodeencoder.h"
+
+#include "core/cp1251.h"
+#include "guess/codepagetables.h"
+#include "guess/unicodetext.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+constexpr std::u32string_view ZeroByteText = U"{0}";
+constexpr std::size_t PlaneSize = 0x10000;
+
+char windows1251Of(char32_t ch) {
+    if (const auto own = cp1251OfUnicode(ch)) {
+        return static_cast<char>(*own);
+    }
+    const auto found = std::lower_bound(
+        Windows1251StandIns.begin(), Windows1251StandIns.end(), ch,
+        [](const ByteOfCharacter& entry, char32_t key) { return entry.character < key; });
+    if (found != Windows1251StandIns.end() && found->character == ch) {
+        return static_cast<char>(found->byte);
+    }
+    return '?';
+}
+
+} // namespace
+
+std::string encodeUnicode(std::u32string_view text, bool utf8) {
+    if (utf8) {
+        return encodeUtf8(text);
+    }
+    std::string bytes(text.size(), '\0');
+    std::transform(text.begin(), text.end(), bytes.begin(), windows1251Of);
+    return bytes;
+}
+
+UnicodeEncoder::UnicodeEncoder(bool utf8, int width) : utf8_(utf8), width_(width) {
+    if (!utf8_) {
+        windows1251Bytes_.resize(PlaneSize);
+        for (std::size_t ch = 0; ch < PlaneSize; ++ch) {
+            windows1251Bytes_[ch] = windows1251Of(static_cast<char32_t>(ch));
+        }
+    }
+}
+
+std::string UnicodeEncoder::encodeCut(std::u32string_view text) const {
+    if (utf8_) {
+        return encodeUtf8(text);
+    }
+    std::string bytes(text.size(), '\0');
+    std::transform(text.begin(), text.end(), bytes.begin(), [&](char32_t ch) {
+        return ch < PlaneSize ? windows1251Bytes_[ch] : windows1251Of(ch);
+    });
+    return bytes;
+}
+
+std::string UnicodeEncoder::encode(std::u32string_view part) {
+    if (width_ == 0 && part.find(U'\0') == std::u32string_view::npos) {
+        return encodeCut(part);
+    }
+    std::u32string text;
+    text.reserve(part.size() + part.size() / 16);
+    const auto width = static_cast<std::size_t>(width_);
+    const auto append = [&](char32_t ch) {
+        text.push_back(ch);
+        if (width > 0 && ++column_ == width) {
+            text.append(U"\r\n");
+            column_ = 0;
+        }
+    };
+    for (const char32_t ch : part) {
+        if (ch == U'\0') {
+            std::for_each(ZeroByteText.begin(), ZeroByteText.end(), append);
+        } else {
+            append(ch);
+        }
+    }
+    return encodeCut(text);
+}
+
+std::string UnicodeEncoder::finish() {
+    if (column_ == 0) {
+        return {};
+    }
+    column_ = 0;
+    return "\r\n";
+}
+
+} // namespace velmora
