@@ -1,5 +1,6 @@
 #include "cli/chainrestorer.h"
 
+#include "cli/utf8text.h"
 #include "guess/codepage.h"
 #include "guess/unicodetext.h"
 
@@ -54,6 +55,31 @@ constexpr std::size_t PlaneSize = 0x10000;
 // What a character that a step cannot undo becomes in the step's table.
 constexpr char32_t NotUndone = 0xFFFFFFFF;
 
+constexpr std::int16_t NoByte = -1;
+
+std::vector<std::int16_t> readBytesOf(Mixup mixup) {
+    if (!decodesUtf8(mixup)) {
+        return {};
+    }
+    std::vector<std::int16_t> bytes(PlaneSize);
+    for (std::size_t ch = 0; ch < PlaneSize; ++ch) {
+        const auto byte = byteOf(mixup.read, static_cast<char32_t>(ch));
+        bytes[ch] = byte ? static_cast<std::int16_t>(*byte) : NoByte;
+    }
+    return bytes;
+}
+
+std::optional<unsigned char> byteIn(const std::vector<std::int16_t>& bytes, CodePage codePage,
+                                    char32_t ch) {
+    if (ch >= PlaneSize) {
+        return byteOf(codePage, ch);
+    }
+    if (bytes[ch] == NoByte) {
+        return std::nullopt;
+    }
+    return static_cast<unsigned char>(bytes[ch]);
+}
+
 std::vector<char32_t> undoneCharactersOf(Mixup mixup) {
     if (!isSingleByte(mixup.written) || !isSingleByte(mixup.read)) {
         return {};
@@ -70,7 +96,7 @@ std::vector<char32_t> undoneCharactersOf(Mixup mixup) {
 ChainRestorer::ChainRestorer(const MixupChain& chain, Reading reading) : reading_(reading) {
     const std::vector<Mixup>& mixups = chain.mixups();
     for (auto mixup = mixups.rbegin(); mixup != mixups.rend(); ++mixup) {
-        steps_.push_back({*mixup, {}, undoneCharactersOf(*mixup)});
+        steps_.push_back({*mixup, {}, undoneCharactersOf(*mixup), readBytesOf(*mixup)});
     }
 }
 
@@ -85,7 +111,7 @@ std::optional<std::u32string> ChainRestorer::read(std::string_view bytes) {
     });
     heldBackBytes_ = all.substr(end);
     all.resize(end);
-    return decodeUtf8(all);
+    return unicodeOfUtf8(all);
 }
 
 std::optional<std::u32string> ChainRestorer::restore(std::string_view bytes) {
@@ -111,6 +137,17 @@ std::optional<std::u32string> ChainRestorer::restore(std::string_view bytes) {
 }
 
 std::optional<std::u32string> ChainRestorer::undoStep(const Step& step, std::u32string text) {
+    if (!step.readBytes.empty()) {
+        std::string bytes(text.size(), '\0');
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto byte = byteIn(step.readBytes, step.mixup.read, text[i]);
+            if (!byte) {
+                return std::nullopt;
+            }
+            bytes[i] = static_cast<char>(*byte);
+        }
+        return unicodeOfUtf8(bytes);
+    }
     if (step.undoneCharacters.empty()) {
         return undoMixup(step.mixup, text);
     }

@@ -3,6 +3,7 @@
 #include "guess/mixupchain.h"
 #include "guess/mixupguesser.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,13 +25,15 @@ public:
     [[nodiscard]] bool finish() const;
 
 private:
-    // One mix-up to undo and the characters it holds back for the next block. A mix-up of
-    // two single-byte code pages changes each character on its own: what it makes of each
-    // character of the Basic Multilingual Plane is worked out once.
+    // One mix-up to undo and the characters it holds back for the next block. What a step
+    // makes of each character of the Basic Multilingual Plane is worked out once: the
+    // character it becomes when both code pages are single-byte ones, the byte in the code
+    // page read as when it decodes UTF-8.
     struct Step {
         Mixup mixup;
         std::u32string heldBack;
         std::vector<char32_t> undoneCharacters;
+        std::vector<std::int16_t> readBytes;
     };
 
     [[nodiscard]] static std::optional<std::u32string> undoStep(const Step& step,

@@ -1,8 +1,8 @@
 #include "cli/unicodeencoder.h"
 
+#include "cli/utf8text.h"
 #include "core/cp1251.h"
 #include "guess/codepagetables.h"
-#include "guess/unicodetext.h"
 
 #include <algorithm>
 
@@ -30,7 +30,7 @@ char windows1251Of(char32_t ch) {
 
 std::string encodeUnicode(std::u32string_view text, bool utf8) {
     if (utf8) {
-        return encodeUtf8(text);
+        return utf8OfUnicode(text);
     }
     std::string bytes(text.size(), '\0');
     std::transform(text.begin(), text.end(), bytes.begin(), windows1251Of);
@@ -48,7 +48,7 @@ UnicodeEncoder::UnicodeEncoder(bool utf8, int width) : utf8_(utf8), width_(width
 
 std::string UnicodeEncoder::encodeCut(std::u32string_view text) const {
     if (utf8_) {
-        return encodeUtf8(text);
+        return utf8OfUnicode(text);
     }
     std::string bytes(text.size(), '\0');
     std::transform(text.begin(), text.end(), bytes.begin(), [&](char32_t ch) {
