@@ -65,8 +65,8 @@ std::optional<std::string> writeRestored(const Candidate& winner, const CommandL
                                          InputFile& input, OutputFile& output, bool utf8) {
     ChainRestorer restorer(winner.chain, winner.reading);
     UnicodeEncoder encoder(utf8, line.width);
-    const std::string failure = "cannot undo " + candidateInWords(winner) + " on all of " +
-                                inputName(line) + ": part of it is not garbled that way";
+    const std::string failure = "the best candidate for the start of " + inputName(line) + " (" +
+                                candidateInWords(winner) + ") fails on a later part of it";
     std::string block;
     for (;;) {
         if (auto error = input.readBlock(block)) {
