@@ -1,3 +1,5 @@
+#include "cli/garbledtext.h"
+
 #include "cli/candidatelist.h"
 #include "cli/chainrestorer.h"
 #include "cli/unicodeencoder.h"
@@ -28,30 +30,6 @@ const std::u32string Original =
     U"Съешь же ещё этих мягких французских булок, да выпей чаю.\r\nЁлка\0конец\n"s;
 // The same with characters of three UTF-8 bytes, for the chains through UTF-8.
 const std::u32string WideOriginal = Original + U"№ 5: «Ёлка» — 100 ₽\n";
-
-// `text` as it became through `chain`, each mix-up done forwards (done forwards, a mix-up is
-// the undoing of its opposite), and saved in the reading's code page.
-std::optional<std::string> garbled(const MixupChain& chain, Reading reading, std::u32string text) {
-    for (const Mixup& mixup : chain.mixups()) {
-        auto done = undoMixup({mixup.read, mixup.written}, text);
-        if (!done) {
-            return std::nullopt;
-        }
-        text = *done;
-    }
-    if (reading == Reading::Utf8) {
-        return encodeUtf8(text);
-    }
-    std::string bytes;
-    for (const char32_t ch : text) {
-        const auto byte = byteOf(CodePage::Windows1251, ch);
-        if (!byte) {
-            return std::nullopt;
-        }
-        bytes += static_cast<char>(*byte);
-    }
-    return bytes;
-}
 
 // What the restorer makes of `bytes` given in random parts; nothing when it fails.
 std::optional<std::u32string> restoreInParts(const Candidate& candidate, const std::string& bytes,
@@ -92,7 +70,7 @@ class ChainRestorerTest : public testing::TestWithParam<ChainRow> {};
 TEST_P(ChainRestorerTest, PartsGiveWhatTheWholeFileGives) {
     const Candidate candidate{GetParam().chain, GetParam().reading, 0, {}};
     const std::u32string& original = GetParam().throughUtf8 ? WideOriginal : Original;
-    const auto bytes = garbled(candidate.chain, candidate.reading, original);
+    const auto bytes = garbledText(candidate.chain, candidate.reading, original);
     ASSERT_TRUE(bytes);
     ASSERT_EQ(restoreBytes(candidate, *bytes), original);
     std::mt19937 random(1251);
@@ -119,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ChainRestorerTest, testing::ValuesIn(ChainRows));
 // file does: a byte that is no UTF-8, or a sequence the end cuts short.
 TEST(ChainRestorerTest, FailsWhereTheWholeFileFails) {
     const Candidate twice{MixupChain(Utf8As1251), Reading::Utf8, 0, {}};
-    const std::string good = *garbled(twice.chain, twice.reading, Original);
+    const std::string good = *garbledText(twice.chain, twice.reading, Original);
     std::mt19937 random(866);
     for (const std::string& bad : {good + "\xFF" + good, good + "\xD0", good + "\xC3\x90"}) {
         EXPECT_EQ(restoreBytes(twice, bad), std::nullopt);
