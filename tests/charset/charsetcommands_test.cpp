@@ -157,7 +157,7 @@ TEST_F(CharsetCommandsTest, SavedSetOpensIntoAnotherTable) {
     openSet(opened, openedCells, dialogs);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(opened.slot(65), Text("\xC0\xC1"));
-    EXPECT_EQ(opened.slot(32), Text());
+    EXPECT_EQ(opened.slot(32), Text(" "));
     EXPECT_EQ(firstCellNotMirroringSlot(opened, openedCells), -1);
 }
 

@@ -208,13 +208,19 @@ struct RoundTripCase {
     const char* readBack;
 };
 
-TEST_F(CharsetFileTest, RoundTripKeepsSlotsButTrimsSpacesAndEscapesLoneBreaks) {
+TEST_F(CharsetFileTest, RoundTripKeepsSlotsButTrimsSpacesAroundTextAndEscapesLoneBreaks) {
     const std::vector<RoundTripCase> cases{
-        {9, "\t", "\t"},        {10, "\n", "\n"},
-        {13, "\r", "\r"},       {32, " ", ""},
-        {33, "  x y  ", "x y"}, {34, "a=b\tc", "a=b\tc"},
-        {65, "\n", "[10]"},     {66, "\r", "[13]"},
-        {67, "[10]", "[10]"},   {192, "\xC0\xFF", "\xC0\xFF"},
+        {9, "\t", "\t"},
+        {10, "\n", "\n"},
+        {13, "\r", "\r"},
+        {32, " ", " "},
+        {31, "   ", "   "},
+        {33, "  x y  ", "x y"},
+        {34, "a=b\tc", "a=b\tc"},
+        {65, "\n", "[10]"},
+        {66, "\r", "[13]"},
+        {67, "[10]", "[10]"},
+        {192, "\xC0\xFF", "\xC0\xFF"},
         {255, "", ""},
     };
     for (const auto& c : cases) {
