@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <initializer_list>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -181,6 +182,31 @@ TEST_F(CharsetFileTest, SlotIsSetBeforeItsCell) {
     SlotFirstCells orderedCells(table);
     applyCharsetBytes("065=Z\r\n000=\r\n255=\xFF\xFF\r\n"sv, table, orderedCells);
     EXPECT_EQ(orderedCells.controlText(255), Text("\xFF\xFF"));
+}
+
+// Cells that run out of memory once `writesLeft` more writes have gone through.
+class CellsThatRunOut : public MemoryControls {
+public:
+    void setControlText(int id, const Text& text) override {
+        if (writesLeft == 0) {
+            writesLeft = -1;
+            throw std::bad_alloc();
+        }
+        --writesLeft;
+        MemoryControls::setControlText(id, text);
+    }
+
+    int writesLeft = -1;
+};
+
+TEST_F(CharsetFileTest, MemoryRunningOutHalfWayAppliesNothing) {
+    CellsThatRunOut runningOut;
+    applyPreset(table, runningOut, PresetMode::Simple);
+    const SubstitutionTable before = table;
+    runningOut.writesLeft = 1;
+    EXPECT_THROW(applyCharsetBytes("065=Z\r\n066=Y\r\n"sv, table, runningOut), std::bad_alloc);
+    EXPECT_EQ(table, before);
+    EXPECT_EQ(firstCellNotMirroringSlot(table, runningOut), -1);
 }
 
 TEST_F(CharsetFileTest, MultiMegabyteLineIsReadWhole) {
