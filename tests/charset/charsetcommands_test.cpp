@@ -6,6 +6,7 @@
 #include "support/cellchecks.h"
 #include "support/fifo.h"
 #include "support/scripteddialogs.h"
+#include "support/textprinter.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,7 +177,10 @@ TEST_F(CharsetCommandsTest, PresetTablesComeBackWhole) {
         MemoryControls openedCells;
         openSet(opened, openedCells, dialogs);
         EXPECT_TRUE(dialogs.messages.empty());
-        EXPECT_EQ(opened, table) << "preset " << static_cast<int>(mode);
+        for (std::size_t i = 0; i < SubstitutionTable::SlotCount; ++i) {
+            EXPECT_EQ(opened.slot(i), table.slot(i))
+                << "preset " << static_cast<int>(mode) << ", slot " << i;
+        }
         EXPECT_EQ(firstCellNotMirroringSlot(opened, openedCells), -1);
     }
 }
