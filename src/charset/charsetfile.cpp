@@ -8,7 +8,6 @@
 
 #include <bitset>
 #include <cstddef>
-#include <new>
 #include <optional>
 #include <utility>
 
@@ -120,12 +119,7 @@ void applyCharsetBytes(std::string_view bytes, SubstitutionTable& table, Control
 }
 
 CharsetReadResult readCharsetDevice(QIODevice& device, SubstitutionTable& table, Controls& cells) {
-    std::optional<std::string> bytes;
-    try {
-        bytes = readToEnd(device);
-    } catch (const std::bad_alloc&) {
-        return CharsetReadResult::ReadFailed;
-    }
+    const std::optional<std::string> bytes = readToEnd(device);
     if (!bytes) {
         return CharsetReadResult::ReadFailed;
     }

@@ -22,7 +22,7 @@ enum class CharsetReadResult { Read, CannotOpen, ReadFailed };
 // (std::bad_alloc) the table and the cells are left as they were.
 void applyCharsetBytes(std::string_view bytes, SubstitutionTable& table, Controls& cells);
 // Reads `device` to its end, then applies its lines: ReadFailed, with nothing changed, when a
-// read fails or the bytes cannot be held.
+// read fails. Memory that runs out (std::bad_alloc) changes nothing either.
 [[nodiscard]] CharsetReadResult readCharsetDevice(QIODevice& device, SubstitutionTable& table,
                                                   Controls& cells);
 // Reads the whole file, then applies its lines. Nothing changes unless the whole file was read.

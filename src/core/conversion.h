@@ -26,11 +26,13 @@ namespace velmora {
 [[nodiscard]] Text shownConversion(const Text& input, const SubstitutionTable& table, int width);
 
 // Reads the input area and the width slider and writes the result into the output area. When
-// the result cannot be built (std::bad_alloc, TextTooLarge) the output area keeps its text.
+// the result cannot be built it throws (std::bad_alloc, TextTooLarge), and the output area
+// keeps its text.
 void convertText(const SubstitutionTable& table, Controls& controls);
 
 // Puts `input` into the input area and its conversion into the output area. Both texts are
-// built before either area changes, so a failure to build them changes neither.
+// built before either area changes, so a failure to build them (it throws as convertText does)
+// changes neither.
 void showInputText(const Text& input, const SubstitutionTable& table, Controls& controls);
 
 } // namespace velmora

@@ -30,8 +30,9 @@ int openRegularFileForReading(const std::string& nativePath) {
 #else
 
 int openRegularFileForReading(const std::string& nativePath) {
-    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-    const int descriptor = ::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come; without
+    // O_NOCTTY, a terminal would become the program's own.
+    const int descriptor = ::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
         return -1;
     }

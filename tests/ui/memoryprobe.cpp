@@ -1,7 +1,7 @@
 // Runs one window item while the process may take only a little more address space than it
 // holds, so that the item runs out of memory for real, and checks that the window lived through
 // it with its texts, its table and one message. Started by CTest once per case:
-//   memoryprobe cell-paste | drop | split
+//   memoryprobe cell-paste | drop | split | open-set
 // Exit status 0 when all held, 1 when something did not (a crash is a failure too), and 77, for
 // a skip, in a sanitizer build, whose shadow memory needs far more address space than any limit.
 #include "core/controlids.h"
@@ -155,6 +155,16 @@ void splitIntoShortLines(Probe& p) {
     p.runLimited([&] { p.f.trigger(CommandId::SplitLines); });
 }
 
+// A set whose one line holds 20 MiB: reading it needs more than there is.
+void openLargeSet(Probe& p) {
+    QFile file(p.dir.filePath(QStringLiteral("large.charset")));
+    const QByteArray line = "065=" + QByteArray(20 * 1024 * 1024, 'y') + "\r\n";
+    p.check(file.open(QIODevice::WriteOnly) && file.write(line) == line.size(), "the set is made");
+    file.close();
+    p.f.scripted.fileNames = {file.fileName()};
+    p.runLimited([&] { p.f.trigger(CommandId::OpenSet); });
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -164,11 +174,13 @@ int main(int argc, char* argv[]) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const std::map<std::string, std::function<void(Probe&)>> cases{
-        {"cell-paste", pasteIntoCell}, {"drop", dropLargeFile}, {"split", splitIntoShortLines}};
+    const std::map<std::string, std::function<void(Probe&)>> cases{{"cell-paste", pasteIntoCell},
+                                                                   {"drop", dropLargeFile},
+                                                                   {"split", splitIntoShortLines},
+                                                                   {"open-set", openLargeSet}};
     const auto found = argc == 2 ? cases.find(argv[1]) : cases.end();
     if (found == cases.end()) {
-        std::fputs("usage: memoryprobe cell-paste|drop|split\n", stderr);
+        std::fputs("usage: memoryprobe cell-paste|drop|split|open-set\n", stderr);
         return 2;
     }
     QTemporaryDir dir;
