@@ -7,17 +7,20 @@ Training text, all from Debian 12 packages (see README.md):
   - the word lists of hunspell-ru and hunspell-uk, one word at a time.
 
 Symbols: every Cyrillic letter of LETTERS in its small form, plus one class each for the
-space (and line breaks), digits, punctuation, Latin letters and any other character. A letter
-of a class costs the class's n-gram cost plus the cost of that letter within its class, so
-that a text of Latin letters pays for its letters as a Cyrillic one does. Letter case is a
-model of its own: the cost of a capital or small letter after the case of the two characters
-before it.
+space (and line breaks), digits, punctuation, Latin letters and any other character. A member
+of a class costs the class's n-gram cost plus its own cost within the class, so that a text of
+Latin letters pays for its letters as a Cyrillic one does: a Latin letter after the letter
+before it (a bigram of the Latin words in the man pages), any other member after nothing.
+Letter case is a model of its own: the cost of a capital or small letter after the case of
+the two characters before it. The word lists count WORD_LIST_WEIGHT as much as running text,
+since each word stands there once however common it is.
 
 Costs are -log2 of the probability in eighths of a bit, one byte each, at most 255.
 
 File layout (little-endian):
   "VGM1", symbol count S, letter count L, L pairs (small, capital) of UTF-16 codes,
-  punctuation count P and P pairs (UTF-16 code, cost), 26 Latin letter costs, the digit cost,
+  punctuation count P and P pairs (UTF-16 code, cost), 27 x 26 Latin letter costs (after a
+  character that is no Latin letter, after a, ..., after z), the digit cost,
   the cost of any other character, 9 x 2 case costs (context, then small/capital), and S^3
   trigram costs, index (a * S + b) * S + c for c after a and b.
 
@@ -40,6 +43,8 @@ SPACE, DIGIT, PUNCT, LATIN, OTHER = range(5)
 FIRST_LETTER = 5
 SYMBOLS = FIRST_LETTER + len(LETTERS)
 SCALE = 8
+WORD_LIST_WEIGHT = 0.3
+LATIN_LETTERS = "abcdefghijklmnopqrstuvwxyz"
 MAX_COST = 255
 
 MAN_PAGES = pathlib.Path("/usr/share/man/ru")
@@ -91,11 +96,12 @@ def man_page_text(path):
 
 
 def training_texts():
+    """Each training text with its weight."""
     for path in sorted(MAN_PAGES.rglob("*.gz")):
-        yield man_page_text(path)
+        yield man_page_text(path), 1.0
     for dictionary in DICTIONARIES:
         words = dictionary.read_text(encoding="utf-8").splitlines()[1:]
-        yield "\n".join(word.split("/")[0] for word in words)
+        yield "\n".join(word.split("/")[0] for word in words), WORD_LIST_WEIGHT
 
 
 def symbol_of(ch):
@@ -103,9 +109,15 @@ def symbol_of(ch):
 
 
 def case_of(ch):
-    if not ch.isalpha() or symbol_of(ch) not in range(LATIN, SYMBOLS) or symbol_of(ch) == OTHER:
+    symbol = symbol_of(ch)
+    if symbol != LATIN and symbol < FIRST_LETTER:
         return 0
     return 2 if ch.isupper() else 1
+
+
+def latin_index(ch):
+    """1 to 26 for a Latin letter, 0 for any other character."""
+    return LATIN_LETTERS.index(ch.lower()) + 1 if symbol_of(ch) == LATIN else 0
 
 
 def cost(probability):
@@ -117,15 +129,21 @@ def collect(texts):
     cases = collections.Counter()
     latin = collections.Counter()
     punctuation = collections.Counter()
-    for text in texts:
+    for text, weight in texts:
         text = " " + re.sub(r"\s+", " ", text) + " "
         symbols = bytes(symbol_of(ch) for ch in text)
-        trigrams.update(symbols[i:i + 3] for i in range(len(symbols) - 2))
+        counted = collections.Counter(symbols[i:i + 3] for i in range(len(symbols) - 2))
+        for gram, count in counted.items():
+            trigrams[gram] += count * weight
         case_classes = [case_of(ch) for ch in text]
         for i in range(2, len(text)):
             if case_classes[i]:
-                cases[(case_classes[i - 2] * 3 + case_classes[i - 1], case_classes[i] - 1)] += 1
-        latin.update(ch.lower() for ch in text if symbol_of(ch) == LATIN)
+                key = (case_classes[i - 2] * 3 + case_classes[i - 1], case_classes[i] - 1)
+                cases[key] += weight
+        latin_indices = [latin_index(ch) for ch in text]
+        for i in range(1, len(text)):
+            if latin_indices[i]:
+                latin[(latin_indices[i - 1], latin_indices[i] - 1)] += weight
         punctuation.update(ch for ch in text if symbol_of(ch) == PUNCT)
     return trigrams, cases, latin, punctuation
 
@@ -173,8 +191,9 @@ def model_bytes():
     out += struct.pack("<B", len(PUNCTUATION))
     for ch in PUNCTUATION:
         out += struct.pack("<HB", ord(ch), cost((punctuation[ch] + 1) / punctuation_total))
-    latin_total = sum(latin.values()) + 26
-    out += bytes(cost((latin[ch] + 1) / latin_total) for ch in "abcdefghijklmnopqrstuvwxyz")
+    for before in range(27):
+        total = sum(latin[(before, letter)] for letter in range(26)) + 26
+        out += bytes(cost((latin[(before, letter)] + 1) / total) for letter in range(26))
     out += bytes([cost(1 / 10), cost(2 ** -16)])
     for context in range(9):
         n = cases[(context, 0)] + cases[(context, 1)] + 2
