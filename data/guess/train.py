@@ -3,14 +3,16 @@
 trigram model of Russian and Ukrainian text, written as russian-ukrainian.model.
 
 Training text, all from Debian 12 packages (see README.md):
-  - the Russian man pages of manpages-ru, their requests and font escapes removed;
+  - the Russian man pages of manpages-ru (its own files, not those other packages put beside
+    them), their requests and font escapes removed;
   - the word lists of hunspell-ru and hunspell-uk, one word at a time.
 
 Symbols: every Cyrillic letter of LETTERS in its small form, plus one class each for the
 space (and line breaks), digits, punctuation, Latin letters and any other character. A member
 of a class costs the class's n-gram cost plus its own cost within the class, so that a text of
 Latin letters pays for its letters as a Cyrillic one does: a Latin letter after the letter
-before it (a bigram of the Latin words in the man pages), any other member after nothing.
+before it (a bigram of the Latin words in the man pages), a Latin letter with a mark (U+00C0 to
+U+017F) a fixed ACCENTED_COST, any other member after nothing.
 Letter case is a model of its own: the cost of a capital or small letter after the case of
 the two characters before it. The word lists count WORD_LIST_WEIGHT as much as running text,
 since each word stands there once however common it is.
@@ -20,7 +22,8 @@ Costs are -log2 of the probability in eighths of a bit, one byte each, at most 2
 File layout (little-endian):
   "VGM1", symbol count S, letter count L, L pairs (small, capital) of UTF-16 codes,
   punctuation count P and P pairs (UTF-16 code, cost), 27 x 26 Latin letter costs (after a
-  character that is no Latin letter, after a, ..., after z), the digit cost,
+  character that is no Latin letter, after a, ..., after z), the digit cost, the cost of a Latin
+  letter with a mark,
   the cost of any other character, 9 x 2 case costs (context, then small/capital), and S^3
   trigram costs, index (a * S + b) * S + c for c after a and b.
 
@@ -35,6 +38,7 @@ import math
 import pathlib
 import re
 import struct
+import subprocess
 import sys
 
 LETTERS = "абвгдежзийклмнопрстуфхцчшщъыьэюяёіїєґ"
@@ -44,10 +48,11 @@ FIRST_LETTER = 5
 SYMBOLS = FIRST_LETTER + len(LETTERS)
 SCALE = 8
 WORD_LIST_WEIGHT = 0.3
+ACCENTED_COST = 8 * SCALE
 LATIN_LETTERS = "abcdefghijklmnopqrstuvwxyz"
 MAX_COST = 255
 
-MAN_PAGES = pathlib.Path("/usr/share/man/ru")
+MAN_PAGES_PACKAGE = "manpages-ru"
 DICTIONARIES = [pathlib.Path("/usr/share/hunspell/ru_RU.dic"),
                 pathlib.Path("/usr/share/hunspell/uk_UA.dic")]
 
@@ -61,7 +66,10 @@ for ch in "0123456789":
     SYMBOL_OF[ch] = DIGIT
 for ch in "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ":
     SYMBOL_OF[ch] = LATIN
-for ch in " \t\n\r\u00a0":
+for code in range(0xC0, 0x180):
+    if chr(code).isalpha():
+        SYMBOL_OF[chr(code)] = LATIN
+for ch in " \t\n\r":
     SYMBOL_OF[ch] = SPACE
 
 TEXT_MACROS = re.compile(r"^\.(SH|SS|B|I|BR|BI|IB|IR|RB|RI|SM|SB|IP|TP|OP)\b\s*")
@@ -95,9 +103,16 @@ def man_page_text(path):
     return "\n".join(lines)
 
 
+def man_pages():
+    listing = subprocess.run(["dpkg-query", "-L", MAN_PAGES_PACKAGE], capture_output=True,
+                             text=True, check=True).stdout
+    paths = (pathlib.Path(line) for line in listing.splitlines() if line.endswith(".gz"))
+    return sorted(path for path in paths if path.is_file() and not path.is_symlink())
+
+
 def training_texts():
     """Each training text with its weight."""
-    for path in sorted(MAN_PAGES.rglob("*.gz")):
+    for path in man_pages():
         yield man_page_text(path), 1.0
     for dictionary in DICTIONARIES:
         words = dictionary.read_text(encoding="utf-8").splitlines()[1:]
@@ -116,8 +131,8 @@ def case_of(ch):
 
 
 def latin_index(ch):
-    """1 to 26 for a Latin letter, 0 for any other character."""
-    return LATIN_LETTERS.index(ch.lower()) + 1 if symbol_of(ch) == LATIN else 0
+    """1 to 26 for a Latin letter a to z, 0 for any other character."""
+    return LATIN_LETTERS.index(ch.lower()) + 1 if ch.isascii() and symbol_of(ch) == LATIN else 0
 
 
 def cost(probability):
@@ -130,7 +145,7 @@ def collect(texts):
     latin = collections.Counter()
     punctuation = collections.Counter()
     for text, weight in texts:
-        text = " " + re.sub(r"\s+", " ", text) + " "
+        text = " " + re.sub(r"[ \t\n\r]+", " ", text) + " "
         symbols = bytes(symbol_of(ch) for ch in text)
         counted = collections.Counter(symbols[i:i + 3] for i in range(len(symbols) - 2))
         for gram, count in counted.items():
@@ -194,7 +209,7 @@ def model_bytes():
     for before in range(27):
         total = sum(latin[(before, letter)] for letter in range(26)) + 26
         out += bytes(cost((latin[(before, letter)] + 1) / total) for letter in range(26))
-    out += bytes([cost(1 / 10), cost(2 ** -16)])
+    out += bytes([cost(1 / 10), ACCENTED_COST, cost(2 ** -16)])
     for context in range(9):
         n = cases[(context, 0)] + cases[(context, 1)] + 2
         out += bytes(cost((cases[(context, upper)] + 1) / n) for upper in (0, 1))

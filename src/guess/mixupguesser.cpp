@@ -25,6 +25,9 @@ constexpr std::uint32_t StepCost = 8 * 12;
 // Every candidate is first scored on this many characters, the best of them on the sample.
 constexpr std::size_t PrefixLength = 384;
 constexpr std::size_t ShortlistLength = 32;
+// Characters below this have an index of their own in a long sample's lookup.
+constexpr char32_t FlatLimit = 0x2600;
+constexpr std::uint16_t NoIndex = 0xFFFF;
 
 // A text as the characters it holds and, for each position, which of them stands there. A
 // step of single-byte code pages changes the characters only and shares the positions.
@@ -43,21 +46,40 @@ struct Sample {
     }
 };
 
-Sample sampleOf(std::u32string_view text, bool cut) {
-    auto positions = std::make_shared<std::vector<std::uint16_t>>();
-    positions->reserve(text.size());
-    Sample sample;
-    std::unordered_map<char32_t, std::uint16_t> indexOf;
+// The index of each character of `text` in `characters`, which it extends by the new ones.
+template <typename IndexOf>
+std::vector<std::uint16_t> positionsOf(std::u32string_view text, std::vector<char32_t>& characters,
+                                       IndexOf indexOf) {
+    std::vector<std::uint16_t> positions;
+    positions.reserve(text.size());
     for (const char32_t ch : text) {
-        const auto [entry, added] =
-            indexOf.try_emplace(ch, static_cast<std::uint16_t>(sample.characters.size()));
-        if (added) {
-            sample.characters.push_back(ch);
+        std::uint16_t& index = indexOf(ch);
+        if (index == NoIndex) {
+            index = static_cast<std::uint16_t>(characters.size());
+            characters.push_back(ch);
         }
-        positions->push_back(entry->second);
+        positions.push_back(index);
     }
-    sample.positions = std::move(positions);
+    return positions;
+}
+
+Sample sampleOf(std::u32string_view text, bool cut) {
+    Sample sample;
     sample.cut = cut;
+    std::unordered_map<char32_t, std::uint16_t> indexOf;
+    if (text.size() < FlatLimit / 8) {
+        sample.positions = std::make_shared<const std::vector<std::uint16_t>>(
+            positionsOf(text, sample.characters, [&](char32_t ch) -> std::uint16_t& {
+                return indexOf.try_emplace(ch, NoIndex).first->second;
+            }));
+        return sample;
+    }
+    // A long sample finds the index of a character below FlatLimit directly.
+    std::vector<std::uint16_t> flatIndex(FlatLimit, NoIndex);
+    sample.positions = std::make_shared<const std::vector<std::uint16_t>>(
+        positionsOf(text, sample.characters, [&](char32_t ch) -> std::uint16_t& {
+            return ch < FlatLimit ? flatIndex[ch] : indexOf.try_emplace(ch, NoIndex).first->second;
+        }));
     return sample;
 }
 
@@ -93,7 +115,7 @@ std::u32string keyOf(const Sample& sample) {
     return key;
 }
 
-// Every mix-up of two different code pages; the layout tables only as Windows-1251 text.
+// Every mix-up of two different code pages but the layout tables.
 std::vector<Mixup> singleMixups() {
     std::vector<Mixup> mixups;
     for (const CodePage written : MixupCodePages) {
@@ -114,9 +136,11 @@ struct Found {
     std::size_t order = 0;
 };
 
+// Every chain that can be undone on a sample, each restoring it differently: the identity,
+// one mix-up, a layout table, and two mix-ups where the first one's result is new.
 class Search {
 public:
-    Search(const LanguageModel& model, std::vector<Found>& found) : model_(model), found_(found) {}
+    explicit Search(std::vector<Found>& found) : found_(found) {}
 
     void run(Reading reading, const Sample& input) {
         add(MixupChain(), reading, input);
@@ -156,7 +180,6 @@ private:
         return true;
     }
 
-    const LanguageModel& model_;
     std::vector<Found>& found_;
     std::unordered_set<std::u32string> seen_;
 };
@@ -212,7 +235,7 @@ std::vector<Candidate> MixupGuesser::rank(const std::vector<Reader>& readers,
                                           std::size_t count) const {
     std::vector<Found> found;
     for (const Reader& reader : readers) {
-        Search(model_, found).run(reader.reading, sampleOf(reader.sample, reader.cut));
+        Search(found).run(reader.reading, sampleOf(reader.sample, reader.cut));
     }
     for (Found& candidate : found) {
         candidate.cost = costOf(model_, candidate, PrefixLength);
