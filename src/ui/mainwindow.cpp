@@ -69,9 +69,10 @@ MainWindow::MainWindow(QWidget* parent)
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Velmora 1.3"));
     setFixedSize(ClientWidth, ClientHeight);
-    // The window itself holds the focus until the user gives it to a control, so that no
-    // control has it after start-up and Qt does not pick one on activation.
-    setFocusPolicy(Qt::ClickFocus);
+    // Start-up gives the window itself the focus, so that no control has it and Qt does not
+    // pick one on activation. The user can never give it back: a click on the menu bar or on
+    // the empty strip leaves the focus where it was, and the edit commands still find it.
+    setFocusPolicy(Qt::NoFocus);
     // The cells' tooltips show while the window is inactive too.
     setAttribute(Qt::WA_AlwaysShowToolTips);
 
