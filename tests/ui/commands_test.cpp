@@ -1,6 +1,7 @@
 #include "core/controlids.h"
 #include "core/textprimitives.h"
 #include "support/cellchecks.h"
+#include "ui/framecentring.h"
 #include "ui/linelengthdialog.h"
 #include "windowfixture.h"
 
@@ -326,7 +327,9 @@ void checkLineLengthDialog(LineLengthDialog* dialog, const MainWindow& window) {
     QVERIFY(dialog->windowFlags() & Qt::WindowCloseButtonHint);
     QCOMPARE(dialog->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QCOMPARE(dialog->pos(), QPoint(screen.width() / 2 - 150, screen.height() / 2 - 65));
+    // Centred on the screen by its frame, not on the window.
+    QCOMPARE(dialog->frameGeometry().topLeft(),
+             FrameCentring::centredPosition(dialog->frameGeometry().size(), screen));
     auto* prompt = dialog->findChild<QLabel*>(QStringLiteral("prompt"));
     QCOMPARE(prompt->text(), QStringLiteral("длина строки"));
     QCOMPARE(prompt->geometry(), QRect(10, 10, 280, 22));

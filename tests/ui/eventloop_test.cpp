@@ -67,6 +67,7 @@ private slots:
     void clicksBesideControlsKeepFocus();
     void editEntriesChosenWithMouse_data();
     void editEntriesChosenWithMouse();
+    void escapeInMenuClosesOnlyTheMenu();
     void editCommands();
     void pasteCommandInCellZeroDoesNothing();
     void quitting_data();
@@ -366,6 +367,26 @@ void EventLoopTest::editEntriesChosenWithMouse() {
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("qq"));
     QCOMPARE(f.window.controlText(id), Text{});
     QCOMPARE(f.window.focusedControl(), id);
+}
+
+// Escape closes the menu opened with the mouse and nothing else: the menu bar does not keep
+// the keys, so the next key goes to the control and a second Escape quits.
+void EventLoopTest::escapeInMenuClosesOnlyTheMenu() {
+    WindowFixture f;
+    QWidget* input = f.find<QWidget>(QStringLiteral("inputArea"));
+    input->setFocus();
+    QMenuBar* bar = f.window.menuBar();
+    QAction* text = bar->actions().at(2);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(text).center());
+    QVERIFY(QTest::qWaitForWindowExposed(text->menu()));
+    QTest::keyClick(text->menu(), Qt::Key_Escape);
+    QTRY_VERIFY(!text->menu()->isVisible());
+    f.settle();
+    QVERIFY(!f.loop.quitRequested());
+    QCOMPARE(QApplication::focusWidget(), input);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("y"));
+    f.settle();
+    QCOMPARE(f.window.controlText(ControlId::InputArea), Text("y"));
 }
 
 void EventLoopTest::editCommands() {
