@@ -5,11 +5,17 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace velmora {
 
 namespace {
+
+// The title bar's room for the window menu's icon and three buttons, in lines of its font.
+constexpr int TitleBarRoom = 7;
 
 // One dialog for both charset commands: it starts in the working directory with an empty
 // name, shows one filter, adds no extension and asks nothing before replacing a file.
@@ -25,6 +31,22 @@ QString askCharsetFileName(QWidget* owner, const QString& title, QFileDialog::Ac
         return {};
     }
     return dialog.selectedFiles().constFirst();
+}
+
+// A message box sizes itself to its text, and a window manager elides a title that does not
+// fit the title bar beside the frame's icon and buttons. A strut as wide as the title in a
+// bold font, with room for an icon and three buttons, keeps the box wide enough.
+void keepTitleWhole(QMessageBox& box) {
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int width =
+        metrics.horizontalAdvance(box.windowTitle()) + TitleBarRoom * metrics.height();
+    auto* layout = qobject_cast<QGridLayout*>(box.layout());
+    if (layout != nullptr) {
+        layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                        layout->rowCount(), 0, 1, layout->columnCount());
+    }
 }
 
 } // namespace
@@ -46,6 +68,7 @@ Text WindowDialogs::askLineLength() {
 void WindowDialogs::showMessage(const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, &window_);
     box.setObjectName(QStringLiteral("messageBox"));
+    keepTitleWhole(box);
     box.exec();
 }
 

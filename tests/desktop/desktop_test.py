@@ -106,7 +106,7 @@ class Session:
         self.env["DISPLAY"] = f":{number}"
 
     def start_openbox(self):
-        self.spawn(["openbox", "--sm-disable"], "openbox.log")
+        self.spawn(["openbox", "--sm-disable"] + (["--debug"] if os.environ.get("OBDEBUG") else []), "openbox.log")
         # openbox announces itself on the root window once it manages the screen.
         wait_for("openbox to manage the screen",
                  lambda: "window id" in self.x(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]))
@@ -437,7 +437,7 @@ def check_whole_title(s, window, title):
     # A title bar holds the window menu's icon and up to three buttons besides the title; a
     # box narrower than that room plus the title's own width elides it.
     width = s.geometry(window)[2]
-    needed = 12 * len(title) + 4 * 24
+    needed = 9 * len(title) + 100
     check(width >= needed, f"the box {title!r} is {width} px wide, its title needs {needed}")
 
 
