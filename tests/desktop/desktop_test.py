@@ -66,18 +66,25 @@ class Session:
     def __init__(self, program, window_manager):
         self.work = tempfile.TemporaryDirectory()
         self.processes = []
+        self.logs = []
         self.env = dict(os.environ)
         self.env.pop("WAYLAND_DISPLAY", None)
-        self.start_xvfb()
-        if window_manager == "openbox":
-            self.start_openbox()
-        self.window_manager = window_manager
-        self.app = self.spawn([program], "app.log", {"QT_QPA_PLATFORM": "xcb"})
-        self.window = wait_for(f"a window titled {TITLE!r}", lambda: self.find_window(TITLE))
+        try:
+            self.start_xvfb()
+            if window_manager == "openbox":
+                self.start_openbox()
+            self.app = self.spawn([program], "app.log", {"QT_QPA_PLATFORM": "xcb"})
+            self.window = wait_for(f"a window titled {TITLE!r}",
+                                   lambda: self.find_window(TITLE))
+        except BaseException:
+            print(self.log("app.log"))
+            self.stop()
+            raise
 
     def spawn(self, command, log, extra_env=None):
         env = dict(self.env, **(extra_env or {}))
         output = open(os.path.join(self.work.name, log), "w")
+        self.logs.append(output)
         process = subprocess.Popen(command, stdout=output, stderr=subprocess.STDOUT, env=env)
         self.processes.append(process)
         return process
@@ -106,7 +113,7 @@ class Session:
         self.env["DISPLAY"] = f":{number}"
 
     def start_openbox(self):
-        self.spawn(["openbox", "--sm-disable"] + (["--debug"] if os.environ.get("OBDEBUG") else []), "openbox.log")
+        self.spawn(["openbox", "--sm-disable"], "openbox.log")
         # openbox announces itself on the root window once it manages the screen.
         wait_for("openbox to manage the screen",
                  lambda: "window id" in self.x(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]))
@@ -119,6 +126,8 @@ class Session:
                     process.wait(timeout=5)
                 except subprocess.TimeoutExpired:
                     process.kill()
+        for output in self.logs:
+            output.close()
         self.work.cleanup()
 
     # X tools
@@ -148,9 +157,11 @@ class Session:
         return tuple(int(value.group(1)) for value in values)
 
     def cardinals(self, window, name):
+        """The numbers of the window's property `name`; empty when it has none."""
         text = self.x(["xprop", "-id", window, name])
-        return [int(value, 0) for value in re.findall(r"(0x[0-9a-f]+|\b\d+\b)", text.split("=")[-1])] \
-            if "=" in text else []
+        if "=" not in text:
+            return []
+        return [int(value, 0) for value in re.findall(r"0x[0-9a-f]+|\b\d+\b", text.split("=")[1])]
 
     def frame(self, window):
         """The outer frame (x, y, width, height): the client and the window manager's border."""
@@ -262,8 +273,12 @@ class Window:
         """The whole text of the focused control; the caret goes back to its end."""
         self.s.set_clipboard(UNREAD)
         self.s.key("ctrl+a", "ctrl+c")
-        text = wait_for("the copied text", lambda: [self.s.clipboard()]
-                        if self.s.clipboard() != UNREAD else None)[0]
+        # An empty control copies nothing, and the clipboard keeps what it had.
+        try:
+            text = wait_for("the copied text", lambda: [self.s.clipboard()]
+                            if self.s.clipboard() != UNREAD else None, timeout=2)[0]
+        except Failure:
+            text = ""
         self.s.key("ctrl+End", "End")
         return text
 
@@ -460,7 +475,11 @@ def main():
     parser.add_argument("--window-manager", choices=["none", "openbox"], default="none")
     args = parser.parse_args()
     started = time.monotonic()
-    session = Session(os.path.abspath(args.program), args.window_manager)
+    try:
+        session = Session(os.path.abspath(args.program), args.window_manager)
+    except Failure as failure:
+        print(f"FAIL start: {failure}")
+        return 1
     failed = []
     try:
         window = Window(session)
