@@ -454,7 +454,7 @@ void CommandsTest::refusalBoxShowsWholeTitleAndText() {
                                            4 * titleMetrics.height();
         QTest::keyClick(box, Qt::Key_Return);
     });
-    f.trigger(9);
+    f.trigger(CommandId::SplitLines);
     QVERIFY(fits);
     QVERIFY(wideForTitle);
     QCOMPARE(shown.remove(QLatin1Char('\n')), QStringLiteral("Введено:") + answer);
