@@ -1,6 +1,6 @@
 #include "cli/guesscommand.h"
 
-#include "charset/charsetformat.h"
+#include "charset/charsetfile.h"
 #include "cli/blockconverter.h"
 #include "cli/candidatelist.h"
 #include "cli/chainrestorer.h"
@@ -27,22 +27,6 @@ CommandOutcome fileFailure(std::string message) {
 
 std::string inputName(const CommandLine& line) {
     return line.inputPath ? "input " + quotedForMessage(*line.inputPath) : "standard input";
-}
-
-// The table as a .charset file without the lines that would not read back as written: the
-// reader trims the spaces around an entry, so slot 32's line of one space would empty the
-// slot. Left out, the slot keeps the space that the table opened into already holds, as with
-// the ready tables.
-std::string tableFileBytes(const SubstitutionTable& table) {
-    std::string bytes;
-    for (std::size_t index = 0; index < SubstitutionTable::SlotCount; ++index) {
-        const Text line = formatCharsetLine(static_cast<int>(index), table.slot(index));
-        const auto readBack = parseCharsetLine(line);
-        if (readBack && readBack->entry == table.slot(index)) {
-            bytes.append(line.view()).append("\r\n");
-        }
-    }
-    return bytes;
 }
 
 // Writes the input decoded once through the table, as --from does with a ready table: the
@@ -137,7 +121,7 @@ CommandOutcome guessAndWrite(const CommandLine& line) {
         error = output.finish();
     }
     if (!error && savedTable) {
-        error = savedTable->write(tableFileBytes(*winner.chain.substitutionTable()));
+        error = savedTable->write(charsetFileBytes(*winner.chain.substitutionTable()));
     }
     if (!error && savedTable) {
         error = savedTable->finish();

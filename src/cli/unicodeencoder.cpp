@@ -13,8 +13,14 @@ namespace {
 constexpr std::u32string_view ZeroByteText = U"{0}";
 constexpr std::size_t PlaneSize = 0x10000;
 
+bool isC1Control(char32_t ch) {
+    return ch >= 0x80 && ch <= 0x9F;
+}
+
+// As in the guessed tables: U+0098, Windows-1251's own byte 0x98, is a C1 control code that
+// the output shows by its stand-in like the others.
 char windows1251Of(char32_t ch) {
-    if (const auto own = cp1251OfUnicode(ch)) {
+    if (const auto own = cp1251OfUnicode(ch); own && !isC1Control(ch)) {
         return static_cast<char>(*own);
     }
     const auto found = std::lower_bound(

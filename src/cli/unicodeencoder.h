@@ -8,7 +8,7 @@
 namespace velmora {
 
 // `text` as the output's bytes: UTF-8, or Windows-1251 where a character the code page lacks
-// becomes its stand-in of the ready tables, or "?" when it has none.
+// (or a C1 control code) becomes its stand-in of the ready tables, or "?" when it has none.
 [[nodiscard]] std::string encodeUnicode(std::u32string_view text, bool utf8);
 
 // Restored text as velmora-convert writes it, part by part: a zero character as "{0}", as
