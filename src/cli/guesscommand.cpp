@@ -97,8 +97,12 @@ CommandOutcome guessAndWrite(const CommandLine& line) {
     if (error) {
         return fileFailure(std::move(*error));
     }
-    const std::vector<Candidate> candidates =
+    std::vector<Candidate> candidates =
         MixupGuesser().guessBytes(head, static_cast<std::size_t>(std::max(1, line.candidates)));
+    // The guesser always offers the text as it stands; should it not, that is the winner.
+    if (candidates.empty()) {
+        candidates.push_back({MixupChain(), Reading::Windows1251, 0, {}});
+    }
     const Candidate& winner = candidates.front();
     if (line.saveTablePath && !isByteTable(winner)) {
         return {ExitStatus::UsageFailure,
