@@ -49,12 +49,45 @@ UnicodeEncoder::UnicodeEncoder(bool utf8, int width) : utf8_(utf8), width_(width
         for (std::size_t ch = 0; ch < PlaneSize; ++ch) {
             windows1251Bytes_[ch] = windows1251Of(static_cast<char32_t>(ch));
         }
+        return;
     }
+    utf8Sequences_.resize(PlaneSize);
+    for (std::size_t ch = 0; ch < PlaneSize; ++ch) {
+        const std::string bytes = utf8OfUnicode(std::u32string(1, static_cast<char32_t>(ch)));
+        Utf8Sequence& sequence = utf8Sequences_[ch];
+        std::copy(bytes.begin(), bytes.end(), sequence.bytes.begin());
+        sequence.length = static_cast<std::uint8_t>(bytes.size());
+    }
+}
+
+std::string UnicodeEncoder::utf8Of(std::u32string_view text) const {
+    std::size_t length = 0;
+    for (const char32_t ch : text) {
+        length += ch < PlaneSize ? utf8Sequences_[ch].length : utf8OfUnicode({&ch, 1}).size();
+    }
+    // Each sequence of the plane is copied as a whole block of three bytes; the slack at the
+    // end is cut.
+    std::string utf8(length + 3, '\0');
+    char* out = utf8.data();
+    for (const char32_t ch : text) {
+        if (ch < PlaneSize) {
+            const Utf8Sequence& sequence = utf8Sequences_[ch];
+            out[0] = sequence.bytes[0];
+            out[1] = sequence.bytes[1];
+            out[2] = sequence.bytes[2];
+            out += sequence.length;
+        } else {
+            const std::string bytes = utf8OfUnicode({&ch, 1});
+            out = std::copy(bytes.begin(), bytes.end(), out);
+        }
+    }
+    utf8.resize(length);
+    return utf8;
 }
 
 std::string UnicodeEncoder::encodeCut(std::u32string_view text) const {
     if (utf8_) {
-        return utf8OfUnicode(text);
+        return utf8Of(text);
     }
     std::string bytes(text.size(), '\0');
     std::transform(text.begin(), text.end(), bytes.begin(), [&](char32_t ch) {
