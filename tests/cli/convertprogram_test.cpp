@@ -148,32 +148,10 @@ QByteArray randomFileBytes(QRandomGenerator& random, int minLength, int maxLengt
 
 } // namespace
 
-class ConvertProgramTest : public QObject {
+class ConvertProgramTest : public QObject, private TestFolder {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_;
-
-    QString pathOf(const QString& name) const { return dir_.filePath(name); }
-
-    QString writeFile(const QString& name, const QByteArray& bytes) const {
-        QFile file(pathOf(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            qFatal("cannot write a test file");
-        }
-        return file.fileName();
-    }
-
-    QByteArray readFile(const QString& name) const {
-        QFile file(pathOf(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    // "%DIR%" in the arguments stands for the test's folder.
-    QStringList withFolder(QStringList arguments) const {
-        return arguments.replaceInStrings(QStringLiteral("%DIR%"), dir_.path());
-    }
-
     // The library's import and conversion of `bytes` with the random table of `tablePath`,
     // merged after the steps of `arguments`, against the program's output for them.
     void compareWithLibrary(QStringList arguments, const QByteArray& bytes, bool fromFile,
@@ -211,7 +189,7 @@ private:
 
 private slots:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
+        QVERIFY(isValid());
         writeFile(QStringLiteral("z.charset"), "065=Z\r\n");
         writeFile(QStringLiteral("input.txt"), "AB\r\n");
         // Windows-1251 text that a Linux editor saved as UTF-8 after it was shown as Latin-1.

@@ -61,31 +61,10 @@ bool isOneMessageLine(const QByteArray& errors) {
 
 } // namespace
 
-class NothingLostTest : public QObject {
+class NothingLostTest : public QObject, private TestFolder {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_;
-
-    QString pathOf(const QString& name) const { return dir_.filePath(name); }
-
-    QString writeFile(const QString& name, const QByteArray& bytes) const {
-        QFile file(pathOf(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            qFatal("cannot write a test file");
-        }
-        return file.fileName();
-    }
-
-    QByteArray readFile(const QString& name) const {
-        QFile file(pathOf(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QStringList withFolder(QStringList arguments) const {
-        return arguments.replaceInStrings(QStringLiteral("%DIR%"), dir_.path());
-    }
-
     // The program with its standard output set up as `kind` says; the output, if any, is
     // left where it went.
     ProgramRun runWithOutput(StandardOutput kind, const QStringList& arguments) const {
@@ -107,7 +86,7 @@ private:
 
 private slots:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
+        QVERIFY(isValid());
         writeFile(QStringLiteral("hi.txt"), "hi");
         writeFile(QStringLiteral("64k.txt"), QByteArray(64 * 1024, 'a'));
         writeFile(QStringLiteral("64k-utf8.txt"), QByteArray("Привет, мир! ").repeated(3000));

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -55,3 +57,30 @@ inline ProgramRun runProgram(const QStringList& arguments, const QByteArray& sta
     process.closeWriteChannel();
     return finishProgram(process);
 }
+
+// The temporary folder of one test class and its files; "%DIR%" in arguments stands for it.
+class TestFolder {
+public:
+    [[nodiscard]] bool isValid() const { return dir_.isValid(); }
+    [[nodiscard]] QString pathOf(const QString& name) const { return dir_.filePath(name); }
+
+    QString writeFile(const QString& name, const QByteArray& bytes) const {
+        QFile file(pathOf(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            qFatal("cannot write a test file");
+        }
+        return file.fileName();
+    }
+
+    [[nodiscard]] QByteArray readFile(const QString& name) const {
+        QFile file(pathOf(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    [[nodiscard]] QStringList withFolder(QStringList arguments) const {
+        return arguments.replaceInStrings(QStringLiteral("%DIR%"), dir_.path());
+    }
+
+private:
+    QTemporaryDir dir_;
+};

@@ -3,12 +3,11 @@
 #include "core/presets.h"
 #include "core/substitutiontable.h"
 #include "core/textprimitives.h"
+#include "support/iconv.h"
 
 #include <QString>
 
 #include <gtest/gtest.h>
-
-#include <iconv.h>
 
 #include <algorithm>
 #include <array>
@@ -21,39 +20,6 @@
 using namespace velmora;
 
 namespace {
-
-// One conversion direction of the system's iconv.
-class Iconv {
-public:
-    Iconv(const char* from, const char* to) : handle_(iconv_open(to, from)) {}
-    ~Iconv() {
-        if (isOpen()) {
-            iconv_close(handle_);
-        }
-    }
-    Iconv(const Iconv&) = delete;
-    Iconv& operator=(const Iconv&) = delete;
-
-    [[nodiscard]] bool isOpen() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
-
-    // The converted form of one byte, or nothing when iconv refuses it.
-    [[nodiscard]] std::optional<std::string> convert(unsigned char byte) {
-        iconv(handle_, nullptr, nullptr, nullptr, nullptr);
-        char in = static_cast<char>(byte);
-        std::array<char, 8> out{};
-        char* inPointer = &in;
-        char* outPointer = out.data();
-        std::size_t inLeft = 1;
-        std::size_t outLeft = out.size();
-        if (iconv(handle_, &inPointer, &inLeft, &outPointer, &outLeft) == static_cast<size_t>(-1)) {
-            return std::nullopt;
-        }
-        return std::string(out.data(), out.size() - outLeft);
-    }
-
-private:
-    iconv_t handle_;
-};
 
 struct CodePage {
     const char* fileName;

@@ -4,10 +4,9 @@
 #include "core/presets.h"
 #include "core/textprimitives.h"
 #include "guess/mixupchain.h"
+#include "support/iconv.h"
 
 #include <gtest/gtest.h>
-
-#include <iconv.h>
 
 #include <array>
 #include <fstream>
@@ -19,39 +18,6 @@
 using namespace velmora;
 
 namespace {
-
-// One conversion direction of the system's iconv.
-class Iconv {
-public:
-    Iconv(const char* from, const char* to) : handle_(iconv_open(to, from)) {}
-    ~Iconv() {
-        if (handle_ != reinterpret_cast<iconv_t>(-1)) {
-            iconv_close(handle_);
-        }
-    }
-    Iconv(const Iconv&) = delete;
-    Iconv& operator=(const Iconv&) = delete;
-
-    [[nodiscard]] std::optional<std::string> convert(const std::string& input) {
-        if (handle_ == reinterpret_cast<iconv_t>(-1)) {
-            return std::nullopt;
-        }
-        iconv(handle_, nullptr, nullptr, nullptr, nullptr);
-        std::string in = input;
-        std::array<char, 16> out{};
-        char* inPointer = in.data();
-        char* outPointer = out.data();
-        std::size_t inLeft = in.size();
-        std::size_t outLeft = out.size();
-        if (iconv(handle_, &inPointer, &inLeft, &outPointer, &outLeft) == static_cast<size_t>(-1)) {
-            return std::nullopt;
-        }
-        return std::string(out.data(), out.size() - outLeft);
-    }
-
-private:
-    iconv_t handle_;
-};
 
 const char* iconvName(CodePage codePage) {
     switch (codePage) {
