@@ -1,0 +1,171 @@
+#include "guess/languagemodel.h"
+
+#include <stdexcept>
+
+namespace velmora {
+
+// The model file, embedded by the build from data/guess/russian-ukrainian.model.
+extern const std::span<const unsigned char> BuiltInModel;
+
+namespace {
+
+constexpr std::uint8_t SpaceSymbol = 0;
+constexpr std::uint8_t DigitSymbol = 1;
+constexpr std::uint8_t PunctuationSymbol = 2;
+constexpr std::uint8_t LatinSymbol = 3;
+constexpr std::uint8_t OtherSymbol = 4;
+constexpr std::uint8_t FirstLetterSymbol = 5;
+constexpr std::uint8_t SmallLetter = 1;
+constexpr std::uint8_t Capital = 2;
+constexpr std::size_t LatinLetterCount = 26;
+constexpr std::size_t CaseContexts = 9;
+// Past the Cyrillic block, the general punctuation and the numero sign.
+constexpr char32_t TokenTableSize = 0x2200;
+
+// Reads the fields of the model file in order; every read past the end fails the whole parse.
+class ModelReader {
+public:
+    explicit ModelReader(std::span<const unsigned char> bytes) : bytes_(bytes) {}
+
+    [[nodiscard]] bool ok() const { return ok_; }
+    std::uint8_t byte() { return ok_ && take(1) ? bytes_[position_ - 1] : 0; }
+    char16_t utf16() {
+        const std::uint8_t low = byte();
+        return static_cast<char16_t>(low | (byte() << 8));
+    }
+    std::span<const unsigned char> block(std::size_t size) {
+        if (!take(size)) {
+            return {};
+        }
+        return bytes_.subspan(position_ - size, size);
+    }
+    [[nodiscard]] bool atEnd() const { return position_ == bytes_.size(); }
+
+private:
+    bool take(std::size_t size) {
+        ok_ = ok_ && bytes_.size() - position_ >= size;
+        if (ok_) {
+            position_ += size;
+        }
+        return ok_;
+    }
+
+    std::span<const unsigned char> bytes_;
+    std::size_t position_ = 0;
+    bool ok_ = true;
+};
+
+} // namespace
+
+std::optional<LanguageModel> LanguageModel::fromBytes(std::span<const unsigned char> bytes) {
+    ModelReader reader(bytes);
+    const auto magic = reader.block(4);
+    if (!reader.ok() ||
+        std::string_view(reinterpret_cast<const char*>(magic.data()), 4) != "VGM1") {
+        return std::nullopt;
+    }
+    LanguageModel model;
+    model.symbolCount_ = reader.byte();
+    const std::size_t letterCount = reader.byte();
+    if (model.symbolCount_ != FirstLetterSymbol + letterCount) {
+        return std::nullopt;
+    }
+    model.otherToken_ = Token{OtherSymbol, 0, 0};
+    model.tokens_.assign(TokenTableSize, model.otherToken_);
+    for (std::size_t letter = 0; letter < letterCount; ++letter) {
+        const auto symbol = static_cast<std::uint8_t>(FirstLetterSymbol + letter);
+        const char16_t small = reader.utf16();
+        const char16_t capital = reader.utf16();
+        if (small >= TokenTableSize || capital >= TokenTableSize) {
+            return std::nullopt;
+        }
+        model.tokens_[small] = Token{symbol, SmallLetter, 0};
+        model.tokens_[capital] = Token{symbol, Capital, 0};
+    }
+    const std::size_t punctuationCount = reader.byte();
+    for (std::size_t i = 0; i < punctuationCount; ++i) {
+        const char16_t ch = reader.utf16();
+        const std::uint8_t cost = reader.byte();
+        if (ch >= TokenTableSize) {
+            return std::nullopt;
+        }
+        model.tokens_[ch] = Token{PunctuationSymbol, 0, cost};
+    }
+    for (std::size_t letter = 0; letter < LatinLetterCount; ++letter) {
+        const std::uint8_t cost = reader.byte();
+        model.tokens_['a' + letter] = Token{LatinSymbol, SmallLetter, cost};
+        model.tokens_['A' + letter] = Token{LatinSymbol, Capital, cost};
+    }
+    const std::uint8_t digitCost = reader.byte();
+    for (char32_t digit = '0'; digit <= '9'; ++digit) {
+        model.tokens_[digit] = Token{DigitSymbol, 0, digitCost};
+    }
+    const std::uint8_t otherCost = reader.byte();
+    model.otherToken_.ownCost = otherCost;
+    for (auto& token : model.tokens_) {
+        if (token.symbol == OtherSymbol) {
+            token.ownCost = otherCost;
+        }
+    }
+    for (const char32_t space : {U' ', U'\t', U'\n', U'\r', U'\u00A0'}) {
+        model.tokens_[space] = Token{SpaceSymbol, 0, 0};
+    }
+    const auto caseCosts = reader.block(CaseContexts * 2);
+    model.caseCosts_.assign(caseCosts.begin(), caseCosts.end());
+    const std::size_t s = model.symbolCount_;
+    model.trigramCosts_ = reader.block(s * s * s);
+    if (!reader.ok() || !reader.atEnd()) {
+        return std::nullopt;
+    }
+    return model;
+}
+
+LanguageModel LanguageModel::builtIn() {
+    auto model = fromBytes(BuiltInModel);
+    if (!model) {
+        // The build embeds the file that train.py wrote; a test reads it back.
+        throw std::logic_error("the built-in language model is damaged");
+    }
+    return *std::move(model);
+}
+
+LanguageModel::Token LanguageModel::tokenOf(char32_t ch) const {
+    return ch < TokenTableSize ? tokens_[ch] : otherToken_;
+}
+
+std::uint32_t LanguageModel::costOf(std::span<const std::uint16_t> indices,
+                                    std::span<const Token> tokens) const {
+    return costOfTokens(indices.size(), [&](std::size_t i) { return tokens[indices[i]]; });
+}
+
+std::uint32_t LanguageModel::costOf(std::u32string_view text) const {
+    return costOfTokens(text.size(), [&](std::size_t i) { return tokenOf(text[i]); });
+}
+
+template <typename TokenAt>
+std::uint32_t LanguageModel::costOfTokens(std::size_t count, TokenAt tokenAt) const {
+    const std::size_t s = symbolCount_;
+    std::size_t before = SpaceSymbol;
+    std::size_t last = SpaceSymbol;
+    std::size_t caseContext = 0;
+    std::uint32_t cost = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Token token = tokenAt(i);
+        if (token.symbol == SpaceSymbol && last == SpaceSymbol) {
+            continue;
+        }
+        cost += trigramCosts_[(before * s + last) * s + token.symbol] + token.ownCost;
+        if (token.letterCase != 0) {
+            cost += caseCosts_[caseContext * 2 + token.letterCase - 1];
+        }
+        caseContext = (caseContext % 3) * 3 + token.letterCase;
+        before = last;
+        last = token.symbol;
+    }
+    if (last != SpaceSymbol) {
+        cost += trigramCosts_[(before * s + last) * s + SpaceSymbol];
+    }
+    return cost;
+}
+
+} // namespace velmora

@@ -1,0 +1,160 @@
+#include "guess/mixupchain.h"
+
+#include "core/cp1251.h"
+#include "core/memorycontrols.h"
+#include "core/presets.h"
+#include "core/textprimitives.h"
+#include "guess/codepagetables.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace velmora {
+
+namespace {
+
+std::optional<std::u32string> decodeSingleByte(CodePage codePage, std::string_view bytes) {
+    std::u32string text(bytes.size(), U'\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto ch = characterOf(codePage, static_cast<unsigned char>(bytes[i]));
+        if (!ch) {
+            return std::nullopt;
+        }
+        text[i] = *ch;
+    }
+    return text;
+}
+
+std::optional<std::string> encodeSingleByte(CodePage codePage, std::u32string_view text) {
+    std::string bytes(text.size(), '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = byteOf(codePage, text[i]);
+        if (!byte) {
+            return std::nullopt;
+        }
+        bytes[i] = static_cast<char>(*byte);
+    }
+    return bytes;
+}
+
+// The Windows-1251 byte that shows `ch`: its own, else the stand-in, else "?".
+unsigned char windows1251Of(char32_t ch) {
+    if (const auto own = cp1251OfUnicode(ch)) {
+        return *own;
+    }
+    const auto found = std::lower_bound(
+        Windows1251StandIns.begin(), Windows1251StandIns.end(), ch,
+        [](const ByteOfCharacter& entry, char32_t key) { return entry.character < key; });
+    if (found != Windows1251StandIns.end() && found->character == ch) {
+        return found->byte;
+    }
+    return '?';
+}
+
+std::optional<SubstitutionTable> layoutTable(CodePage written) {
+    SubstitutionTable table;
+    MemoryControls cells;
+    applyPreset(table, cells, PresetMode::Simple);
+    applyLayoutPairs(table, cells, written == CodePage::Koi7Small);
+    return table;
+}
+
+bool isLayout(CodePage codePage) {
+    return codePage == CodePage::Koi7Capitals || codePage == CodePage::Koi7Small;
+}
+
+std::string describe(const std::vector<Mixup>& mixups, std::string_view (*name)(CodePage),
+                     std::string_view readAs, std::string_view savedAs, std::string_view none) {
+    if (mixups.empty()) {
+        return std::string(none);
+    }
+    std::string text(name(mixups.front().written));
+    for (std::size_t i = 0; i < mixups.size(); ++i) {
+        if (i > 0) {
+            text.append(savedAs).append(name(mixups[i].written));
+        }
+        text.append(readAs).append(name(mixups[i].read));
+    }
+    return text;
+}
+
+} // namespace
+
+std::optional<char32_t> undoCharacter(Mixup mixup, char32_t ch) {
+    const auto byte = byteOf(mixup.read, ch);
+    if (!byte) {
+        return std::nullopt;
+    }
+    return characterOf(mixup.written, *byte);
+}
+
+std::optional<std::u32string> undoMixup(Mixup mixup, std::u32string_view garbled,
+                                        Utf8Ending ending) {
+    if (mixup.read == CodePage::Utf8) {
+        return decodeSingleByte(mixup.written, encodeUtf8(garbled));
+    }
+    if (mixup.written == CodePage::Utf8) {
+        const auto bytes = encodeSingleByte(mixup.read, garbled);
+        if (!bytes) {
+            return std::nullopt;
+        }
+        return decodeUtf8(*bytes, ending);
+    }
+    std::u32string text(garbled.size(), U'\0');
+    for (std::size_t i = 0; i < garbled.size(); ++i) {
+        const auto ch = undoCharacter(mixup, garbled[i]);
+        if (!ch) {
+            return std::nullopt;
+        }
+        text[i] = *ch;
+    }
+    return text;
+}
+
+bool MixupChain::isByteTable() const {
+    return std::all_of(mixups_.begin(), mixups_.end(), [](const Mixup& mixup) {
+        return isSingleByte(mixup.written) && isSingleByte(mixup.read);
+    });
+}
+
+std::optional<std::u32string> MixupChain::undo(std::u32string_view garbled,
+                                               Utf8Ending ending) const {
+    std::u32string text(garbled);
+    for (auto mixup = mixups_.rbegin(); mixup != mixups_.rend(); ++mixup) {
+        auto undone = undoMixup(*mixup, text, ending);
+        if (!undone) {
+            return std::nullopt;
+        }
+        text = std::move(*undone);
+    }
+    return text;
+}
+
+std::optional<SubstitutionTable> MixupChain::substitutionTable() const {
+    if (!isByteTable()) {
+        return std::nullopt;
+    }
+    if (mixups_.size() == 1 && isLayout(mixups_.front().written)) {
+        return layoutTable(mixups_.front().written);
+    }
+    SubstitutionTable table;
+    table.setSlot(0, Text("{0}"));
+    for (std::size_t code = 1; code < SubstitutionTable::SlotCount; ++code) {
+        const char32_t own = unicodeOfCp1251(static_cast<unsigned char>(code));
+        const auto undone = undo(std::u32string(1, own));
+        table.setSlot(code, charOf(undone ? windows1251Of(undone->front())
+                                          : static_cast<unsigned char>(code)));
+    }
+    return table;
+}
+
+std::string MixupChain::description() const {
+    return describe(mixups_, codePageName, " read as ", ", saved as ", "No mix-up");
+}
+
+std::string MixupChain::russianDescription() const {
+    return describe(mixups_, russianCodePageName, " прочитан как ", ", сохранён как ",
+                    "Без искажений");
+}
+
+} // namespace velmora

@@ -1,0 +1,262 @@
+#include "guess/mixupguesser.h"
+
+#include "guess/unicodetext.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace velmora {
+
+// The sample of the input in one reading.
+struct MixupGuesser::Reader {
+    Reading reading;
+    std::u32string sample;
+    // The sample stops before the end of the text, possibly inside a UTF-8 sequence.
+    bool cut;
+};
+
+namespace {
+
+// What each step of a chain costs: a mix-up must make the text likelier by this much before
+// it wins over the text as it stands, which keeps right and English text unchanged.
+constexpr std::uint32_t StepCost = 8 * 12;
+// Every candidate is first scored on this many characters, the best of them on the sample.
+constexpr std::size_t PrefixLength = 384;
+constexpr std::size_t ShortlistLength = 32;
+
+// A text as the characters it holds and, for each position, which of them stands there. A
+// step of single-byte code pages changes the characters only and shares the positions.
+struct Sample {
+    std::shared_ptr<const std::vector<std::uint16_t>> positions;
+    std::vector<char32_t> characters;
+    bool cut = false;
+
+    [[nodiscard]] std::u32string text(std::size_t limit = MixupGuesser::SampleLength) const {
+        const std::size_t length = std::min(limit, positions->size());
+        std::u32string result(length, U'\0');
+        for (std::size_t i = 0; i < length; ++i) {
+            result[i] = characters[(*positions)[i]];
+        }
+        return result;
+    }
+};
+
+Sample sampleOf(std::u32string_view text, bool cut) {
+    auto positions = std::make_shared<std::vector<std::uint16_t>>();
+    positions->reserve(text.size());
+    Sample sample;
+    std::unordered_map<char32_t, std::uint16_t> indexOf;
+    for (const char32_t ch : text) {
+        const auto [entry, added] =
+            indexOf.try_emplace(ch, static_cast<std::uint16_t>(sample.characters.size()));
+        if (added) {
+            sample.characters.push_back(ch);
+        }
+        positions->push_back(entry->second);
+    }
+    sample.positions = std::move(positions);
+    sample.cut = cut;
+    return sample;
+}
+
+std::optional<Sample> undone(Mixup mixup, const Sample& sample) {
+    if (isSingleByte(mixup.read) && isSingleByte(mixup.written)) {
+        Sample result{sample.positions, {}, sample.cut};
+        result.characters.reserve(sample.characters.size());
+        for (const char32_t ch : sample.characters) {
+            const auto restored = undoCharacter(mixup, ch);
+            if (!restored) {
+                return std::nullopt;
+            }
+            result.characters.push_back(*restored);
+        }
+        return result;
+    }
+    auto text =
+        undoMixup(mixup, sample.text(), sample.cut ? Utf8Ending::MayBeCut : Utf8Ending::Complete);
+    if (!text) {
+        return std::nullopt;
+    }
+    const bool longer = text->size() > MixupGuesser::SampleLength;
+    text->resize(std::min(text->size(), MixupGuesser::SampleLength));
+    return sampleOf(*text, sample.cut || longer);
+}
+
+// Two samples alike share their positions and hold the same characters.
+std::u32string keyOf(const Sample& sample) {
+    const auto address = reinterpret_cast<std::uintptr_t>(sample.positions.get());
+    std::u32string key{static_cast<char32_t>(address & 0xFFFFFFFF),
+                       static_cast<char32_t>(static_cast<std::uint64_t>(address) >> 32)};
+    key.append(sample.characters.begin(), sample.characters.end());
+    return key;
+}
+
+// Every mix-up of two different code pages; the layout tables only as Windows-1251 text.
+std::vector<Mixup> singleMixups() {
+    std::vector<Mixup> mixups;
+    for (const CodePage written : MixupCodePages) {
+        for (const CodePage read : MixupCodePages) {
+            if (written != read) {
+                mixups.push_back({written, read});
+            }
+        }
+    }
+    return mixups;
+}
+
+struct Found {
+    MixupChain chain;
+    Reading reading;
+    Sample sample;
+    std::uint32_t cost = 0;
+    std::size_t order = 0;
+};
+
+class Search {
+public:
+    Search(const LanguageModel& model, std::vector<Found>& found) : model_(model), found_(found) {}
+
+    void run(Reading reading, const Sample& input) {
+        add(MixupChain(), reading, input);
+        const std::vector<Mixup> mixups = singleMixups();
+        std::vector<std::pair<Mixup, Sample>> halfway;
+        for (const Mixup mixup : mixups) {
+            if (auto sample = undone(mixup, input);
+                sample && add(MixupChain(mixup), reading, *sample)) {
+                halfway.emplace_back(mixup, *std::move(sample));
+            }
+        }
+        for (const CodePage layout : {CodePage::Koi7Capitals, CodePage::Koi7Small}) {
+            const Mixup mixup{layout, CodePage::Windows1251};
+            if (auto sample = undone(mixup, input)) {
+                add(MixupChain(mixup), reading, *sample);
+            }
+        }
+        for (const auto& [second, sample] : halfway) {
+            for (const Mixup first : mixups) {
+                // Text read as B and saved as B again has its bytes back: one mix-up, not two.
+                if (first.read == second.written) {
+                    continue;
+                }
+                if (auto result = undone(first, sample)) {
+                    add(MixupChain(first, second), reading, *result);
+                }
+            }
+        }
+    }
+
+private:
+    bool add(MixupChain chain, Reading reading, const Sample& sample) {
+        if (!seen_.insert(keyOf(sample)).second) {
+            return false;
+        }
+        found_.push_back({std::move(chain), reading, sample, 0, found_.size()});
+        return true;
+    }
+
+    const LanguageModel& model_;
+    std::vector<Found>& found_;
+    std::unordered_set<std::u32string> seen_;
+};
+
+std::uint32_t costOf(const LanguageModel& model, const Found& found, std::size_t length) {
+    std::vector<LanguageModel::Token> tokens(found.sample.characters.size());
+    std::transform(found.sample.characters.begin(), found.sample.characters.end(), tokens.begin(),
+                   [&](char32_t ch) { return model.tokenOf(ch); });
+    const auto& positions = *found.sample.positions;
+    const std::size_t steps = found.chain.mixups().size();
+    return model.costOf(std::span(positions).first(std::min(length, positions.size())), tokens) +
+           static_cast<std::uint32_t>(steps) * StepCost;
+}
+
+bool better(const Found& left, const Found& right) {
+    return left.cost != right.cost ? left.cost < right.cost : left.order < right.order;
+}
+
+std::u32string_view headOf(std::u32string_view text, std::size_t length) {
+    return text.substr(0, std::min(length, text.size()));
+}
+
+} // namespace
+
+std::vector<Candidate> MixupGuesser::guess(std::u32string_view text, std::size_t count) const {
+    const std::u32string_view head = headOf(text, SampleLength);
+    return rank({Reader{Reading::Unicode, std::u32string(head), head.size() < text.size()}}, count);
+}
+
+std::vector<Candidate> MixupGuesser::guessText(const Text& text, std::size_t count) const {
+    const std::string_view head = text.view().substr(0, SampleLength);
+    return rank(
+        {Reader{Reading::Windows1251, unicodeOfWindows1251(head), head.size() < text.size()}},
+        count);
+}
+
+std::vector<Candidate> MixupGuesser::guessBytes(std::string_view bytes, std::size_t count) const {
+    const std::string_view head = bytes.substr(0, SampleLength);
+    const bool cut = head.size() < bytes.size();
+    std::vector<Reader> readers{Reader{Reading::Windows1251, unicodeOfWindows1251(head), cut}};
+    const bool beyondAscii = std::any_of(head.begin(), head.end(), [](char byte) {
+        return static_cast<unsigned char>(byte) >= 0x80;
+    });
+    if (beyondAscii) {
+        if (auto utf8 = decodeUtf8(head, cut ? Utf8Ending::MayBeCut : Utf8Ending::Complete)) {
+            readers.push_back(Reader{Reading::Utf8, *std::move(utf8), cut});
+        }
+    }
+    return rank(readers, count);
+}
+
+std::vector<Candidate> MixupGuesser::rank(const std::vector<Reader>& readers,
+                                          std::size_t count) const {
+    std::vector<Found> found;
+    for (const Reader& reader : readers) {
+        Search(model_, found).run(reader.reading, sampleOf(reader.sample, reader.cut));
+    }
+    for (Found& candidate : found) {
+        candidate.cost = costOf(model_, candidate, PrefixLength);
+    }
+    // The identities come first and always stay on the shortlist.
+    const auto identities = static_cast<std::ptrdiff_t>(std::count_if(
+        found.begin(), found.end(), [](const Found& f) { return f.chain.isIdentity(); }));
+    std::stable_partition(found.begin(), found.end(),
+                          [](const Found& f) { return f.chain.isIdentity(); });
+    const auto shortlistEnd =
+        found.begin() + std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(found.size()),
+                                                 identities + ShortlistLength);
+    std::partial_sort(found.begin() + identities, shortlistEnd, found.end(), better);
+    found.erase(shortlistEnd, found.end());
+    for (Found& candidate : found) {
+        candidate.cost = costOf(model_, candidate, SampleLength);
+    }
+    std::sort(found.begin(), found.end(), better);
+
+    std::vector<Candidate> candidates;
+    std::unordered_set<std::u32string> restored;
+    for (const Found& candidate : found) {
+        if (candidates.size() == count) {
+            break;
+        }
+        std::u32string text = candidate.sample.text();
+        if (!restored.insert(text).second) {
+            continue;
+        }
+        text.resize(std::min(text.size(), PreviewLength));
+        candidates.push_back({candidate.chain, candidate.reading, candidate.cost, std::move(text)});
+    }
+    return candidates;
+}
+
+std::optional<std::u32string> restoreBytes(const Candidate& candidate, std::string_view bytes) {
+    if (candidate.reading == Reading::Windows1251) {
+        return candidate.chain.undo(unicodeOfWindows1251(bytes));
+    }
+    const auto text = decodeUtf8(bytes);
+    if (!text) {
+        return std::nullopt;
+    }
+    return candidate.chain.undo(*text);
+}
+
+} // namespace velmora

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/text.h"
+#include "guess/languagemodel.h"
+#include "guess/mixupchain.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// How the characters that a chain undoes were obtained from the input.
+enum class Reading {
+    // The input was Unicode text already.
+    Unicode,
+    // Each byte as its Windows-1251 character: a Text, or raw bytes read so.
+    Windows1251,
+    // Raw bytes that are valid UTF-8, decoded.
+    Utf8,
+};
+
+// One way to undo a mix-up, with what it makes of the text.
+struct Candidate {
+    MixupChain chain;
+    Reading reading = Reading::Unicode;
+    // The language model's cost of the restored sample plus a cost for each step, in eighths
+    // of a bit: the lower, the likelier.
+    std::uint32_t cost = 0;
+    // The restored text's first characters.
+    std::u32string preview;
+};
+
+// Finds which mix-up of code pages garbled a Cyrillic text: every chain of one or two
+// mix-ups that can be undone on the text is scored by the language model on a sample of the
+// text's first characters, and the likeliest come first. The identity is always a candidate.
+class MixupGuesser {
+public:
+    // Characters of the sample; the time of a guess does not grow past it.
+    static constexpr std::size_t SampleLength = 4096;
+    static constexpr std::size_t PreviewLength = 80;
+
+    MixupGuesser() : model_(LanguageModel::builtIn()) {}
+    explicit MixupGuesser(LanguageModel model) : model_(std::move(model)) {}
+
+    // The `count` best candidates for garbled Unicode text, best first, no two restoring the
+    // sample alike.
+    [[nodiscard]] std::vector<Candidate> guess(std::u32string_view text,
+                                               std::size_t count = 10) const;
+    // The same for a Windows-1251 Text, such as the window's input area holds.
+    [[nodiscard]] std::vector<Candidate> guessText(const Text& text, std::size_t count = 10) const;
+    // The same for raw file bytes, read as Windows-1251 text and, when their sample is valid
+    // UTF-8 with a character outside ASCII, also as UTF-8.
+    [[nodiscard]] std::vector<Candidate> guessBytes(std::string_view bytes,
+                                                    std::size_t count = 10) const;
+
+private:
+    struct Reader;
+    [[nodiscard]] std::vector<Candidate> rank(const std::vector<Reader>& readers,
+                                              std::size_t count) const;
+
+    LanguageModel model_;
+};
+
+// The whole of `bytes` restored as `candidate` says: read as its reading (Unicode input is
+// taken as UTF-8), then undone. Nothing when a step fails on some part of the text.
+[[nodiscard]] std::optional<std::u32string> restoreBytes(const Candidate& candidate,
+                                                         std::string_view bytes);
+
+} // namespace velmora
