@@ -16,7 +16,7 @@ namespace {
 
 // The output area's 8 points are too small to compare texts at a glance.
 constexpr qreal ReadablePointSize = 11;
-constexpr int ChainColumnWidth = 330;
+constexpr int ChainColumnWidth = 370;
 
 QFont readable(QFont font) {
     if (font.pointSizeF() < ReadablePointSize) {
@@ -33,10 +33,10 @@ QString sourceName(GuessSourceKind kind) {
 // What choosing the row does besides what its chain says.
 QString effectOf(const GuessOffer& offer, GuessSourceKind source) {
     if (!offer.fillsTable) {
-        return QStringLiteral("Не таблица: текст встанет в поле ввода, набор — «Простой набор»");
+        return QStringLiteral("Не таблица: текст в поле ввода, «Простой набор»");
     }
     if (source == GuessSourceKind::Clipboard) {
-        return QStringLiteral("Заполнит таблицу; в поле ввода встанут байты текста из буфера");
+        return QStringLiteral("Заполнит таблицу и поле ввода");
     }
     return QStringLiteral("Заполнит таблицу");
 }
