@@ -10,7 +10,8 @@ Symbols: every Cyrillic letter of LETTERS in its small form, plus one class each
 space (and line breaks), digits, punctuation, Latin letters and any other character. A member
 of a class costs the class's n-gram cost plus its own cost within the class, so that a text of
 Latin letters pays for its letters as a Cyrillic one does: a Latin letter after the letter
-before it (a bigram of the Latin words in the man pages), any other member after nothing.
+before it (a bigram of the Latin words in the man pages), a Latin letter with a mark (U+00C0 to
+U+017F) a fixed ACCENTED_COST, any other member after nothing.
 Letter case is a model of its own: the cost of a capital or small letter after the case of
 the two characters before it. The word lists count WORD_LIST_WEIGHT as much as running text,
 since each word stands there once however common it is.
@@ -20,7 +21,8 @@ Costs are -log2 of the probability in eighths of a bit, one byte each, at most 2
 File layout (little-endian):
   "VGM1", symbol count S, letter count L, L pairs (small, capital) of UTF-16 codes,
   punctuation count P and P pairs (UTF-16 code, cost), 27 x 26 Latin letter costs (after a
-  character that is no Latin letter, after a, ..., after z), the digit cost,
+  character that is no Latin letter, after a, ..., after z), the digit cost, the cost of a Latin
+  letter with a mark,
   the cost of any other character, 9 x 2 case costs (context, then small/capital), and S^3
   trigram costs, index (a * S + b) * S + c for c after a and b.
 
@@ -44,6 +46,7 @@ FIRST_LETTER = 5
 SYMBOLS = FIRST_LETTER + len(LETTERS)
 SCALE = 8
 WORD_LIST_WEIGHT = 0.3
+ACCENTED_COST = 8 * SCALE
 LATIN_LETTERS = "abcdefghijklmnopqrstuvwxyz"
 MAX_COST = 255
 
@@ -61,7 +64,10 @@ for ch in "0123456789":
     SYMBOL_OF[ch] = DIGIT
 for ch in "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ":
     SYMBOL_OF[ch] = LATIN
-for ch in " \t\n\r\u00a0":
+for code in range(0xC0, 0x180):
+    if chr(code).isalpha():
+        SYMBOL_OF[chr(code)] = LATIN
+for ch in " \t\n\r":
     SYMBOL_OF[ch] = SPACE
 
 TEXT_MACROS = re.compile(r"^\.(SH|SS|B|I|BR|BI|IB|IR|RB|RI|SM|SB|IP|TP|OP)\b\s*")
@@ -116,8 +122,8 @@ def case_of(ch):
 
 
 def latin_index(ch):
-    """1 to 26 for a Latin letter, 0 for any other character."""
-    return LATIN_LETTERS.index(ch.lower()) + 1 if symbol_of(ch) == LATIN else 0
+    """1 to 26 for a Latin letter a to z, 0 for any other character."""
+    return LATIN_LETTERS.index(ch.lower()) + 1 if ch.isascii() and symbol_of(ch) == LATIN else 0
 
 
 def cost(probability):
@@ -130,7 +136,7 @@ def collect(texts):
     latin = collections.Counter()
     punctuation = collections.Counter()
     for text, weight in texts:
-        text = " " + re.sub(r"\s+", " ", text) + " "
+        text = " " + re.sub(r"[ \t\n\r]+", " ", text) + " "
         symbols = bytes(symbol_of(ch) for ch in text)
         counted = collections.Counter(symbols[i:i + 3] for i in range(len(symbols) - 2))
         for gram, count in counted.items():
@@ -194,7 +200,7 @@ def model_bytes():
     for before in range(27):
         total = sum(latin[(before, letter)] for letter in range(26)) + 26
         out += bytes(cost((latin[(before, letter)] + 1) / total) for letter in range(26))
-    out += bytes([cost(1 / 10), cost(2 ** -16)])
+    out += bytes([cost(1 / 10), ACCENTED_COST, cost(2 ** -16)])
     for context in range(9):
         n = cases[(context, 0)] + cases[(context, 1)] + 2
         out += bytes(cost((cases[(context, upper)] + 1) / n) for upper in (0, 1))

@@ -21,6 +21,19 @@ constexpr std::size_t LatinLetterCount = 26;
 constexpr std::size_t CaseContexts = 9;
 // Past the Cyrillic block, the general punctuation and the numero sign.
 constexpr char32_t TokenTableSize = 0x2200;
+// The Latin letters with marks of Latin-1 and Latin Extended-A, but for × and ÷ among them.
+constexpr char32_t FirstAccented = 0xC0;
+constexpr char32_t EndOfAccented = 0x180;
+
+std::uint8_t accentedCase(char32_t ch) {
+    constexpr char32_t FirstLatin1Small = 0xDF;
+    constexpr char32_t FirstExtended = 0x100;
+    if (ch < FirstExtended) {
+        return ch < FirstLatin1Small ? Capital : SmallLetter;
+    }
+    // Latin Extended-A pairs each capital with the small letter after it, nearly throughout.
+    return ch % 2 == 0 ? Capital : SmallLetter;
+}
 
 // Reads the fields of the model file in order; every read past the end fails the whole parse.
 class ModelReader {
@@ -102,6 +115,12 @@ std::optional<LanguageModel> LanguageModel::fromBytes(std::span<const unsigned c
     for (char32_t digit = '0'; digit <= '9'; ++digit) {
         model.tokens_[digit] = Token{DigitSymbol, 0, 0, digitCost};
     }
+    const std::uint8_t accentedCost = reader.byte();
+    for (char32_t ch = FirstAccented; ch < EndOfAccented; ++ch) {
+        if (ch != U'\u00D7' && ch != U'\u00F7') {
+            model.tokens_[ch] = Token{LatinSymbol, accentedCase(ch), 0, accentedCost};
+        }
+    }
     const std::uint8_t otherCost = reader.byte();
     model.otherToken_.ownCost = otherCost;
     for (auto& token : model.tokens_) {
@@ -109,7 +128,8 @@ std::optional<LanguageModel> LanguageModel::fromBytes(std::span<const unsigned c
             token.ownCost = otherCost;
         }
     }
-    for (const char32_t space : {U' ', U'\t', U'\n', U'\r', U'\u00A0'}) {
+    // Not the no-break space: a mix-up that turns letters into it must not make them free.
+    for (const char32_t space : {U' ', U'\t', U'\n', U'\r'}) {
         model.tokens_[space] = Token{SpaceSymbol, 0, 0, 0};
     }
     const auto caseCosts = reader.block(CaseContexts * 2);

@@ -37,9 +37,14 @@ std::optional<std::string> encodeSingleByte(CodePage codePage, std::u32string_vi
     return bytes;
 }
 
-// The Windows-1251 byte that shows `ch`: its own, else the stand-in, else "?".
+bool isC1Control(char32_t ch) {
+    return ch >= 0x80 && ch <= 0x9F;
+}
+
+// The Windows-1251 byte that shows `ch`: its own, else the stand-in, else "?". A C1 control
+// code has no visible form, so it gets "?" too, although Windows-1251 keeps U+0098 on 0x98.
 unsigned char windows1251Of(char32_t ch) {
-    if (const auto own = cp1251OfUnicode(ch)) {
+    if (const auto own = cp1251OfUnicode(ch); own && !isC1Control(ch)) {
         return *own;
     }
     const auto found = std::lower_bound(
@@ -51,29 +56,24 @@ unsigned char windows1251Of(char32_t ch) {
     return '?';
 }
 
-std::optional<SubstitutionTable> layoutTable(CodePage written) {
-    SubstitutionTable table;
-    MemoryControls cells;
-    applyPreset(table, cells, PresetMode::Simple);
-    applyLayoutPairs(table, cells, written == CodePage::Koi7Small);
-    return table;
-}
-
 bool isLayout(CodePage codePage) {
     return codePage == CodePage::Koi7Capitals || codePage == CodePage::Koi7Small;
 }
 
+// "A read as B", then ", saved as C, read as D" for a second mix-up.
 std::string describe(const std::vector<Mixup>& mixups, std::string_view (*name)(CodePage),
                      std::string_view readAs, std::string_view savedAs, std::string_view none) {
     if (mixups.empty()) {
         return std::string(none);
     }
-    std::string text(name(mixups.front().written));
-    for (std::size_t i = 0; i < mixups.size(); ++i) {
-        if (i > 0) {
-            text.append(savedAs).append(name(mixups[i].written));
+    std::string text;
+    for (const Mixup& mixup : mixups) {
+        if (text.empty()) {
+            text.append(name(mixup.written));
+        } else {
+            text.append(", ").append(savedAs).append(" ").append(name(mixup.written)).append(",");
         }
-        text.append(readAs).append(name(mixups[i].read));
+        text.append(" ").append(readAs).append(" ").append(name(mixup.read));
     }
     return text;
 }
@@ -134,27 +134,32 @@ std::optional<SubstitutionTable> MixupChain::substitutionTable() const {
     if (!isByteTable()) {
         return std::nullopt;
     }
-    if (mixups_.size() == 1 && isLayout(mixups_.front().written)) {
-        return layoutTable(mixups_.front().written);
-    }
     SubstitutionTable table;
-    table.setSlot(0, Text("{0}"));
+    MemoryControls cells;
+    applyPreset(table, cells, PresetMode::Simple);
+    if (isIdentity()) {
+        return table;
+    }
+    if (mixups_.size() == 1 && isLayout(mixups_.front().written)) {
+        applyLayoutPairs(table, cells, mixups_.front().written == CodePage::Koi7Small);
+        return table;
+    }
     for (std::size_t code = 1; code < SubstitutionTable::SlotCount; ++code) {
         const char32_t own = unicodeOfCp1251(static_cast<unsigned char>(code));
         const auto undone = undo(std::u32string(1, own));
-        table.setSlot(code, charOf(undone ? windows1251Of(undone->front())
-                                          : static_cast<unsigned char>(code)));
+        const bool keepsOwn = !undone || (undone->front() == own && !isC1Control(own));
+        table.setSlot(code, charOf(keepsOwn ? static_cast<unsigned char>(code)
+                                            : windows1251Of(undone->front())));
     }
     return table;
 }
 
 std::string MixupChain::description() const {
-    return describe(mixups_, codePageName, " read as ", ", saved as ", "No mix-up");
+    return describe(mixups_, codePageName, "read as", "saved as", "No mix-up");
 }
 
 std::string MixupChain::russianDescription() const {
-    return describe(mixups_, russianCodePageName, " прочитан как ", ", сохранён как ",
-                    "Без искажений");
+    return describe(mixups_, russianCodePageName, "прочитан как", "сохранён как", "Без искажений");
 }
 
 } // namespace velmora
