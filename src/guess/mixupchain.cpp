@@ -7,16 +7,70 @@
 #include "guess/codepagetables.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace velmora {
 
 namespace {
 
-std::optional<std::u32string> decodeSingleByte(CodePage codePage, std::string_view bytes) {
+// The bytes of one code page's characters below FlatLimit by direct lookup, the rest by
+// search: a long text pays the table's making once and then a lookup per character.
+class ByteLookup {
+public:
+    static constexpr char32_t FlatLimit = 0x2600;
+
+    explicit ByteLookup(CodePage codePage) : codePage_(codePage), bytes_(FlatLimit, NoByte) {
+        for (int code = 255; code >= 0; --code) {
+            const auto byte = static_cast<unsigned char>(code);
+            const auto ch = characterOf(codePage, byte);
+            if (ch && *ch < FlatLimit && byteOf(codePage, *ch) == byte) {
+                bytes_[*ch] = static_cast<std::int16_t>(byte);
+            }
+        }
+    }
+
+    [[nodiscard]] std::optional<unsigned char> operator()(char32_t ch) const {
+        if (ch >= FlatLimit) {
+            return byteOf(codePage_, ch);
+        }
+        const std::int16_t byte = bytes_[ch];
+        return byte == NoByte ? std::nullopt : std::optional(static_cast<unsigned char>(byte));
+    }
+
+private:
+    static constexpr std::int16_t NoByte = -1;
+    CodePage codePage_;
+    std::vector<std::int16_t> bytes_;
+};
+
+// The characters of the 256 bytes of a single-byte code page, U+FFFFFFFF for none.
+class CharacterLookup {
+public:
+    explicit CharacterLookup(CodePage codePage) {
+        for (std::size_t code = 0; code < characters_.size(); ++code) {
+            characters_[code] =
+                characterOf(codePage, static_cast<unsigned char>(code)).value_or(NoCharacter);
+        }
+    }
+
+    [[nodiscard]] std::optional<char32_t> operator()(unsigned char byte) const {
+        const char32_t ch = characters_[byte];
+        return ch == NoCharacter ? std::nullopt : std::optional(ch);
+    }
+
+private:
+    static constexpr char32_t NoCharacter = 0xFFFFFFFF;
+    std::array<char32_t, 256> characters_{};
+};
+
+template <typename DecodeByte>
+std::optional<std::u32string> decodeEachByte(std::string_view bytes,
+                                             const DecodeByte& characterOfByte) {
     std::u32string text(bytes.size(), U'\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto ch = characterOf(codePage, static_cast<unsigned char>(bytes[i]));
+        const auto ch = characterOfByte(static_cast<unsigned char>(bytes[i]));
         if (!ch) {
             return std::nullopt;
         }
@@ -25,16 +79,36 @@ std::optional<std::u32string> decodeSingleByte(CodePage codePage, std::string_vi
     return text;
 }
 
-std::optional<std::string> encodeSingleByte(CodePage codePage, std::u32string_view text) {
+template <typename EncodeCharacter>
+std::optional<std::string> encodeEachCharacter(std::u32string_view text,
+                                               const EncodeCharacter& byteOfCharacter) {
     std::string bytes(text.size(), '\0');
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = byteOf(codePage, text[i]);
+        const auto byte = byteOfCharacter(text[i]);
         if (!byte) {
             return std::nullopt;
         }
         bytes[i] = static_cast<char>(*byte);
     }
     return bytes;
+}
+
+// Texts shorter than this look each character up by itself: making a table would cost more.
+constexpr std::size_t ShortText = 1024;
+
+std::optional<std::u32string> decodeSingleByte(CodePage codePage, std::string_view bytes) {
+    if (bytes.size() < ShortText) {
+        return decodeEachByte(
+            bytes, [codePage](unsigned char byte) { return characterOf(codePage, byte); });
+    }
+    return decodeEachByte(bytes, CharacterLookup(codePage));
+}
+
+std::optional<std::string> encodeSingleByte(CodePage codePage, std::u32string_view text) {
+    if (text.size() < ShortText) {
+        return encodeEachCharacter(text, [codePage](char32_t ch) { return byteOf(codePage, ch); });
+    }
+    return encodeEachCharacter(text, ByteLookup(codePage));
 }
 
 bool isC1Control(char32_t ch) {
@@ -100,15 +174,11 @@ std::optional<std::u32string> undoMixup(Mixup mixup, std::u32string_view garbled
         }
         return decodeUtf8(*bytes, ending);
     }
-    std::u32string text(garbled.size(), U'\0');
-    for (std::size_t i = 0; i < garbled.size(); ++i) {
-        const auto ch = undoCharacter(mixup, garbled[i]);
-        if (!ch) {
-            return std::nullopt;
-        }
-        text[i] = *ch;
+    const auto bytes = encodeSingleByte(mixup.read, garbled);
+    if (!bytes) {
+        return std::nullopt;
     }
-    return text;
+    return decodeSingleByte(mixup.written, *bytes);
 }
 
 bool MixupChain::isByteTable() const {
