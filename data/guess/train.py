@@ -3,7 +3,8 @@
 trigram model of Russian and Ukrainian text, written as russian-ukrainian.model.
 
 Training text, all from Debian 12 packages (see README.md):
-  - the Russian man pages of manpages-ru, their requests and font escapes removed;
+  - the Russian man pages of manpages-ru (its own files, not those other packages put beside
+    them), their requests and font escapes removed;
   - the word lists of hunspell-ru and hunspell-uk, one word at a time.
 
 Symbols: every Cyrillic letter of LETTERS in its small form, plus one class each for the
@@ -37,6 +38,7 @@ import math
 import pathlib
 import re
 import struct
+import subprocess
 import sys
 
 LETTERS = "абвгдежзийклмнопрстуфхцчшщъыьэюяёіїєґ"
@@ -50,7 +52,7 @@ ACCENTED_COST = 8 * SCALE
 LATIN_LETTERS = "abcdefghijklmnopqrstuvwxyz"
 MAX_COST = 255
 
-MAN_PAGES = pathlib.Path("/usr/share/man/ru")
+MAN_PAGES_PACKAGE = "manpages-ru"
 DICTIONARIES = [pathlib.Path("/usr/share/hunspell/ru_RU.dic"),
                 pathlib.Path("/usr/share/hunspell/uk_UA.dic")]
 
@@ -101,9 +103,16 @@ def man_page_text(path):
     return "\n".join(lines)
 
 
+def man_pages():
+    listing = subprocess.run(["dpkg-query", "-L", MAN_PAGES_PACKAGE], capture_output=True,
+                             text=True, check=True).stdout
+    paths = (pathlib.Path(line) for line in listing.splitlines() if line.endswith(".gz"))
+    return sorted(path for path in paths if path.is_file() and not path.is_symlink())
+
+
 def training_texts():
     """Each training text with its weight."""
-    for path in sorted(MAN_PAGES.rglob("*.gz")):
+    for path in man_pages():
         yield man_page_text(path), 1.0
     for dictionary in DICTIONARIES:
         words = dictionary.read_text(encoding="utf-8").splitlines()[1:]
