@@ -8,8 +8,14 @@ character, the slot gets the stand-in chosen by stand_in_of() below. Every slot 
 one character, so that converted text keeps its columns: DOS screens drawn with box-drawing
 characters stay aligned.
 
+koi8-7bit.charset is for KOI8-R text that lost its eighth bit: bytes 0x40 to 0x7F stand for the
+KOI8 letters 0xC0 to 0xFF (small letters on the Latin capitals, capitals on the small ones, the
+hard sign Ъ on 0x7F), bytes below 0x40 are ASCII, and bytes from 0x80 on, which such a text
+never holds, keep their own character.
+
 Fixed slots, as the Simple preset leaves them:
   - slots 1 to 31 and 127 (the control codes) keep their own character, slot 0 holds "{0}";
+    slot 127 of koi8-7bit.charset holds Ъ, the letter that byte stands for there;
   - slot 32 has no line at all. A .charset reader trims the spaces around an entry, so a
     line "032= " would empty the slot and make every space vanish; without the line,
     opening the table keeps whatever slot 32 holds (a space after every preset).
@@ -41,7 +47,12 @@ CODE_PAGES = {
     "koi8-u.charset": "koi8_u",
     "iso-8859-5.charset": "iso8859_5",
     "mac-cyrillic.charset": "mac_cyrillic",
+    "koi8-7bit.charset": "koi8-7bit",
 }
+
+SEVEN_BIT = "koi8-7bit"
+EIGHTH_BIT = 0x80
+FIRST_SEVEN_BIT_LETTER = 0x40
 
 OTHER_STAND_INS = {
     "\u2219": "\u00b7",  # bullet operator: the middle dot of Windows-1251
@@ -86,12 +97,25 @@ def stand_in_of(ch):
     raise ValueError(f"no stand-in for U+{code:04X} {unicodedata.name(ch, '')}")
 
 
+def character_of(codec, byte):
+    """The character byte stands for, or None when it stands for none."""
+    if codec != SEVEN_BIT:
+        return bytes([byte]).decode(codec)
+    if byte >= EIGHTH_BIT:
+        return None
+    if byte >= FIRST_SEVEN_BIT_LETTER:
+        return bytes([byte | EIGHTH_BIT]).decode("koi8_r")
+    return chr(byte)
+
+
 def slot_text(codec, byte):
     if byte == 0:
         return b"{0}"
-    if byte < SPACE or byte == DELETE:
+    if byte < SPACE or (byte == DELETE and codec != SEVEN_BIT):
         return bytes([byte])
-    ch = bytes([byte]).decode(codec)
+    ch = character_of(codec, byte)
+    if ch is None:
+        return bytes([byte])
     try:
         return ch.encode("cp1251")
     except UnicodeEncodeError:

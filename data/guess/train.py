@@ -3,21 +3,27 @@
 trigram model of Russian and Ukrainian text, written as russian-ukrainian.model.
 
 Training text, all from Debian 12 packages (see README.md):
-  - the Russian man pages of manpages-ru, their requests and font escapes removed;
+  - the Russian man pages of manpages-ru (its own files, not those other packages put beside
+    them), their requests and font escapes removed;
   - the word lists of hunspell-ru and hunspell-uk, one word at a time.
 
 Symbols: every Cyrillic letter of LETTERS in its small form, plus one class each for the
-space (and line breaks), digits, punctuation, Latin letters and any other character. A letter
-of a class costs the class's n-gram cost plus the cost of that letter within its class, so
-that a text of Latin letters pays for its letters as a Cyrillic one does. Letter case is a
-model of its own: the cost of a capital or small letter after the case of the two characters
-before it.
+space (and line breaks), digits, punctuation, Latin letters and any other character. A member
+of a class costs the class's n-gram cost plus its own cost within the class, so that a text of
+Latin letters pays for its letters as a Cyrillic one does: a Latin letter after the letter
+before it (a bigram of the Latin words in the man pages), a Latin letter with a mark (U+00C0 to
+U+017F) a fixed ACCENTED_COST, any other member after nothing.
+Letter case is a model of its own: the cost of a capital or small letter after the case of
+the two characters before it. The word lists count WORD_LIST_WEIGHT as much as running text,
+since each word stands there once however common it is.
 
 Costs are -log2 of the probability in eighths of a bit, one byte each, at most 255.
 
 File layout (little-endian):
   "VGM1", symbol count S, letter count L, L pairs (small, capital) of UTF-16 codes,
-  punctuation count P and P pairs (UTF-16 code, cost), 26 Latin letter costs, the digit cost,
+  punctuation count P and P pairs (UTF-16 code, cost), 27 x 26 Latin letter costs (after a
+  character that is no Latin letter, after a, ..., after z), the digit cost, the cost of a Latin
+  letter with a mark,
   the cost of any other character, 9 x 2 case costs (context, then small/capital), and S^3
   trigram costs, index (a * S + b) * S + c for c after a and b.
 
@@ -32,6 +38,7 @@ import math
 import pathlib
 import re
 import struct
+import subprocess
 import sys
 
 LETTERS = "абвгдежзийклмнопрстуфхцчшщъыьэюяёіїєґ"
@@ -40,9 +47,12 @@ SPACE, DIGIT, PUNCT, LATIN, OTHER = range(5)
 FIRST_LETTER = 5
 SYMBOLS = FIRST_LETTER + len(LETTERS)
 SCALE = 8
+WORD_LIST_WEIGHT = 0.3
+ACCENTED_COST = 8 * SCALE
+LATIN_LETTERS = "abcdefghijklmnopqrstuvwxyz"
 MAX_COST = 255
 
-MAN_PAGES = pathlib.Path("/usr/share/man/ru")
+MAN_PAGES_PACKAGE = "manpages-ru"
 DICTIONARIES = [pathlib.Path("/usr/share/hunspell/ru_RU.dic"),
                 pathlib.Path("/usr/share/hunspell/uk_UA.dic")]
 
@@ -56,7 +66,10 @@ for ch in "0123456789":
     SYMBOL_OF[ch] = DIGIT
 for ch in "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ":
     SYMBOL_OF[ch] = LATIN
-for ch in " \t\n\r\u00a0":
+for code in range(0xC0, 0x180):
+    if chr(code).isalpha():
+        SYMBOL_OF[chr(code)] = LATIN
+for ch in " \t\n\r":
     SYMBOL_OF[ch] = SPACE
 
 TEXT_MACROS = re.compile(r"^\.(SH|SS|B|I|BR|BI|IB|IR|RB|RI|SM|SB|IP|TP|OP)\b\s*")
@@ -90,12 +103,20 @@ def man_page_text(path):
     return "\n".join(lines)
 
 
+def man_pages():
+    listing = subprocess.run(["dpkg-query", "-L", MAN_PAGES_PACKAGE], capture_output=True,
+                             text=True, check=True).stdout
+    paths = (pathlib.Path(line) for line in listing.splitlines() if line.endswith(".gz"))
+    return sorted(path for path in paths if path.is_file() and not path.is_symlink())
+
+
 def training_texts():
-    for path in sorted(MAN_PAGES.rglob("*.gz")):
-        yield man_page_text(path)
+    """Each training text with its weight."""
+    for path in man_pages():
+        yield man_page_text(path), 1.0
     for dictionary in DICTIONARIES:
         words = dictionary.read_text(encoding="utf-8").splitlines()[1:]
-        yield "\n".join(word.split("/")[0] for word in words)
+        yield "\n".join(word.split("/")[0] for word in words), WORD_LIST_WEIGHT
 
 
 def symbol_of(ch):
@@ -103,9 +124,15 @@ def symbol_of(ch):
 
 
 def case_of(ch):
-    if not ch.isalpha() or symbol_of(ch) not in range(LATIN, SYMBOLS) or symbol_of(ch) == OTHER:
+    symbol = symbol_of(ch)
+    if symbol != LATIN and symbol < FIRST_LETTER:
         return 0
     return 2 if ch.isupper() else 1
+
+
+def latin_index(ch):
+    """1 to 26 for a Latin letter a to z, 0 for any other character."""
+    return LATIN_LETTERS.index(ch.lower()) + 1 if ch.isascii() and symbol_of(ch) == LATIN else 0
 
 
 def cost(probability):
@@ -117,15 +144,21 @@ def collect(texts):
     cases = collections.Counter()
     latin = collections.Counter()
     punctuation = collections.Counter()
-    for text in texts:
-        text = " " + re.sub(r"\s+", " ", text) + " "
+    for text, weight in texts:
+        text = " " + re.sub(r"[ \t\n\r]+", " ", text) + " "
         symbols = bytes(symbol_of(ch) for ch in text)
-        trigrams.update(symbols[i:i + 3] for i in range(len(symbols) - 2))
+        counted = collections.Counter(symbols[i:i + 3] for i in range(len(symbols) - 2))
+        for gram, count in counted.items():
+            trigrams[gram] += count * weight
         case_classes = [case_of(ch) for ch in text]
         for i in range(2, len(text)):
             if case_classes[i]:
-                cases[(case_classes[i - 2] * 3 + case_classes[i - 1], case_classes[i] - 1)] += 1
-        latin.update(ch.lower() for ch in text if symbol_of(ch) == LATIN)
+                key = (case_classes[i - 2] * 3 + case_classes[i - 1], case_classes[i] - 1)
+                cases[key] += weight
+        latin_indices = [latin_index(ch) for ch in text]
+        for i in range(1, len(text)):
+            if latin_indices[i]:
+                latin[(latin_indices[i - 1], latin_indices[i] - 1)] += weight
         punctuation.update(ch for ch in text if symbol_of(ch) == PUNCT)
     return trigrams, cases, latin, punctuation
 
@@ -173,9 +206,10 @@ def model_bytes():
     out += struct.pack("<B", len(PUNCTUATION))
     for ch in PUNCTUATION:
         out += struct.pack("<HB", ord(ch), cost((punctuation[ch] + 1) / punctuation_total))
-    latin_total = sum(latin.values()) + 26
-    out += bytes(cost((latin[ch] + 1) / latin_total) for ch in "abcdefghijklmnopqrstuvwxyz")
-    out += bytes([cost(1 / 10), cost(2 ** -16)])
+    for before in range(27):
+        total = sum(latin[(before, letter)] for letter in range(26)) + 26
+        out += bytes(cost((latin[(before, letter)] + 1) / total) for letter in range(26))
+    out += bytes([cost(1 / 10), ACCENTED_COST, cost(2 ** -16)])
     for context in range(9):
         n = cases[(context, 0)] + cases[(context, 1)] + 2
         out += bytes(cost((cases[(context, upper)] + 1) / n) for upper in (0, 1))

@@ -62,7 +62,11 @@ std::optional<unsigned char> sevenBitByteOf(char32_t ch) {
     return static_cast<unsigned char>(*koi8 & ~EighthBit);
 }
 
-char32_t layoutCharacterOf(unsigned char byte, bool lowerCase) {
+// KOI-7 is a 7-bit code: a text with a byte above 0x7F was not written in it.
+std::optional<char32_t> layoutCharacterOf(unsigned char byte, bool lowerCase) {
+    if (byte >= EighthBit) {
+        return std::nullopt;
+    }
     if (byte < FirstLayoutByte || byte > LastLayoutByte) {
         return unicodeOfCp1251(byte);
     }

@@ -9,7 +9,7 @@ namespace velmora {
 // The code pages whose mix-ups the guesser undoes. The first seven are single-byte code pages
 // that map all 256 bytes; Utf8 is UTF-8; Koi8SevenBit is KOI8-R with the eighth bit of every
 // byte cleared (Latin letters for KOI8 Cyrillic of the opposite case, ASCII below 0x40). The
-// two KOI-7 pages are the window's layout tables: Windows-1251 text with the Cyrillic
+// two KOI-7 pages are the 7-bit code of the window's layout tables: ASCII with the Cyrillic
 // capitals (or small letters) of KOI-7 N2 on the bytes 0x60 to 0x7E; they are only read from,
 // never written to.
 enum class CodePage {

@@ -21,6 +21,19 @@ constexpr std::size_t LatinLetterCount = 26;
 constexpr std::size_t CaseContexts = 9;
 // Past the Cyrillic block, the general punctuation and the numero sign.
 constexpr char32_t TokenTableSize = 0x2200;
+// The Latin letters with marks of Latin-1 and Latin Extended-A, but for × and ÷ among them.
+constexpr char32_t FirstAccented = 0xC0;
+constexpr char32_t EndOfAccented = 0x180;
+
+std::uint8_t accentedCase(char32_t ch) {
+    constexpr char32_t FirstLatin1Small = 0xDF;
+    constexpr char32_t FirstExtended = 0x100;
+    if (ch < FirstExtended) {
+        return ch < FirstLatin1Small ? Capital : SmallLetter;
+    }
+    // Latin Extended-A pairs each capital with the small letter after it, nearly throughout.
+    return ch % 2 == 0 ? Capital : SmallLetter;
+}
 
 // Reads the fields of the model file in order; every read past the end fails the whole parse.
 class ModelReader {
@@ -70,7 +83,7 @@ std::optional<LanguageModel> LanguageModel::fromBytes(std::span<const unsigned c
     if (model.symbolCount_ != FirstLetterSymbol + letterCount) {
         return std::nullopt;
     }
-    model.otherToken_ = Token{OtherSymbol, 0, 0};
+    model.otherToken_ = Token{OtherSymbol, 0, 0, 0};
     model.tokens_.assign(TokenTableSize, model.otherToken_);
     for (std::size_t letter = 0; letter < letterCount; ++letter) {
         const auto symbol = static_cast<std::uint8_t>(FirstLetterSymbol + letter);
@@ -79,8 +92,8 @@ std::optional<LanguageModel> LanguageModel::fromBytes(std::span<const unsigned c
         if (small >= TokenTableSize || capital >= TokenTableSize) {
             return std::nullopt;
         }
-        model.tokens_[small] = Token{symbol, SmallLetter, 0};
-        model.tokens_[capital] = Token{symbol, Capital, 0};
+        model.tokens_[small] = Token{symbol, SmallLetter, 0, 0};
+        model.tokens_[capital] = Token{symbol, Capital, 0, 0};
     }
     const std::size_t punctuationCount = reader.byte();
     for (std::size_t i = 0; i < punctuationCount; ++i) {
@@ -89,16 +102,24 @@ std::optional<LanguageModel> LanguageModel::fromBytes(std::span<const unsigned c
         if (ch >= TokenTableSize) {
             return std::nullopt;
         }
-        model.tokens_[ch] = Token{PunctuationSymbol, 0, cost};
+        model.tokens_[ch] = Token{PunctuationSymbol, 0, 0, cost};
     }
     for (std::size_t letter = 0; letter < LatinLetterCount; ++letter) {
-        const std::uint8_t cost = reader.byte();
-        model.tokens_['a' + letter] = Token{LatinSymbol, SmallLetter, cost};
-        model.tokens_['A' + letter] = Token{LatinSymbol, Capital, cost};
+        const auto index = static_cast<std::uint8_t>(letter + 1);
+        model.tokens_['a' + letter] = Token{LatinSymbol, SmallLetter, index, 0};
+        model.tokens_['A' + letter] = Token{LatinSymbol, Capital, index, 0};
     }
+    const auto latinCosts = reader.block((LatinLetterCount + 1) * LatinLetterCount);
+    model.latinCosts_.assign(latinCosts.begin(), latinCosts.end());
     const std::uint8_t digitCost = reader.byte();
     for (char32_t digit = '0'; digit <= '9'; ++digit) {
-        model.tokens_[digit] = Token{DigitSymbol, 0, digitCost};
+        model.tokens_[digit] = Token{DigitSymbol, 0, 0, digitCost};
+    }
+    const std::uint8_t accentedCost = reader.byte();
+    for (char32_t ch = FirstAccented; ch < EndOfAccented; ++ch) {
+        if (ch != U'\u00D7' && ch != U'\u00F7') {
+            model.tokens_[ch] = Token{LatinSymbol, accentedCase(ch), 0, accentedCost};
+        }
     }
     const std::uint8_t otherCost = reader.byte();
     model.otherToken_.ownCost = otherCost;
@@ -107,8 +128,9 @@ std::optional<LanguageModel> LanguageModel::fromBytes(std::span<const unsigned c
             token.ownCost = otherCost;
         }
     }
-    for (const char32_t space : {U' ', U'\t', U'\n', U'\r', U'\u00A0'}) {
-        model.tokens_[space] = Token{SpaceSymbol, 0, 0};
+    // Not the no-break space: a mix-up that turns letters into it must not make them free.
+    for (const char32_t space : {U' ', U'\t', U'\n', U'\r'}) {
+        model.tokens_[space] = Token{SpaceSymbol, 0, 0, 0};
     }
     const auto caseCosts = reader.block(CaseContexts * 2);
     model.caseCosts_.assign(caseCosts.begin(), caseCosts.end());
@@ -148,6 +170,7 @@ std::uint32_t LanguageModel::costOfTokens(std::size_t count, TokenAt tokenAt) co
     std::size_t before = SpaceSymbol;
     std::size_t last = SpaceSymbol;
     std::size_t caseContext = 0;
+    std::size_t latinBefore = 0;
     std::uint32_t cost = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Token token = tokenAt(i);
@@ -158,6 +181,10 @@ std::uint32_t LanguageModel::costOfTokens(std::size_t count, TokenAt tokenAt) co
         if (token.letterCase != 0) {
             cost += caseCosts_[caseContext * 2 + token.letterCase - 1];
         }
+        if (token.latinLetter != 0) {
+            cost += latinCosts_[latinBefore * LatinLetterCount + token.latinLetter - 1];
+        }
+        latinBefore = token.latinLetter;
         caseContext = (caseContext % 3) * 3 + token.letterCase;
         before = last;
         last = token.symbol;

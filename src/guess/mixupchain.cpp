@@ -7,16 +7,70 @@
 #include "guess/codepagetables.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace velmora {
 
 namespace {
 
-std::optional<std::u32string> decodeSingleByte(CodePage codePage, std::string_view bytes) {
+// The bytes of one code page's characters below FlatLimit by direct lookup, the rest by
+// search: a long text pays the table's making once and then a lookup per character.
+class ByteLookup {
+public:
+    static constexpr char32_t FlatLimit = 0x2600;
+
+    explicit ByteLookup(CodePage codePage) : codePage_(codePage), bytes_(FlatLimit, NoByte) {
+        for (int code = 255; code >= 0; --code) {
+            const auto byte = static_cast<unsigned char>(code);
+            const auto ch = characterOf(codePage, byte);
+            if (ch && *ch < FlatLimit && byteOf(codePage, *ch) == byte) {
+                bytes_[*ch] = static_cast<std::int16_t>(byte);
+            }
+        }
+    }
+
+    [[nodiscard]] std::optional<unsigned char> operator()(char32_t ch) const {
+        if (ch >= FlatLimit) {
+            return byteOf(codePage_, ch);
+        }
+        const std::int16_t byte = bytes_[ch];
+        return byte == NoByte ? std::nullopt : std::optional(static_cast<unsigned char>(byte));
+    }
+
+private:
+    static constexpr std::int16_t NoByte = -1;
+    CodePage codePage_;
+    std::vector<std::int16_t> bytes_;
+};
+
+// The characters of the 256 bytes of a single-byte code page, U+FFFFFFFF for none.
+class CharacterLookup {
+public:
+    explicit CharacterLookup(CodePage codePage) {
+        for (std::size_t code = 0; code < characters_.size(); ++code) {
+            characters_[code] =
+                characterOf(codePage, static_cast<unsigned char>(code)).value_or(NoCharacter);
+        }
+    }
+
+    [[nodiscard]] std::optional<char32_t> operator()(unsigned char byte) const {
+        const char32_t ch = characters_[byte];
+        return ch == NoCharacter ? std::nullopt : std::optional(ch);
+    }
+
+private:
+    static constexpr char32_t NoCharacter = 0xFFFFFFFF;
+    std::array<char32_t, 256> characters_{};
+};
+
+template <typename DecodeByte>
+std::optional<std::u32string> decodeEachByte(std::string_view bytes,
+                                             const DecodeByte& characterOfByte) {
     std::u32string text(bytes.size(), U'\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto ch = characterOf(codePage, static_cast<unsigned char>(bytes[i]));
+        const auto ch = characterOfByte(static_cast<unsigned char>(bytes[i]));
         if (!ch) {
             return std::nullopt;
         }
@@ -25,10 +79,12 @@ std::optional<std::u32string> decodeSingleByte(CodePage codePage, std::string_vi
     return text;
 }
 
-std::optional<std::string> encodeSingleByte(CodePage codePage, std::u32string_view text) {
+template <typename EncodeCharacter>
+std::optional<std::string> encodeEachCharacter(std::u32string_view text,
+                                               const EncodeCharacter& byteOfCharacter) {
     std::string bytes(text.size(), '\0');
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = byteOf(codePage, text[i]);
+        const auto byte = byteOfCharacter(text[i]);
         if (!byte) {
             return std::nullopt;
         }
@@ -37,9 +93,32 @@ std::optional<std::string> encodeSingleByte(CodePage codePage, std::u32string_vi
     return bytes;
 }
 
-// The Windows-1251 byte that shows `ch`: its own, else the stand-in, else "?".
+// Texts shorter than this look each character up by itself: making a table would cost more.
+constexpr std::size_t ShortText = 1024;
+
+std::optional<std::u32string> decodeSingleByte(CodePage codePage, std::string_view bytes) {
+    if (bytes.size() < ShortText) {
+        return decodeEachByte(
+            bytes, [codePage](unsigned char byte) { return characterOf(codePage, byte); });
+    }
+    return decodeEachByte(bytes, CharacterLookup(codePage));
+}
+
+std::optional<std::string> encodeSingleByte(CodePage codePage, std::u32string_view text) {
+    if (text.size() < ShortText) {
+        return encodeEachCharacter(text, [codePage](char32_t ch) { return byteOf(codePage, ch); });
+    }
+    return encodeEachCharacter(text, ByteLookup(codePage));
+}
+
+bool isC1Control(char32_t ch) {
+    return ch >= 0x80 && ch <= 0x9F;
+}
+
+// The Windows-1251 byte that shows `ch`: its own, else the stand-in, else "?". A C1 control
+// code has no visible form, so it gets "?" too, although Windows-1251 keeps U+0098 on 0x98.
 unsigned char windows1251Of(char32_t ch) {
-    if (const auto own = cp1251OfUnicode(ch)) {
+    if (const auto own = cp1251OfUnicode(ch); own && !isC1Control(ch)) {
         return *own;
     }
     const auto found = std::lower_bound(
@@ -51,29 +130,24 @@ unsigned char windows1251Of(char32_t ch) {
     return '?';
 }
 
-std::optional<SubstitutionTable> layoutTable(CodePage written) {
-    SubstitutionTable table;
-    MemoryControls cells;
-    applyPreset(table, cells, PresetMode::Simple);
-    applyLayoutPairs(table, cells, written == CodePage::Koi7Small);
-    return table;
-}
-
 bool isLayout(CodePage codePage) {
     return codePage == CodePage::Koi7Capitals || codePage == CodePage::Koi7Small;
 }
 
+// "A read as B", then ", saved as C, read as D" for a second mix-up.
 std::string describe(const std::vector<Mixup>& mixups, std::string_view (*name)(CodePage),
                      std::string_view readAs, std::string_view savedAs, std::string_view none) {
     if (mixups.empty()) {
         return std::string(none);
     }
-    std::string text(name(mixups.front().written));
-    for (std::size_t i = 0; i < mixups.size(); ++i) {
-        if (i > 0) {
-            text.append(savedAs).append(name(mixups[i].written));
+    std::string text;
+    for (const Mixup& mixup : mixups) {
+        if (text.empty()) {
+            text.append(name(mixup.written));
+        } else {
+            text.append(", ").append(savedAs).append(" ").append(name(mixup.written)).append(",");
         }
-        text.append(readAs).append(name(mixups[i].read));
+        text.append(" ").append(readAs).append(" ").append(name(mixup.read));
     }
     return text;
 }
@@ -100,15 +174,11 @@ std::optional<std::u32string> undoMixup(Mixup mixup, std::u32string_view garbled
         }
         return decodeUtf8(*bytes, ending);
     }
-    std::u32string text(garbled.size(), U'\0');
-    for (std::size_t i = 0; i < garbled.size(); ++i) {
-        const auto ch = undoCharacter(mixup, garbled[i]);
-        if (!ch) {
-            return std::nullopt;
-        }
-        text[i] = *ch;
+    const auto bytes = encodeSingleByte(mixup.read, garbled);
+    if (!bytes) {
+        return std::nullopt;
     }
-    return text;
+    return decodeSingleByte(mixup.written, *bytes);
 }
 
 bool MixupChain::isByteTable() const {
@@ -134,27 +204,32 @@ std::optional<SubstitutionTable> MixupChain::substitutionTable() const {
     if (!isByteTable()) {
         return std::nullopt;
     }
-    if (mixups_.size() == 1 && isLayout(mixups_.front().written)) {
-        return layoutTable(mixups_.front().written);
-    }
     SubstitutionTable table;
-    table.setSlot(0, Text("{0}"));
+    MemoryControls cells;
+    applyPreset(table, cells, PresetMode::Simple);
+    if (isIdentity()) {
+        return table;
+    }
+    if (mixups_.size() == 1 && isLayout(mixups_.front().written)) {
+        applyLayoutPairs(table, cells, mixups_.front().written == CodePage::Koi7Small);
+        return table;
+    }
     for (std::size_t code = 1; code < SubstitutionTable::SlotCount; ++code) {
         const char32_t own = unicodeOfCp1251(static_cast<unsigned char>(code));
         const auto undone = undo(std::u32string(1, own));
-        table.setSlot(code, charOf(undone ? windows1251Of(undone->front())
-                                          : static_cast<unsigned char>(code)));
+        const bool keepsOwn = !undone || (undone->front() == own && !isC1Control(own));
+        table.setSlot(code, charOf(keepsOwn ? static_cast<unsigned char>(code)
+                                            : windows1251Of(undone->front())));
     }
     return table;
 }
 
 std::string MixupChain::description() const {
-    return describe(mixups_, codePageName, " read as ", ", saved as ", "No mix-up");
+    return describe(mixups_, codePageName, "read as", "saved as", "No mix-up");
 }
 
 std::string MixupChain::russianDescription() const {
-    return describe(mixups_, russianCodePageName, " прочитан как ", ", сохранён как ",
-                    "Без искажений");
+    return describe(mixups_, russianCodePageName, "прочитан как", "сохранён как", "Без искажений");
 }
 
 } // namespace velmora

@@ -43,9 +43,10 @@ public:
     [[nodiscard]] std::optional<std::u32string>
     undo(std::u32string_view garbled, Utf8Ending ending = Utf8Ending::Complete) const;
     // The chain as a table for Windows-1251 text: slot k holds what byte k becomes, a
-    // character Windows-1251 lacks shown by the ready tables' stand-in; a byte that the chain
-    // cannot undo keeps its own character, slot 0 holds "{0}". The layout tables give the
-    // window's own QWERTY/ЯВЕРТЫ and qwerty/яверты tables. Nothing for a chain through UTF-8.
+    // character Windows-1251 lacks (or a C1 control code) shown by the ready tables'
+    // stand-in; a byte that the chain cannot undo keeps its own character, slot 0 holds "{0}". The
+    // layout tables give the window's own QWERTY/ЯВЕРТЫ and qwerty/яверты tables. Nothing for a
+    // chain through UTF-8.
     [[nodiscard]] std::optional<SubstitutionTable> substitutionTable() const;
 
     // "KOI8-R read as Windows-1251"; with two mix-ups "..., saved as C, read as D".

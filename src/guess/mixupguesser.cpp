@@ -25,6 +25,9 @@ constexpr std::uint32_t StepCost = 8 * 12;
 // Every candidate is first scored on this many characters, the best of them on the sample.
 constexpr std::size_t PrefixLength = 384;
 constexpr std::size_t ShortlistLength = 32;
+// Characters below this have an index of their own in a long sample's lookup.
+constexpr char32_t FlatLimit = 0x2600;
+constexpr std::uint16_t NoIndex = 0xFFFF;
 
 // A text as the characters it holds and, for each position, which of them stands there. A
 // step of single-byte code pages changes the characters only and shares the positions.
@@ -43,21 +46,40 @@ struct Sample {
     }
 };
 
-Sample sampleOf(std::u32string_view text, bool cut) {
-    auto positions = std::make_shared<std::vector<std::uint16_t>>();
-    positions->reserve(text.size());
-    Sample sample;
-    std::unordered_map<char32_t, std::uint16_t> indexOf;
+// The index of each character of `text` in `characters`, which it extends by the new ones.
+template <typename IndexOf>
+std::vector<std::uint16_t> positionsOf(std::u32string_view text, std::vector<char32_t>& characters,
+                                       IndexOf indexOf) {
+    std::vector<std::uint16_t> positions;
+    positions.reserve(text.size());
     for (const char32_t ch : text) {
-        const auto [entry, added] =
-            indexOf.try_emplace(ch, static_cast<std::uint16_t>(sample.characters.size()));
-        if (added) {
-            sample.characters.push_back(ch);
+        std::uint16_t& index = indexOf(ch);
+        if (index == NoIndex) {
+            index = static_cast<std::uint16_t>(characters.size());
+            characters.push_back(ch);
         }
-        positions->push_back(entry->second);
+        positions.push_back(index);
     }
-    sample.positions = std::move(positions);
+    return positions;
+}
+
+Sample sampleOf(std::u32string_view text, bool cut) {
+    Sample sample;
     sample.cut = cut;
+    std::unordered_map<char32_t, std::uint16_t> indexOf;
+    if (text.size() < FlatLimit / 8) {
+        sample.positions = std::make_shared<const std::vector<std::uint16_t>>(
+            positionsOf(text, sample.characters, [&](char32_t ch) -> std::uint16_t& {
+                return indexOf.try_emplace(ch, NoIndex).first->second;
+            }));
+        return sample;
+    }
+    // A long sample finds the index of a character below FlatLimit directly.
+    std::vector<std::uint16_t> flatIndex(FlatLimit, NoIndex);
+    sample.positions = std::make_shared<const std::vector<std::uint16_t>>(
+        positionsOf(text, sample.characters, [&](char32_t ch) -> std::uint16_t& {
+            return ch < FlatLimit ? flatIndex[ch] : indexOf.try_emplace(ch, NoIndex).first->second;
+        }));
     return sample;
 }
 

@@ -21,7 +21,7 @@ fail() {
 share=$prefix/share
 [[ -x $prefix/bin/velmora ]] || fail "bin/velmora is missing or not executable"
 [[ -x $prefix/bin/velmora-convert ]] || fail "bin/velmora-convert is missing or not executable"
-for table in cp866 koi8-r koi8-u iso-8859-5 mac-cyrillic; do
+for table in cp866 koi8-r koi8-u iso-8859-5 mac-cyrillic koi8-7bit; do
     [[ -s $prefix/share/velmora/tables/$table.charset ]] || fail "the ready table $table.charset is missing"
 done
 

@@ -1,0 +1,231 @@
+#include "guess/mixupguesser.h"
+#include "guess/unicodetext.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+using namespace velmora;
+
+namespace {
+
+std::string utf8(std::u32string_view text) {
+    return encodeUtf8(text);
+}
+
+// The best candidate's whole restored text.
+std::u32string bestRestored(const MixupGuesser& guesser, std::u32string_view garbled) {
+    const auto candidates = guesser.guess(garbled, 1);
+    if (candidates.empty()) {
+        return U"(no candidate)";
+    }
+    return candidates.front().chain.undo(garbled).value_or(U"(the best candidate fails)");
+}
+
+// A sentence, what a mix-up made of it (garbled by Python's codecs) and the mix-up.
+struct MixupRow {
+    const char* name;
+    std::u32string_view original;
+    std::u32string_view garbled;
+    MixupChain chain;
+};
+
+void PrintTo(const MixupRow& row, std::ostream* stream) {
+    *stream << row.name;
+}
+
+const MixupRow MixupRows[] = {
+    {"KoiAsWindows", U"Съешь же ещё этих мягких французских булок, да выпей чаю.",
+     U"уЯЕЫШ ЦЕ ЕЭЈ ЬФЙИ НСЗЛЙИ ЖТБОГХЪУЛЙИ ВХМПЛ, ДБ ЧЩРЕК ЮБА.",
+     MixupChain(Mixup{CodePage::Koi8R, CodePage::Windows1251})},
+    {"KoiAsWindowsWithLatin", U"Файл config.txt не найден, проверьте PATH.",
+     U"жБКМ config.txt ОЕ ОБКДЕО, РТПЧЕТШФЕ PATH.",
+     MixupChain(Mixup{CodePage::Koi8R, CodePage::Windows1251})},
+    {"WindowsAsKoi", U"Съешь же ещё этих мягких французских булок, да выпей чаю.",
+     U"яЗЕЬЭ ФЕ ЕЫ╦ ЩРХУ ЛЪЦЙХУ ТПЮМЖСГЯЙХУ АСКНЙ, ДЮ БШОЕИ ВЮЧ.",
+     MixupChain(Mixup{CodePage::Windows1251, CodePage::Koi8R})},
+    {"Utf8AsWindows", U"Съешь же ещё этих мягких французских булок, да выпей чаю.",
+     U"РЎСЉРµС€СЊ Р¶Рµ РµС‰С‘ СЌС‚РёС… РјСЏРіРєРёС… С„СЂР°РЅС†СѓР·СЃРєРёС… Р±СѓР»РѕРє, РґР° "
+     U"РІС‹РїРµР№ С‡Р°СЋ.",
+     MixupChain(Mixup{CodePage::Utf8, CodePage::Windows1251})},
+    {"Utf8AsWindowsUkrainian", U"Чуєш їх, доцю, га? Кумедна ж ти, прощайся без ґольфів!",
+     U"Р§СѓС”С€ С—С…, РґРѕС†СЋ, РіР°? РљСѓРјРµРґРЅР° Р¶ С‚Рё, РїСЂРѕС‰Р°Р№СЃСЏ Р±РµР· "
+     U"Т‘РѕР»СЊС„С–РІ!",
+     MixupChain(Mixup{CodePage::Utf8, CodePage::Windows1251})},
+    {"Utf8AsWindowsWithLatin", U"Файл config.txt не найден, проверьте PATH.",
+     U"Р¤Р°Р№Р» config.txt РЅРµ РЅР°Р№РґРµРЅ, РїСЂРѕРІРµСЂСЊС‚Рµ PATH.",
+     MixupChain(Mixup{CodePage::Utf8, CodePage::Windows1251})},
+    {"WindowsAsLatin1", U"Съешь же ещё этих мягких французских булок, да выпей чаю.",
+     U"Ñúåøü æå åù¸ ýòèõ ìÿãêèõ ôðàíöóçñêèõ áóëîê, äà âûïåé ÷àþ.",
+     MixupChain(Mixup{CodePage::Windows1251, CodePage::Windows1252})},
+    {"WindowsAsLatin1Ukrainian", U"Чуєш їх, доцю, га? Кумедна ж ти, прощайся без ґольфів!",
+     U"×óºø ¿õ, äîöþ, ãà? Êóìåäíà æ òè, ïðîùàéñÿ áåç ´îëüô³â!",
+     MixupChain(Mixup{CodePage::Windows1251, CodePage::Windows1252})},
+    {"Koi8UAsWindows", U"Чуєш їх, доцю, га? Кумедна ж ти, прощайся без ґольфів!",
+     U"юХ¤Ы §И, ДПГА, ЗБ? лХНЕДОБ Ц ФЙ, РТПЭБКУС ВЕЪ \u00ADПМШЖ¦Ч!",
+     MixupChain(Mixup{CodePage::Koi8U, CodePage::Windows1251})},
+    {"DosAsWindows", U"Съешь же ещё этих мягких французских булок, да выпей чаю.",
+     U"‘кҐим ¦Ґ Ґйс нвЁе ¬пЈЄЁе да\u00A0\u00ADжг§бЄЁе Ўг«®Є, ¤\u00A0 ўлЇҐ© з\u00A0о.",
+     MixupChain(Mixup{CodePage::Cp866, CodePage::Windows1251})},
+    {"IsoAsWindows", U"Съешь же ещё этих мягких французских булок, да выпей чаю.",
+     U"БкХим ЦХ Хйс нвШе ЬпУЪШе даРЭжгЧбЪШе СгЫЮЪ, ФР ТлЯХЩ зРо.",
+     MixupChain(Mixup{CodePage::Iso8859_5, CodePage::Windows1251})},
+    {"MacAsWindowsWithLatin", U"Файл config.txt не найден, проверьте PATH.",
+     U"”айл config.txt не найден, проверьте PATH.",
+     MixupChain(Mixup{CodePage::MacCyrillic, CodePage::Windows1251})},
+    {"Utf8AsLatin1", U"Съешь же ещё этих мягких французских булок, да выпей чаю.",
+     U"Ð¡ÑŠÐµÑˆÑŒ Ð¶Ðµ ÐµÑ‰Ñ‘ Ñ\u008DÑ‚Ð¸Ñ… Ð¼Ñ\u008FÐ³ÐºÐ¸Ñ… Ñ„Ñ€Ð°Ð½Ñ†ÑƒÐ·Ñ\u0081ÐºÐ¸Ñ… "
+     U"Ð±ÑƒÐ»Ð¾Ðº, Ð´Ð° Ð²Ñ‹Ð¿ÐµÐ¹ Ñ‡Ð°ÑŽ.",
+     MixupChain(Mixup{CodePage::Utf8, CodePage::Windows1252})},
+    {"SevenBitKoi", U"Привет, мир! Как дела?", U"pRIWET, MIR! kAK DELA?",
+     MixupChain(Mixup{CodePage::Koi8SevenBit, CodePage::Windows1251})},
+    {"Utf8AsWindowsTwice", U"Съешь же ещё этих мягких французских булок, да выпей чаю.",
+     U"Р\u00A0РЋРЎР‰Р\u00A0ВµРЎв‚¬РЎРЉ Р\u00A0В¶Р\u00A0Вµ Р\u00A0ВµРЎвЂ°РЎвЂ\u0098 "
+     U"РЎРЊРЎвЂљР\u00A0С‘РЎвЂ¦ Р\u00A0С\u0098РЎРЏР\u00A0С–Р\u00A0С”Р\u00A0С‘РЎвЂ¦ "
+     U"РЎвЂћРЎР‚Р\u00A0В°Р\u00A0Р…РЎвЂ\u00A0РЎС“Р\u00A0В·РЎРѓР\u00A0С”Р\u00A0С‘РЎвЂ¦ "
+     U"Р\u00A0В±РЎС“Р\u00A0В»Р\u00A0С•Р\u00A0С”, Р\u00A0Т‘Р\u00A0В° "
+     U"Р\u00A0Р†РЎвЂ№Р\u00A0С—Р\u00A0ВµР\u00A0в„– РЎвЂЎР\u00A0В°РЎР‹.",
+     MixupChain(Mixup{CodePage::Utf8, CodePage::Windows1251},
+                Mixup{CodePage::Utf8, CodePage::Windows1251})},
+    {"WindowsAsKoiThenUtf8AsWindows", U"Съешь же ещё этих мягких французских булок, да выпей чаю.",
+     U"СЏР—Р•Р¬Р\u00AD Р¤Р• Р•Р«в•¦ Р©Р\u00A0РҐРЈ Р›РЄР¦Р™РҐРЈ РўРџР®РњР–РЎР“РЇР™РҐРЈ РђРЎРљРќР™, "
+     U"Р”Р® Р‘РЁРћР•Р\u0098 Р’Р®Р§.",
+     MixupChain(Mixup{CodePage::Windows1251, CodePage::Koi8R},
+                Mixup{CodePage::Utf8, CodePage::Windows1251})},
+    {"Koi8UAsWindowsThenWindowsAsKoi8U", U"Чуєш їх, доцю, га? Кумедна ж ти, прощайся без ґольфів!",
+     U"Чуєш їх, доцю, га? Кумедна ж ти, прощайся без ґольфів!",
+     MixupChain(Mixup{CodePage::Koi8U, CodePage::Windows1251},
+                Mixup{CodePage::Windows1251, CodePage::Koi8U})},
+};
+
+class GarbledSentenceTest : public testing::TestWithParam<MixupRow> {
+protected:
+    static const MixupGuesser& guesser() {
+        static const MixupGuesser shared;
+        return shared;
+    }
+};
+
+TEST_P(GarbledSentenceTest, TheMixupUndoesTheGarble) {
+    const auto undone = GetParam().chain.undo(GetParam().garbled);
+    ASSERT_TRUE(undone.has_value());
+    EXPECT_EQ(utf8(*undone), utf8(GetParam().original));
+}
+
+TEST_P(GarbledSentenceTest, TheBestCandidateRestoresTheSentence) {
+    EXPECT_EQ(utf8(bestRestored(guesser(), GetParam().garbled)), utf8(GetParam().original));
+}
+
+INSTANTIATE_TEST_SUITE_P(MixupGuesser, GarbledSentenceTest, testing::ValuesIn(MixupRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class RightTextTest : public testing::TestWithParam<const char32_t*> {};
+
+TEST_P(RightTextTest, IsLeftAsItIs) {
+    const MixupGuesser guesser;
+    const auto candidates = guesser.guess(GetParam());
+    ASSERT_FALSE(candidates.empty());
+    EXPECT_TRUE(candidates.front().chain.isIdentity()) << candidates.front().chain.description();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MixupGuesser, RightTextTest,
+    testing::Values(U"Съешь же ещё этих мягких французских булок, да выпей чаю.",
+                    U"Чуєш їх, доцю, га? Кумедна ж ти, прощайся без ґольфів!",
+                    U"Файл config.txt не найден, проверьте PATH.", U"Привет", U"мир",
+                    U"ВНИМАНИЕ: ДИСК ПОЛОН", U"The quick brown fox jumps over the lazy dog.",
+                    U"Hello, world", U"see ls(1) and grep -r", U"12:45, 3.14159 + 2 = ?",
+                    U"café, naïve, Straße, crème brûlée"));
+
+TEST(MixupGuesser, EmptyTextHasTheIdentityAlone) {
+    const auto candidates = MixupGuesser().guess(U"");
+    ASSERT_EQ(candidates.size(), 1U);
+    EXPECT_TRUE(candidates.front().chain.isIdentity());
+    EXPECT_EQ(candidates.front().preview, U"");
+}
+
+TEST(MixupGuesser, OneLetterIsLeftAsItIs) {
+    const MixupGuesser guesser;
+    for (const char32_t* letter : {U"я", U"Ж", U"a", U"і"}) {
+        const auto candidates = guesser.guess(letter);
+        ASSERT_FALSE(candidates.empty());
+        EXPECT_TRUE(candidates.front().chain.isIdentity()) << utf8(letter);
+    }
+}
+
+TEST(MixupGuesser, CandidatesRestoreTheSampleDifferentlyAndComeBestFirst) {
+    const auto candidates = MixupGuesser().guess(U"оПХБЕР, ЛХП", 10);
+    ASSERT_GE(candidates.size(), 2U);
+    EXPECT_EQ(candidates.front().preview, U"Привет, мир");
+    EXPECT_EQ(candidates.front().chain.description(), "Windows-1251 read as KOI8-R");
+    for (std::size_t i = 1; i < candidates.size(); ++i) {
+        EXPECT_LE(candidates[i - 1].cost, candidates[i].cost);
+        EXPECT_NE(candidates[i - 1].preview, candidates[i].preview);
+    }
+}
+
+TEST(MixupGuesser, AWindows1251TextIsReadAsSuch) {
+    // "Привет, мир" in KOI8-R, as the input area holds it.
+    const Text text("\xF0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2");
+    const auto candidates = MixupGuesser().guessText(text, 1);
+    ASSERT_EQ(candidates.size(), 1U);
+    EXPECT_EQ(candidates.front().reading, Reading::Windows1251);
+    EXPECT_EQ(candidates.front().preview, U"Привет, мир");
+    EXPECT_TRUE(candidates.front().chain.substitutionTable().has_value());
+}
+
+struct BytesRow {
+    const char* name;
+    std::string_view bytes;
+    Reading reading;
+};
+
+void PrintTo(const BytesRow& row, std::ostream* stream) {
+    *stream << row.name;
+}
+
+class FileBytesTest : public testing::TestWithParam<BytesRow> {};
+
+TEST_P(FileBytesTest, AreRestoredInTheirReading) {
+    const auto candidates = MixupGuesser().guessBytes(GetParam().bytes, 1);
+    ASSERT_EQ(candidates.size(), 1U);
+    EXPECT_EQ(candidates.front().reading, GetParam().reading);
+    EXPECT_EQ(utf8(restoreBytes(candidates.front(), GetParam().bytes).value_or(U"")),
+              "Привет, мир");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MixupGuesser, FileBytesTest,
+    testing::Values(
+        BytesRow{"Utf8",
+                 "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, "
+                 "\xD0\xBC\xD0\xB8\xD1\x80",
+                 Reading::Utf8},
+        BytesRow{"Windows1251", "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0", Reading::Windows1251},
+        BytesRow{"Koi8R", "\xF0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2", Reading::Windows1251}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MixupGuesser, InvalidUtf8BytesAreNeverReadAsUtf8) {
+    // Valid UTF-8 but for one truncated sequence at the very end.
+    const std::string bytes = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\xD0";
+    for (const Candidate& candidate : MixupGuesser().guessBytes(bytes, 50)) {
+        EXPECT_EQ(candidate.reading, Reading::Windows1251) << candidate.chain.description();
+    }
+}
+
+TEST(MixupGuesser, ALongTextIsGuessedFromItsSampleCutInsideACharacter) {
+    // An odd number of ASCII characters first, so that the sample ends inside a pair.
+    std::u32string text = U"x";
+    while (text.size() < 3 * MixupGuesser::SampleLength) {
+        text += U"РџСЂРёРІРµС‚, РјРёСЂ! ";
+    }
+    const auto candidates = MixupGuesser().guess(text, 1);
+    ASSERT_EQ(candidates.size(), 1U);
+    EXPECT_EQ(candidates.front().chain.description(), "UTF-8 read as Windows-1251");
+    const auto restored = candidates.front().chain.undo(text);
+    ASSERT_TRUE(restored.has_value());
+    EXPECT_EQ(utf8(restored->substr(0, 14)), "xПривет, мир! ");
+}
+
+} // namespace
