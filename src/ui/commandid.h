@@ -18,7 +18,7 @@ enum class CommandId {
     CutCommand = 11,
     CopyCommand = 12,
     SelectAllCommand = 13,
-    // Beyond the dispatch table of the first window: "Подбор" > "Подобрать таблицу...".
+    // "Подбор" > "Подобрать таблицу...": the mix-up guesser.
     GuessTable = 14,
 };
 
