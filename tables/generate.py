@@ -16,9 +16,8 @@ never holds, keep their own character.
 Fixed slots, as the Simple preset leaves them:
   - slots 1 to 31 and 127 (the control codes) keep their own character, slot 0 holds "{0}";
     slot 127 of koi8-7bit.charset holds Ъ, the letter that byte stands for there;
-  - slot 32 has no line at all. A .charset reader trims the spaces around an entry, so a
-    line "032= " would empty the slot and make every space vanish; without the line,
-    opening the table keeps whatever slot 32 holds (a space after every preset).
+  - slot 32 holds the space, as the line "032= ": the reader trims the spaces around an
+    entry, but keeps an entry that is nothing but spaces.
 
 Stand-ins, by the character the byte means:
   - box drawing (U+2500 to U+257F): "-" for the plain horizontal lines (single and
@@ -130,7 +129,7 @@ def charset_line(index, text):
 
 def table_bytes(codec):
     return b"".join(
-        charset_line(byte, slot_text(codec, byte)) for byte in range(256) if byte != SPACE
+        charset_line(byte, slot_text(codec, byte)) for byte in range(256)
     )
 
 

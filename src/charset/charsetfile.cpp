@@ -1,13 +1,15 @@
 #include "charset/charsetfile.h"
 
 #include "charset/charsetformat.h"
+#include "core/regularfile.h"
 
 #include <QFile>
 #include <QSaveFile>
 
+#include <bitset>
 #include <cstddef>
-#include <new>
 #include <optional>
+#include <utility>
 
 namespace velmora {
 
@@ -25,7 +27,7 @@ std::size_t nextLineStart(std::string_view bytes, std::size_t end) {
     return end + (crLf ? 2 : 1);
 }
 
-void applyLine(std::string_view line, SubstitutionTable& table, Controls& cells) {
+void applyLine(std::string_view line, SubstitutionTable& table, std::bitset<256>& named) {
     // The line holds no zero byte: that byte ends a line.
     const std::optional<CharsetEntry> parsed =
         parseCharsetLine(Text::fromTrustedBytes(std::string(line)));
@@ -33,7 +35,16 @@ void applyLine(std::string_view line, SubstitutionTable& table, Controls& cells)
         return;
     }
     table.setSlot(static_cast<std::size_t>(parsed->index), parsed->entry);
-    cells.setControlText(parsed->index, parsed->entry);
+    named.set(static_cast<std::size_t>(parsed->index));
+}
+
+void showNamedSlots(const SubstitutionTable& table, const std::bitset<256>& named,
+                    Controls& cells) {
+    for (std::size_t index = 0; index < named.size(); ++index) {
+        if (named.test(index)) {
+            cells.setControlText(static_cast<int>(index), table.slot(index));
+        }
+    }
 }
 
 // All bytes up to the device's end, or nothing when a read fails.
@@ -83,25 +94,32 @@ bool writeCharsetFile(const QString& path, const SubstitutionTable& table) {
 }
 
 void applyCharsetBytes(std::string_view bytes, SubstitutionTable& table, Controls& cells) {
+    // The lines go into a copy first: memory that runs out half-way leaves no half-applied
+    // table behind.
+    SubstitutionTable updated = table;
+    std::bitset<256> named;
     std::size_t start = 0;
     while (start < bytes.size()) {
         const std::size_t end = bytes.find_first_of(LineEndBytes, start);
         if (end == std::string_view::npos) {
-            applyLine(bytes.substr(start), table, cells);
-            return;
+            applyLine(bytes.substr(start), updated, named);
+            break;
         }
-        applyLine(bytes.substr(start, end - start), table, cells);
+        applyLine(bytes.substr(start, end - start), updated, named);
         start = nextLineStart(bytes, end);
+    }
+    std::swap(table, updated);
+    try {
+        showNamedSlots(table, named, cells);
+    } catch (...) {
+        std::swap(table, updated);
+        showNamedSlots(table, named, cells);
+        throw;
     }
 }
 
 CharsetReadResult readCharsetDevice(QIODevice& device, SubstitutionTable& table, Controls& cells) {
-    std::optional<std::string> bytes;
-    try {
-        bytes = readToEnd(device);
-    } catch (const std::bad_alloc&) {
-        return CharsetReadResult::ReadFailed;
-    }
+    const std::optional<std::string> bytes = readToEnd(device);
     if (!bytes) {
         return CharsetReadResult::ReadFailed;
     }
@@ -110,8 +128,11 @@ CharsetReadResult readCharsetDevice(QIODevice& device, SubstitutionTable& table,
 }
 
 CharsetReadResult readCharsetFile(const QString& path, SubstitutionTable& table, Controls& cells) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    // A FIFO or a device is no table: it would block the open or the reads.
+    const int descriptor = openRegularFileForReading(QFile::encodeName(path).toStdString());
+    QFile file;
+    if (descriptor < 0 || !file.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                                     QFileDevice::AutoCloseHandle)) {
         return CharsetReadResult::CannotOpen;
     }
     return readCharsetDevice(file, table, cells);

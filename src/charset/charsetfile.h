@@ -18,13 +18,16 @@ enum class CharsetReadResult { Read, CannotOpen, ReadFailed };
 // Writes the table to `path`, replacing an existing file only once every byte is written and
 // closed. False when anything fails; an existing file is then left as it was.
 [[nodiscard]] bool writeCharsetFile(const QString& path, const SubstitutionTable& table);
-// Applies every line of `bytes`, in order, to the table and to the cells.
+// Applies every line of `bytes`, in order, to the table and to the cells. When memory runs out
+// (std::bad_alloc) the table and the cells are left as they were.
 void applyCharsetBytes(std::string_view bytes, SubstitutionTable& table, Controls& cells);
 // Reads `device` to its end, then applies its lines: ReadFailed, with nothing changed, when a
-// read fails or the bytes cannot be held.
+// read fails. Memory that runs out (std::bad_alloc) changes nothing either.
 [[nodiscard]] CharsetReadResult readCharsetDevice(QIODevice& device, SubstitutionTable& table,
                                                   Controls& cells);
 // Reads the whole file, then applies its lines. Nothing changes unless the whole file was read.
+// Anything but a regular file (a folder, a FIFO, a device) cannot be opened; it is never waited
+// for.
 [[nodiscard]] CharsetReadResult readCharsetFile(const QString& path, SubstitutionTable& table,
                                                 Controls& cells);
 

@@ -44,6 +44,13 @@ Text unescapedEntry(int index, Text entry) {
     return entry;
 }
 
+// Spaces around an entry are not part of it, but an entry of nothing but spaces (slot 32 as
+// every preset leaves it) is kept whole: trimmed it would empty the slot.
+Text entryOf(const Text& rawEntry) {
+    const Text trimmed = trimSpaces(rawEntry);
+    return trimmed.empty() ? rawEntry : trimmed;
+}
+
 // ASCII folding only: other case mappings (a long s for "s") must not count.
 char16_t asciiLower(char16_t ch) {
     return ch >= u'A' && ch <= u'Z' ? static_cast<char16_t>(ch + (u'a' - u'A')) : ch;
@@ -74,7 +81,7 @@ std::optional<CharsetEntry> parseCharsetLine(const Text& line) {
         return std::nullopt;
     }
     const int slot = static_cast<int>(index);
-    return CharsetEntry{slot, unescapedEntry(slot, trimSpaces(midToEnd(line, EntryStart)))};
+    return CharsetEntry{slot, unescapedEntry(slot, entryOf(midToEnd(line, EntryStart)))};
 }
 
 QString withCharsetExtension(const QString& fileName) {

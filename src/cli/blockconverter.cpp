@@ -3,6 +3,8 @@
 #include "core/conversion.h"
 #include "reshape/droppedfileimport.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 // Both the import and the conversion replace each byte on its own, so the two together
@@ -29,6 +31,14 @@ Text BlockConverter::convert(std::string_view bytes) {
     const bool hasZeroByte = bytes.find('\0') != std::string_view::npos;
     resultViews_[0] = hasZeroByte ? results_[0].view() : std::string_view("?");
     return cutter_.cut(substituteBytes(bytes, resultViews_));
+}
+
+std::size_t BlockConverter::longestResult() const {
+    std::size_t longest = 0;
+    for (const Text& result : results_) {
+        longest = std::max(longest, result.size());
+    }
+    return longest;
 }
 
 } // namespace velmora

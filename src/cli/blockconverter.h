@@ -22,10 +22,12 @@ public:
     BlockConverter(const BlockConverter&) = delete;
     BlockConverter& operator=(const BlockConverter&) = delete;
 
-    // The text of the next bytes of the file, less any piece of a line still open.
+    // The text of the next bytes of the file, cut where its pieces end.
     [[nodiscard]] Text convert(std::string_view bytes);
     // The rest, once the file has ended.
     [[nodiscard]] Text finish() { return cutter_.finish(); }
+    // The most characters one byte of the file can become, before the cutting.
+    [[nodiscard]] std::size_t longestResult() const;
 
 private:
     std::array<Text, 256> results_;

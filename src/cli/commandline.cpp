@@ -1,8 +1,9 @@
 #include "cli/commandline.h"
 
+#include "cli/messagetext.h"
 #include "core/cp1251.h"
 
-#include <QFile>
+#include <QString>
 
 #include <charconv>
 #include <cstdint>
@@ -25,6 +26,9 @@ enum class OptionId {
     Layout,
     Substitution,
     Table,
+    From,
+    ListTables,
+    Encoding,
     Width,
     SaveTable,
     Utf8,
@@ -46,6 +50,9 @@ constexpr KnownOption Options[] = {
     {"--layout", OptionId::Layout, true},
     {"--substitution", OptionId::Substitution, true},
     {"--table", OptionId::Table, true},
+    {"--from", OptionId::From, true},
+    {"--list-tables", OptionId::ListTables, false},
+    {"--encoding", OptionId::Encoding, true},
     {"--width", OptionId::Width, true},
     {"--save-table", OptionId::SaveTable, true},
     {"--utf8", OptionId::Utf8, false},
@@ -64,10 +71,7 @@ const KnownOption* findOption(std::string_view name) {
 }
 
 std::string quoted(std::string_view text) {
-    std::string result = "'";
-    result += text;
-    result += '\'';
-    return result;
+    return quotedForMessage(text);
 }
 
 // The option's name and the value written into the same argument, if any: "--width=5",
@@ -104,6 +108,19 @@ std::optional<PresetMode> presetNamed(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<OutputEncoding> encodingNamed(std::string_view name) {
+    if (name == "cp1251") {
+        return OutputEncoding::Cp1251;
+    }
+    if (name == "utf8") {
+        return OutputEncoding::Utf8;
+    }
+    if (name == "auto") {
+        return OutputEncoding::Auto;
+    }
+    return std::nullopt;
+}
+
 // A width is plain decimal digits: no sign, no blanks, at most the largest 32-bit count.
 std::optional<int> widthOf(std::string_view digits) {
     std::uint64_t value = 0;
@@ -124,13 +141,12 @@ Text textOfArgument(std::string_view argument) {
                                            static_cast<std::size_t>(unicode.size())));
 }
 
-QString pathOfArgument(std::string_view argument) {
-    return QFile::decodeName(QByteArray(argument.data(), static_cast<qsizetype>(argument.size())));
-}
-
-// Stdin and stdout are named "-" or left out; both become the empty path.
-QString streamPathOf(std::string_view argument) {
-    return argument == "-" ? QString() : pathOfArgument(argument);
+// Stdin and stdout are named "-" or left out; both become no path.
+std::optional<std::string> streamPathOf(std::string_view argument) {
+    if (argument == "-") {
+        return std::nullopt;
+    }
+    return std::string(argument);
 }
 
 // Applies one option with its value; the reason when the value is refused.
@@ -161,8 +177,22 @@ std::optional<UsageError> applyOption(OptionId id, std::string_view value, Comma
         line.tableSteps.emplace_back(SubstitutionStep{textOfArgument(value)});
         break;
     case OptionId::Table:
-        line.tableSteps.emplace_back(TableFileStep{pathOfArgument(value)});
+        line.tableSteps.emplace_back(TableFileStep{std::string(value)});
         break;
+    case OptionId::From:
+        line.tableSteps.emplace_back(ReadyTableStep{std::string(value)});
+        line.importOnly = true;
+        break;
+    case OptionId::ListTables:
+        line.action = CommandAction::ListTables;
+        break;
+    case OptionId::Encoding:
+        if (const auto encoding = encodingNamed(value)) {
+            line.encoding = *encoding;
+            break;
+        }
+        return UsageError{"unknown encoding " + quoted(value) +
+                          " for --encoding: use cp1251, utf8 or auto"};
     case OptionId::Width:
         if (const auto width = widthOf(value)) {
             line.width = *width;
@@ -171,10 +201,10 @@ std::optional<UsageError> applyOption(OptionId id, std::string_view value, Comma
         return UsageError{"bad width " + quoted(value) +
                           " for --width: use a whole number from 0 (0 for no cutting)"};
     case OptionId::SaveTable:
-        line.saveTablePath = pathOfArgument(value);
+        line.saveTablePath = std::string(value);
         break;
     case OptionId::Utf8:
-        line.utf8 = true;
+        line.encoding = OutputEncoding::Utf8;
         break;
     case OptionId::ImportOnly:
         line.importOnly = true;

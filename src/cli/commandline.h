@@ -3,8 +3,6 @@
 #include "core/presets.h"
 #include "core/text.h"
 
-#include <QString>
-
 #include <optional>
 #include <string>
 #include <variant>
@@ -22,23 +20,32 @@ struct LayoutStep {
 struct SubstitutionStep {
     Text text;
 };
+// A table file by its name as given, bytes of the file system.
 struct TableFileStep {
-    QString path;
+    std::string path;
 };
-using TableStep = std::variant<PresetStep, LayoutStep, SubstitutionStep, TableFileStep>;
+// A ready table by its name, from --from.
+struct ReadyTableStep {
+    std::string name;
+};
+using TableStep =
+    std::variant<PresetStep, LayoutStep, SubstitutionStep, TableFileStep, ReadyTableStep>;
 
-enum class CommandAction { Convert, ShowHelp, ShowVersion };
+enum class CommandAction { Convert, ShowHelp, ShowVersion, ListTables };
 
-// What one run of velmora-convert is asked to do. An empty path stands for the standard
-// input or output.
+// Auto writes UTF-8 to a terminal whose locale is UTF-8, Windows-1251 everywhere else.
+enum class OutputEncoding { Cp1251, Utf8, Auto };
+
+// What one run of velmora-convert is asked to do. Paths are the file system's bytes as
+// given; no input or output path stands for the standard input or output.
 struct CommandLine {
     CommandAction action = CommandAction::Convert;
     std::vector<TableStep> tableSteps;
-    QString inputPath;
-    QString outputPath;
-    std::optional<QString> saveTablePath;
+    std::optional<std::string> inputPath;
+    std::optional<std::string> outputPath;
+    std::optional<std::string> saveTablePath;
     int width = 0;
-    bool utf8 = false;
+    OutputEncoding encoding = OutputEncoding::Auto;
     bool importOnly = false;
 };
 
@@ -47,8 +54,8 @@ struct UsageError {
     std::string message;
 };
 
-// Reads the arguments after the program name. --help and --version win as soon as they
-// are met; options after them are not examined.
+// Reads the arguments after the program name. --help, --version and --list-tables win as
+// soon as they are met; options after them are not examined.
 [[nodiscard]] std::variant<CommandLine, UsageError>
 parseCommandLine(const std::vector<std::string>& arguments);
 

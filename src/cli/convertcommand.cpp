@@ -2,64 +2,38 @@
 
 #include "charset/charsetfile.h"
 #include "cli/blockconverter.h"
-#include "cli/filenames.h"
 #include "cli/inputfile.h"
 #include "cli/outputfile.h"
+#include "cli/tablesteps.h"
+#include "cli/terminalencoding.h"
 #include "cli/utf8text.h"
-#include "core/memorycontrols.h"
-#include "core/presets.h"
-#include "core/substitutiontable.h"
 
+#include <algorithm>
+#include <new>
 #include <optional>
-#include <type_traits>
+#include <stdexcept>
 
 namespace velmora {
 
 namespace {
 
+// The most output one step of the conversion makes before it is written: a byte whose slot
+// holds a long text can make far more of a block than the block itself.
+constexpr std::size_t OutputPerStep = std::size_t{1} << 20;
+
 CommandOutcome fileFailure(std::string message) {
     return {ExitStatus::FileFailure, std::move(message)};
 }
 
-std::optional<std::string> readTableFile(const QString& path, SubstitutionTable& table,
-                                         MemoryControls& cells) {
-    switch (readCharsetFile(path, table, cells)) {
-    case CharsetReadResult::Read:
-        return std::nullopt;
-    case CharsetReadResult::CannotOpen:
-        return "cannot open table " + quotedFileName(path);
-    case CharsetReadResult::ReadFailed:
-        return "cannot read table " + quotedFileName(path);
-    }
-    return std::nullopt;
-}
-
-// Changes the table and the cells as the window's command of the same name does.
-std::optional<std::string> applyStep(const TableStep& step, SubstitutionTable& table,
-                                     MemoryControls& cells) {
-    return std::visit(
-        [&](const auto& command) -> std::optional<std::string> {
-            using Step = std::decay_t<decltype(command)>;
-            if constexpr (std::is_same_v<Step, PresetStep>) {
-                applyPreset(table, cells, command.mode);
-            } else if constexpr (std::is_same_v<Step, LayoutStep>) {
-                applyLayoutPairs(table, cells, command.lowerCase);
-            } else if constexpr (std::is_same_v<Step, SubstitutionStep>) {
-                applySubstitutionString(table, cells, command.text);
-            } else {
-                return readTableFile(command.path, table, cells);
-            }
-            return std::nullopt;
-        },
-        step);
-}
-
-// Reads the input block by block and writes what the window shows for it as it goes.
+// Reads the input block by block and writes what the window shows for it as it goes, in
+// steps of at most about OutputPerStep bytes.
 std::optional<std::string> convertAll(InputFile& input, BlockConverter& converter,
                                       OutputFile& output, bool utf8) {
     const auto writeText = [&](const Text& text) {
         return utf8 ? output.write(utf8Of(text)) : output.write(text.view());
     };
+    const std::size_t bytesPerStep = std::max<std::size_t>(
+        1, OutputPerStep / std::max<std::size_t>(1, converter.longestResult()));
     std::string block;
     for (;;) {
         if (auto error = input.readBlock(block)) {
@@ -68,46 +42,65 @@ std::optional<std::string> convertAll(InputFile& input, BlockConverter& converte
         if (block.empty()) {
             return writeText(converter.finish());
         }
-        if (auto error = writeText(converter.convert(block))) {
-            return error;
+        const std::string_view bytes = block;
+        for (std::size_t start = 0; start < bytes.size(); start += bytesPerStep) {
+            if (auto error = writeText(converter.convert(bytes.substr(start, bytesPerStep)))) {
+                return error;
+            }
         }
     }
 }
 
-} // namespace
-
-CommandOutcome runConversion(const CommandLine& line) {
-    SubstitutionTable table;
-    MemoryControls cells;
-    applyPreset(table, cells, PresetMode::Simple);
-    for (const TableStep& step : line.tableSteps) {
-        if (auto error = applyStep(step, table, cells)) {
-            return fileFailure(std::move(*error));
-        }
+CommandOutcome runSteps(const CommandLine& line, const ReadyTables& readyTables) {
+    BuiltTable built;
+    if (auto failure = applyTableSteps(line.tableSteps, readyTables, built)) {
+        return {failure->badCommandLine ? ExitStatus::UsageFailure : ExitStatus::FileFailure,
+                std::move(failure->message)};
     }
-    BlockConverter converter(table, cells, line.width, line.importOnly);
+    BlockConverter converter(built.table, built.cells, line.width, line.importOnly);
 
     // Everything that can fail before the first byte is written is tried first: the input,
-    // the output and the saved table. An output file appears only once all went well.
+    // the output and the file for the table. The table is written last, once the output is
+    // complete, so that a failed run leaves an existing table as it was.
     InputFile input(line.inputPath);
-    OutputFile output(line.outputPath);
+    OutputFile output(line.outputPath, "output");
+    std::optional<OutputFile> savedTable;
     std::optional<std::string> error = input.open();
     if (!error) {
         error = output.open();
     }
-    if (!error && line.saveTablePath && !writeCharsetFile(*line.saveTablePath, table)) {
-        error = "cannot write table " + quotedFileName(*line.saveTablePath);
+    if (!error && line.saveTablePath) {
+        error = savedTable.emplace(*line.saveTablePath, "table").open();
     }
     if (!error) {
-        error = convertAll(input, converter, output, line.utf8);
+        error =
+            convertAll(input, converter, output, writesUtf8(line.encoding, output.isTerminal()));
     }
     if (!error) {
         error = output.finish();
+    }
+    if (!error && savedTable) {
+        error = savedTable->write(charsetFileBytes(built.table));
+    }
+    if (!error && savedTable) {
+        error = savedTable->finish();
     }
     if (error) {
         return fileFailure(std::move(*error));
     }
     return {};
+}
+
+} // namespace
+
+CommandOutcome runConversion(const CommandLine& line, const ReadyTables& readyTables) {
+    try {
+        return runSteps(line, readyTables);
+    } catch (const std::bad_alloc&) {
+        return fileFailure("out of memory");
+    } catch (const std::length_error&) {
+        return fileFailure("out of memory");
+    }
 }
 
 } // namespace velmora

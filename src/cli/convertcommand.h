@@ -1,12 +1,14 @@
 #pragma once
 
 #include "cli/commandline.h"
+#include "cli/readytables.h"
 
 #include <string>
 
 namespace velmora {
 
-// Exit statuses: 0 success, 1 a file that cannot be read or written, 2 a bad command line.
+// Exit statuses: 0 success, 1 a file that cannot be read or written (or memory that runs
+// out), 2 a bad command line.
 namespace ExitStatus {
 inline constexpr int Success = 0;
 inline constexpr int FileFailure = 1;
@@ -20,8 +22,9 @@ struct CommandOutcome {
 };
 
 // Builds the table as the window would from the steps, imports the input as a dropped file,
-// converts it and writes the output and the saved table. On a failure no output file is
-// left behind; the standard output gets nothing unless reading the input fails midway.
-[[nodiscard]] CommandOutcome runConversion(const CommandLine& line);
+// converts it and writes the output, then the saved table. On a failure no regular file is
+// left half-written or replaced, and the saved table is not written; what was already
+// written to a stream or a device stays written.
+[[nodiscard]] CommandOutcome runConversion(const CommandLine& line, const ReadyTables& readyTables);
 
 } // namespace velmora

@@ -1,8 +1,12 @@
 #include "cli/inputfile.h"
 
-#include "cli/filenames.h"
+#include "cli/messagetext.h"
 
-#include <cstdio>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora {
 
@@ -10,36 +14,51 @@ namespace {
 
 // Large enough for few system calls, small enough to stay in the processor's caches
 // while it passes from reading through the conversion to writing.
-constexpr qint64 BlockSize = qint64{1} << 20;
+constexpr std::size_t BlockSize = std::size_t{1} << 20;
 
 } // namespace
 
-InputFile::InputFile(const QString& path) : path_(path), file_(path) {}
+InputFile::~InputFile() {
+    if (path_ && descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
+}
 
-std::string InputFile::failure(const char* action) const {
-    const std::string name = path_.isEmpty() ? "standard input" : "input " + quotedFileName(path_);
-    return std::string(action) + " " + name + ": " + file_.errorString().toStdString();
+std::string InputFile::failure(const char* action, int error) const {
+    const std::string name = path_ ? "input " + quotedForMessage(*path_) : "standard input";
+    return std::string(action) + " " + name + ": " + systemErrorText(error);
 }
 
 std::optional<std::string> InputFile::open() {
-    constexpr auto mode = QIODevice::ReadOnly | QIODevice::Unbuffered;
-    const bool opened =
-        path_.isEmpty() ? file_.open(stdin, mode, QFileDevice::DontCloseHandle) : file_.open(mode);
-    if (!opened) {
-        return failure("cannot open");
+    if (!path_) {
+        descriptor_ = STDIN_FILENO;
+        return std::nullopt;
+    }
+    descriptor_ = ::open(path_->c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (descriptor_ < 0) {
+        return failure("cannot open", errno);
+    }
+    // A folder opens for reading; it is refused here rather than at the first read.
+    struct stat status {};
+    if (::fstat(descriptor_, &status) == 0 && S_ISDIR(status.st_mode)) {
+        return failure("cannot open", EISDIR);
     }
     return std::nullopt;
 }
 
 std::optional<std::string> InputFile::readBlock(std::string& block) {
-    block.resize(static_cast<std::size_t>(BlockSize));
-    const qint64 count = file_.read(block.data(), BlockSize);
-    if (count < 0) {
-        block.clear();
-        return failure("cannot read");
+    block.resize(BlockSize);
+    for (;;) {
+        const ssize_t count = ::read(descriptor_, block.data(), block.size());
+        if (count >= 0) {
+            block.resize(static_cast<std::size_t>(count));
+            return std::nullopt;
+        }
+        if (errno != EINTR) {
+            block.clear();
+            return failure("cannot read", errno);
+        }
     }
-    block.resize(static_cast<std::size_t>(count));
-    return std::nullopt;
 }
 
 } // namespace velmora

@@ -1,28 +1,40 @@
 #include "cli/linecutter.h"
 
-#include "core/textprimitives.h"
-
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace velmora {
 
 Text LineCutter::cut(Text part) {
-    if (width_ == 0) {
+    if (width_ == 0 || part.empty()) {
         return part;
     }
-    const Text pending = std::move(rest_) + part;
+    const std::string_view bytes = part.view();
     const auto width = static_cast<std::size_t>(width_);
-    const std::size_t complete = pending.size() / width * width;
-    rest_ = Text::fromTrustedBytes(pending.bytes().substr(complete));
-    // chunkLines of the text is chunkLines of its first whole pieces, then of the rest.
-    return chunkLines(Text::fromTrustedBytes(pending.bytes().substr(0, complete)), width_);
+    std::string result;
+    result.reserve(bytes.size() + 2 * (bytes.size() / width + 1));
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t length = std::min(width - column_, bytes.size() - start);
+        result.append(bytes.substr(start, length));
+        start += length;
+        column_ += length;
+        if (column_ == width) {
+            result += "\r\n";
+            column_ = 0;
+        }
+    }
+    return Text::fromTrustedBytes(std::move(result));
 }
 
 Text LineCutter::finish() {
-    const Text last = width_ == 0 ? Text() : chunkLines(rest_, width_);
-    rest_ = Text();
-    return last;
+    if (column_ == 0) {
+        return Text();
+    }
+    column_ = 0;
+    return Text::fromTrustedBytes("\r\n");
 }
 
 } // namespace velmora

@@ -6,14 +6,21 @@ std::string_view usageText() {
     return R"(Usage: velmora-convert [OPTIONS] [FILE]
 Converts FILE, or the standard input when FILE is absent or "-", byte by byte through
 Velmora's substitution table, and writes what the Velmora window shows in its output
-area once the file is dropped on it. The output is Windows-1251 unless --utf8 is given.
+area once the file is dropped on it.
+
+  velmora-convert --from koi8-r letter.txt    decodes a KOI8-R letter once
 
 The table starts as the Simple preset leaves it. These options change it, in the order
 given, as the window's commands of the same kind do:
   --preset NAME         simple, strip-controls or strip-controls-keep-breaks
   --layout CASE         upper (QWERTY/ЯВЕРТЫ) or lower (qwerty/яверты)
   --substitution TEXT   slots 0 and 1 get the first character of TEXT, slot k the k-th
-  --table FILE          merges a .charset file into the table, as "Открыть набор..."
+  --table FILE|NAME     merges a .charset file into the table, as "Открыть набор...";
+                        a NAME without a folder that is no file here is a ready table
+  --from NAME           merges the ready table NAME and writes the text as the
+                        window's input area shows the dropped file: decoded once
+                        (--import-only)
+  --list-tables         lists the ready tables and what each is for
 
 Other options:
   --width N             cuts the output into lines of N characters (0, the default,
@@ -21,21 +28,28 @@ Other options:
   --import-only         writes the text as the window's input area shows it after the
                         drop (the bytes through the cells only), without the conversion;
                         --width does not apply
-  --utf8                writes UTF-8 instead of Windows-1251
+  --encoding ENCODING   cp1251, utf8 or auto (the default): auto writes UTF-8 to a
+                        terminal with a UTF-8 locale and Windows-1251 to files and pipes
+  --utf8                the same as --encoding utf8
   -o, --output FILE     writes to FILE instead of the standard output
   --save-table FILE     writes the resulting table to FILE, used as given (no
-                        ".charset" is added)
+                        ".charset" is added), once the output is written
   -h, --help            shows this text
-  --version             shows the version
+  --version             shows the version and the licence
 
 A value may follow its option as the next argument or after "=". Exit status: 0 on
-success, 1 when a file cannot be read or written, 2 for a bad command line. On a failure
-the file of -o is left as it was, and no half-written file remains.
+success, 1 when a file cannot be read or written or memory runs out, 2 for a bad command
+line. On a failure the file of -o and the table file are left as they were, and no
+half-written file remains. A FIFO, a device or /dev/stdout as FILE is written in place.
 )";
 }
 
 std::string_view versionText() {
-    return "velmora-convert " VELMORA_VERSION "\n";
+    return "velmora-convert (Velmora) " VELMORA_VERSION R"(
+License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.
+)";
 }
 
 } // namespace velmora

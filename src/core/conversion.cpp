@@ -2,6 +2,7 @@
 
 #include "core/controlids.h"
 #include "core/textprimitives.h"
+#include "core/texttoolarge.h"
 
 #include <algorithm>
 #include <array>
@@ -82,12 +83,25 @@ std::string joinPieces(std::string_view input, const std::array<std::string_view
     return result;
 }
 
+std::array<std::string_view, 256> slotPieces(const SubstitutionTable& table) {
+    // No Text holds byte 0, so slot 0 is never looked up. One character in its place lets a
+    // table of one-character slots go straight to the byte map, with no pass to measure.
+    std::array<std::string_view, 256> slots{};
+    slots[0] = "?";
+    for (std::size_t code = 1; code < slots.size(); ++code) {
+        slots[code] = table.slot(code).view();
+    }
+    return slots;
+}
+
 } // namespace
 
-Text substituteBytes(std::string_view input, const std::array<std::string_view, 256>& pieces) {
+Text substituteBytes(std::string_view input, const std::array<std::string_view, 256>& pieces,
+                     std::size_t maxSize) {
     const PieceLayout layout = layoutOf(pieces);
     // The pieces are Texts, which hold no byte 0: neither does the result.
     if (everyPieceOneCharacter(layout)) {
+        requireSizeWithin(input.size(), maxSize);
         return Text::fromTrustedBytes(mapEachByte(input, layout));
     }
     // How often each byte occurs gives the result's size and whether the byte map serves;
@@ -99,8 +113,13 @@ Text substituteBytes(std::string_view input, const std::array<std::string_view, 
     std::size_t resultSize = 0;
     bool everyUsedPieceOneCharacter = true;
     for (std::size_t code = 0; code < occurrences.size(); ++code) {
-        resultSize += occurrences[code] * layout.lengths[code];
-        everyUsedPieceOneCharacter &= occurrences[code] == 0 || layout.lengths[code] == 1;
+        const std::size_t length = layout.lengths[code];
+        // Compared before it is added, so that the sum cannot wrap around.
+        if (length != 0 && occurrences[code] > (maxSize - resultSize) / length) {
+            throw TextTooLarge();
+        }
+        resultSize += occurrences[code] * length;
+        everyUsedPieceOneCharacter &= occurrences[code] == 0 || length == 1;
     }
     return Text::fromTrustedBytes(everyUsedPieceOneCharacter
                                       ? mapEachByte(input, layout)
@@ -108,14 +127,7 @@ Text substituteBytes(std::string_view input, const std::array<std::string_view, 
 }
 
 Text convertText(const Text& input, const SubstitutionTable& table, int width) {
-    // No Text holds byte 0, so slot 0 is never looked up. One character in its place lets a
-    // table of one-character slots go straight to the byte map, with no pass to measure.
-    std::array<std::string_view, 256> slots{};
-    slots[0] = "?";
-    for (std::size_t code = 1; code < slots.size(); ++code) {
-        slots[code] = table.slot(code).view();
-    }
-    Text joined = substituteBytes(input.view(), slots);
+    Text joined = substituteBytes(input.view(), slotPieces(table));
     // Returned by name, not through ?:, which would copy the whole text.
     if (width == 0) {
         return joined;
@@ -123,16 +135,25 @@ Text convertText(const Text& input, const SubstitutionTable& table, int width) {
     return chunkLines(joined, width);
 }
 
-void convertText(const SubstitutionTable& table, Controls& controls) {
-    const Text input = controls.controlText(ControlId::InputArea);
-    const Text joined = convertText(input, table, 0);
-    const int width = controls.sliderPosition();
-    // Handed over as it is, not through ?:, which would copy the whole text.
+Text shownConversion(const Text& input, const SubstitutionTable& table, int width) {
+    Text joined = substituteBytes(input.view(), slotPieces(table), MaxShownTextSize);
     if (width == 0) {
-        controls.setControlText(ControlId::OutputArea, joined);
-        return;
+        return joined;
     }
-    controls.setControlText(ControlId::OutputArea, chunkLines(joined, width));
+    requireSizeWithin(chunkedSize(joined.size(), width), MaxShownTextSize);
+    return chunkLines(joined, width);
+}
+
+void convertText(const SubstitutionTable& table, Controls& controls) {
+    const Text output = shownConversion(controls.controlText(ControlId::InputArea), table,
+                                        controls.sliderPosition());
+    controls.setControlText(ControlId::OutputArea, output);
+}
+
+void showInputText(const Text& input, const SubstitutionTable& table, Controls& controls) {
+    const Text output = shownConversion(input, table, controls.sliderPosition());
+    controls.setControlText(ControlId::InputArea, input);
+    controls.setControlText(ControlId::OutputArea, output);
 }
 
 } // namespace velmora

@@ -160,11 +160,15 @@ Text padLeft(const Text& text, std::int32_t width, char fill) {
     return Text::fromTrustedBytes(std::string(target - text.size(), fill) + text.bytes());
 }
 
+std::size_t chunkedSize(std::size_t size, std::int32_t n) {
+    const std::size_t pieceLength = n < 1 ? 1 : static_cast<std::size_t>(n);
+    return size + 2 * ((size + pieceLength - 1) / pieceLength);
+}
+
 Text chunkLines(const Text& text, std::int32_t n) {
     const std::size_t pieceLength = n < 1 ? 1 : static_cast<std::size_t>(n);
     const std::string_view bytes = text.view();
-    const std::size_t pieces = (bytes.size() + pieceLength - 1) / pieceLength;
-    std::string result(bytes.size() + 2 * pieces, '\0');
+    std::string result(chunkedSize(bytes.size(), n), '\0');
     char* out = result.data();
     for (std::size_t start = 0; start < bytes.size(); start += pieceLength) {
         const std::size_t length = std::min(pieceLength, bytes.size() - start);

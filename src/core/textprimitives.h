@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace velmora {
@@ -33,5 +34,7 @@ namespace velmora {
 [[nodiscard]] Text padLeft(const Text& text, std::int32_t width, char fill);
 // `text` cut into pieces of `n` characters, each followed by CR LF; `n` is at least 1.
 [[nodiscard]] Text chunkLines(const Text& text, std::int32_t n);
+// The length of chunkLines of a text of `size` characters, worked out without building it.
+[[nodiscard]] std::size_t chunkedSize(std::size_t size, std::int32_t n);
 
 } // namespace velmora

@@ -115,7 +115,7 @@ std::u32string keyOf(const Sample& sample) {
     return key;
 }
 
-// Every mix-up of two different code pages; the layout tables only as Windows-1251 text.
+// Every mix-up of two different code pages but the layout tables.
 std::vector<Mixup> singleMixups() {
     std::vector<Mixup> mixups;
     for (const CodePage written : MixupCodePages) {
@@ -136,9 +136,11 @@ struct Found {
     std::size_t order = 0;
 };
 
+// Every chain that can be undone on a sample, each restoring it differently: the identity,
+// one mix-up, a layout table, and two mix-ups where the first one's result is new.
 class Search {
 public:
-    Search(const LanguageModel& model, std::vector<Found>& found) : model_(model), found_(found) {}
+    explicit Search(std::vector<Found>& found) : found_(found) {}
 
     void run(Reading reading, const Sample& input) {
         add(MixupChain(), reading, input);
@@ -178,7 +180,6 @@ private:
         return true;
     }
 
-    const LanguageModel& model_;
     std::vector<Found>& found_;
     std::unordered_set<std::u32string> seen_;
 };
@@ -234,7 +235,7 @@ std::vector<Candidate> MixupGuesser::rank(const std::vector<Reader>& readers,
                                           std::size_t count) const {
     std::vector<Found> found;
     for (const Reader& reader : readers) {
-        Search(model_, found).run(reader.reading, sampleOf(reader.sample, reader.cut));
+        Search(found).run(reader.reading, sampleOf(reader.sample, reader.cut));
     }
     for (Found& candidate : found) {
         candidate.cost = costOf(model_, candidate, PrefixLength);

@@ -2,13 +2,14 @@
 
 #include "core/controlids.h"
 #include "core/conversion.h"
+#include "core/regularfile.h"
+#include "core/texttoolarge.h"
 
 #include <QFile>
 
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <new>
 #include <string>
 
 namespace velmora {
@@ -47,12 +48,13 @@ bool isImportableSize(qint64 size) {
 
 } // namespace
 
-Text importBytes(std::string_view bytes, const std::array<Text, 256>& cellTexts) {
+Text importBytes(std::string_view bytes, const std::array<Text, 256>& cellTexts,
+                 std::size_t maxSize) {
     std::array<std::string_view, 256> pieces{};
     for (std::size_t code = 0; code < pieces.size(); ++code) {
         pieces[code] = pieceOf(code, cellTexts);
     }
-    return substituteBytes(bytes, pieces);
+    return substituteBytes(bytes, pieces, maxSize);
 }
 
 std::array<Text, 256> cellTextsOf(const Controls& cells) {
@@ -68,13 +70,14 @@ std::optional<Text> readImportText(QIODevice& file, const std::array<Text, 256>&
     if (!isImportableSize(size)) {
         return std::nullopt;
     }
+    requireSizeWithin(static_cast<std::size_t>(size), MaxShownTextSize);
     const auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
     // Only the bytes the read delivers count: a file that shrank is never padded.
     const std::size_t delivered = readUpTo(file, buffer.get(), size);
     if (delivered == 0) {
         return std::nullopt;
     }
-    return importBytes(std::string_view(buffer.get(), delivered), cellTexts);
+    return importBytes(std::string_view(buffer.get(), delivered), cellTexts, MaxShownTextSize);
 }
 
 void importDroppedFile(const QStringList& paths, const SubstitutionTable& table,
@@ -83,22 +86,20 @@ void importDroppedFile(const QStringList& paths, const SubstitutionTable& table,
     if (paths.isEmpty()) {
         return;
     }
-    QFile file(paths.first());
-    if (!file.open(QIODevice::ReadOnly)) {
+    const int descriptor =
+        openRegularFileForReading(QFile::encodeName(paths.first()).toStdString());
+    QFile file;
+    if (descriptor < 0 ||
+        !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         return;
     }
-    std::optional<Text> newInput;
-    try {
-        newInput = readImportText(file, cellTextsOf(controls));
-    } catch (const std::bad_alloc&) {
-        // Too large to hold in memory: left alone like a file that cannot be opened.
-        return;
-    }
-    if (newInput) {
-        controls.setControlText(ControlId::InputArea, *newInput);
-    }
+    const std::optional<Text> newInput = readImportText(file, cellTextsOf(controls));
     file.close();
-    convertText(table, controls);
+    if (newInput) {
+        showInputText(*newInput, table, controls);
+    } else {
+        convertText(table, controls);
+    }
 }
 
 } // namespace velmora

@@ -4,6 +4,7 @@
 #include "core/conversion.h"
 #include "core/cp1251.h"
 #include "core/textprimitives.h"
+#include "core/texttoolarge.h"
 
 #include <cstdint>
 #include <optional>
@@ -33,8 +34,8 @@ void splitInputLines(const SubstitutionTable& table, Controls& controls, SplitDi
         dialogs.showMessage(QStringLiteral("Ошибка ввода"), refusalText(answer));
         return;
     }
-    controls.setControlText(ControlId::InputArea, chunkLines(text, *length));
-    convertText(table, controls);
+    requireSizeWithin(chunkedSize(text.size(), *length), MaxShownTextSize);
+    showInputText(chunkLines(text, *length), table, controls);
 }
 
 } // namespace velmora

@@ -17,7 +17,9 @@ public:
     virtual void showMessage(const QString& title, const QString& text) = 0;
 };
 
-// Asks for a line length and cuts the input area into lines of it, then converts.
+// Asks for a line length and cuts the input area into lines of it, then converts. When the
+// texts cannot be built (std::bad_alloc, TextTooLarge) the exception leaves both text areas as
+// they were.
 void splitInputLines(const SubstitutionTable& table, Controls& controls, SplitDialogs& dialogs);
 
 } // namespace velmora

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -158,6 +159,32 @@ void EventLoop::runPass(const LoopEvent& item) {
     if (keyboard_->sampleEscape()) {
         quitRequested_ = true;
     }
+    // An item whose texts cannot be held fails as a whole: the table and the cells go back to
+    // how the pass found them, and the text areas were never changed, since every text is built
+    // before it is shown.
+    std::optional<SubstitutionTable> before;
+    try {
+        before = table_;
+        carryOut(item);
+    } catch (const std::bad_alloc&) {
+        if (before) {
+            restoreTable(*before);
+        }
+        charsetDialogs_.showMessage(QStringLiteral("Ошибка"),
+                                    QStringLiteral("Недостаточно памяти"));
+    }
+}
+
+void EventLoop::restoreTable(SubstitutionTable& before) {
+    for (std::size_t index = 0; index < SubstitutionTable::SlotCount; ++index) {
+        if (table_.slot(index) != before.slot(index)) {
+            window_.setControlText(static_cast<int>(index), before.slot(index));
+        }
+    }
+    table_ = std::move(before);
+}
+
+void EventLoop::carryOut(const LoopEvent& item) {
     if (item.kind == EventKind::DropEvent) {
         importDroppedFile(item.paths, table_, window_);
     }

@@ -43,6 +43,8 @@ private:
     void enqueue(LoopEvent event);
     void runOldestQueued();
     void runPass(const LoopEvent& item);
+    void carryOut(const LoopEvent& item);
+    void restoreTable(SubstitutionTable& before);
     void dispatch(const LoopEvent& item);
     void runCommand(CommandId command);
     void applyEditAction(EditAction action);

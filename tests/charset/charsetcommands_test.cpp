@@ -4,9 +4,12 @@
 #include "core/memorycontrols.h"
 #include "core/presets.h"
 #include "support/cellchecks.h"
+#include "support/fifo.h"
 #include "support/scripteddialogs.h"
+#include "support/textprinter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -157,8 +160,40 @@ TEST_F(CharsetCommandsTest, SavedSetOpensIntoAnotherTable) {
     openSet(opened, openedCells, dialogs);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(opened.slot(65), Text("\xC0\xC1"));
-    EXPECT_EQ(opened.slot(32), Text());
+    EXPECT_EQ(opened.slot(32), Text(" "));
     EXPECT_EQ(firstCellNotMirroringSlot(opened, openedCells), -1);
+}
+
+// Every preset's table comes back whole: the slots that hold a space keep it.
+TEST_F(CharsetCommandsTest, PresetTablesComeBackWhole) {
+    for (const PresetMode mode :
+         {PresetMode::Simple, PresetMode::StripControls, PresetMode::StripControlsKeepBreaks}) {
+        applyPreset(table, cells, mode);
+        dialogs.fileNames = {pathOf(QStringLiteral("preset")),
+                             pathOf(QStringLiteral("preset.charset"))};
+        saveSet(table, dialogs);
+
+        SubstitutionTable opened;
+        MemoryControls openedCells;
+        openSet(opened, openedCells, dialogs);
+        EXPECT_TRUE(dialogs.messages.empty());
+        for (std::size_t i = 0; i < SubstitutionTable::SlotCount; ++i) {
+            EXPECT_EQ(opened.slot(i), table.slot(i))
+                << "preset " << static_cast<int>(mode) << ", slot " << i;
+        }
+        EXPECT_EQ(firstCellNotMirroringSlot(opened, openedCells), -1);
+    }
+}
+
+// A FIFO would block the open until a writer comes: it is refused like a missing file.
+TEST_F(CharsetCommandsTest, OpeningAFifoShowsTheReadingMessage) {
+    const QString fifo = pathOf(QStringLiteral("fifo.charset"));
+    const Fifo made(QFile::encodeName(fifo).toStdString());
+    ASSERT_TRUE(made.made());
+    dialogs.fileNames = {fifo};
+    openSet(table, cells, dialogs);
+    expectOneError(QStringLiteral("Ошибка чтения\n") + fifo);
+    expectTableAndCellsUntouched();
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <initializer_list>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -183,6 +184,31 @@ TEST_F(CharsetFileTest, SlotIsSetBeforeItsCell) {
     EXPECT_EQ(orderedCells.controlText(255), Text("\xFF\xFF"));
 }
 
+// Cells that run out of memory once `writesLeft` more writes have gone through.
+class CellsThatRunOut : public MemoryControls {
+public:
+    void setControlText(int id, const Text& text) override {
+        if (writesLeft == 0) {
+            writesLeft = -1;
+            throw std::bad_alloc();
+        }
+        --writesLeft;
+        MemoryControls::setControlText(id, text);
+    }
+
+    int writesLeft = -1;
+};
+
+TEST_F(CharsetFileTest, MemoryRunningOutHalfWayAppliesNothing) {
+    CellsThatRunOut runningOut;
+    applyPreset(table, runningOut, PresetMode::Simple);
+    const SubstitutionTable before = table;
+    runningOut.writesLeft = 1;
+    EXPECT_THROW(applyCharsetBytes("065=Z\r\n066=Y\r\n"sv, table, runningOut), std::bad_alloc);
+    EXPECT_EQ(table, before);
+    EXPECT_EQ(firstCellNotMirroringSlot(table, runningOut), -1);
+}
+
 TEST_F(CharsetFileTest, MultiMegabyteLineIsReadWhole) {
     const std::string entry(8 * 1024 * 1024, 'x');
     applyCharsetBytes("065=" + entry + "\r\n066=Y", table, cells);
@@ -208,13 +234,19 @@ struct RoundTripCase {
     const char* readBack;
 };
 
-TEST_F(CharsetFileTest, RoundTripKeepsSlotsButTrimsSpacesAndEscapesLoneBreaks) {
+TEST_F(CharsetFileTest, RoundTripKeepsSlotsButTrimsSpacesAroundTextAndEscapesLoneBreaks) {
     const std::vector<RoundTripCase> cases{
-        {9, "\t", "\t"},        {10, "\n", "\n"},
-        {13, "\r", "\r"},       {32, " ", ""},
-        {33, "  x y  ", "x y"}, {34, "a=b\tc", "a=b\tc"},
-        {65, "\n", "[10]"},     {66, "\r", "[13]"},
-        {67, "[10]", "[10]"},   {192, "\xC0\xFF", "\xC0\xFF"},
+        {9, "\t", "\t"},
+        {10, "\n", "\n"},
+        {13, "\r", "\r"},
+        {32, " ", " "},
+        {31, "   ", "   "},
+        {33, "  x y  ", "x y"},
+        {34, "a=b\tc", "a=b\tc"},
+        {65, "\n", "[10]"},
+        {66, "\r", "[13]"},
+        {67, "[10]", "[10]"},
+        {192, "\xC0\xFF", "\xC0\xFF"},
         {255, "", ""},
     };
     for (const auto& c : cases) {

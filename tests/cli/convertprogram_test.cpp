@@ -1,3 +1,5 @@
+#include "cli/programrun.h"
+
 #include "charset/charsetfile.h"
 #include "core/conversion.h"
 #include "core/memorycontrols.h"
@@ -5,35 +7,78 @@
 #include "core/substitutiontable.h"
 #include "reshape/droppedfileimport.h"
 
+#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <string>
+#include <vector>
+
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace velmora;
 
 namespace {
 
-struct ProgramRun {
-    int exitCode = -1;
-    QByteArray output;
-    QByteArray errors;
-};
+// "Привет" in KOI8-R, in Windows-1251 and in UTF-8.
+const QByteArray Koi8rGreeting("\xF0\xD2\xC9\xD7\xC5\xD4");
+const QByteArray Cp1251Greeting("\xCF\xF0\xE8\xE2\xE5\xF2");
+const QByteArray Utf8Greeting("Привет");
 
-ProgramRun runProgram(const QStringList& arguments, const QByteArray& standardInput = {}) {
-    QProcess process;
-    process.start(QStringLiteral(VELMORA_CONVERT_PATH), arguments);
-    if (!process.waitForStarted()) {
+// The program run on a pseudo-terminal as its standard output, with `environment` only:
+// what the terminal receives.
+ProgramRun runOnTerminal(const QStringList& arguments, const QStringList& environment) {
+    // Everything the child needs is made before the fork.
+    std::vector<std::string> strings{VELMORA_CONVERT_PATH};
+    for (const QString& argument : arguments) {
+        strings.push_back(argument.toStdString());
+    }
+    std::vector<std::string> variables;
+    for (const QString& variable : environment) {
+        variables.push_back(variable.toStdString());
+    }
+    std::vector<char*> argv;
+    for (std::string& string : strings) {
+        argv.push_back(string.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& variable : variables) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child < 0) {
         return {};
     }
-    process.write(standardInput);
-    process.closeWriteChannel();
-    process.waitForFinished();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
+    if (child == 0) {
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    ProgramRun run;
+    char buffer[4096];
+    // Reading ends with an error (EIO) once the child has closed the terminal.
+    for (ssize_t count; (count = read(terminal, buffer, sizeof buffer)) != 0;) {
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            break;
+        }
+        run.output.append(buffer, count);
+    }
+    close(terminal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
 QByteArray bytesOf(const Text& text) {
@@ -133,22 +178,6 @@ private slots:
         writeFile(QStringLiteral("input.txt"), "AB\r\n");
     }
 
-    // The program prints what the library's import and conversion give for the same bytes
-    // with the same table and width.
-    void matchesImportThenConvert() {
-        QRandomGenerator random(20240601);
-        for (int round = 0; round < 40; ++round) {
-            writeRandomTable(random);
-            const int width = random.bounded(3) == 0 ? 0 : random.bounded(1, 120);
-            const bool stripControls = random.bounded(2) == 0;
-            compareWithLibrary({}, randomFileBytes(random, 0, 3000), round % 2 == 0, stripControls,
-                               width);
-            if (QTest::currentTestFailed()) {
-                return;
-            }
-        }
-    }
-
     // Inputs of several blocks, with lines that end inside a block or span several.
     void matchesAcrossBlocks_data() {
         QTest::addColumn<int>("width");
@@ -167,49 +196,19 @@ private slots:
         compareWithLibrary({}, randomFileBytes(random, 5 << 19, 5 << 19), fromFile, false, width);
     }
 
+    // What reaches the program from outside: the input from a file or the standard input,
+    // and a table from a file. The rest of the conversion is tested in the process.
     void options_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("zero byte as cell 0, breaks kept")
             << QStringList{} << QByteArray("A\0\r\nB\xFF", 6) << QByteArray("A{0}\r\nB\xFF");
-        QTest::newRow("empty input") << QStringList{"--width", "5"} << QByteArray() << QByteArray();
         QTest::newRow("stdin as -") << QStringList{"-"} << QByteArray("xyz") << QByteArray("xyz");
         QTest::newRow("file argument")
             << QStringList{"%DIR%/input.txt"} << QByteArray("ignored") << QByteArray("AB\r\n");
         QTest::newRow("file after --")
             << QStringList{"--", "%DIR%/input.txt"} << QByteArray() << QByteArray("AB\r\n");
-        QTest::newRow("width cuts the output") << QStringList{"--width", "2"} << QByteArray("ABCDE")
-                                               << QByteArray("AB\r\nCD\r\nE\r\n");
-        QTest::newRow("width above the slider's 80")
-            << QStringList{"--width=81"} << QByteArray(82, 'x')
-            << QByteArray(81, 'x') + "\r\nx\r\n";
-        QTest::newRow("width 0 does not cut")
-            << QStringList{"--width", "0"} << QByteArray("ABC") << QByteArray("ABC");
-        QTest::newRow("strip-controls") << QStringList{"--preset", "strip-controls"}
-                                        << QByteArray("A\r\nB\t") << QByteArray("A  B ");
-        QTest::newRow("strip-controls-keep-breaks")
-            << QStringList{"--preset", "strip-controls-keep-breaks"} << QByteArray("A\t\x01\r\nB")
-            << QByteArray("A\t \r\nB");
-        QTest::newRow("layout after stripping gives controls back")
-            << QStringList{"--preset", "strip-controls", "--layout", "upper"} << QByteArray("a\x01")
-            << QByteArray("\xC0\x01");
-        QTest::newRow("stripping after layout keeps the letters")
-            << QStringList{"--layout", "upper", "--preset", "strip-controls"} << QByteArray("a\x01")
-            << QByteArray("\xC0 ");
-        QTest::newRow("layout lower") << QStringList{"--layout=lower"} << QByteArray("qA")
-                                      << QByteArray("\xFF"
-                                                    "A");
-        QTest::newRow("a zero byte passes the table twice")
-            << QStringList{"--layout", "upper"} << QByteArray("\0", 1) << QByteArray("\xD8");
-        QTest::newRow("import-only stops after the cells")
-            << QStringList{"--layout", "upper", "--import-only", "--width", "1"}
-            << QByteArray("\0q", 2) << QByteArray("{\xDF");
-        QTest::newRow("substitution from UTF-8, cell 0 included")
-            << QStringList{"--substitution", "ЖЗ"} << QByteArray("\0\x01\x02\x03", 4)
-            << QByteArray("\xC6\xC6\xC7\x03");
-        QTest::newRow("substitution character Windows-1251 lacks")
-            << QStringList{"--substitution", "✓"} << QByteArray("\x01") << QByteArray("?");
         QTest::newRow("table merged")
             << QStringList{"--table", "%DIR%/z.charset"} << QByteArray("AB") << QByteArray("ZB");
         QTest::newRow("preset after table")
@@ -225,6 +224,73 @@ private slots:
         QFETCH(QByteArray, expected);
         const ProgramRun run = runProgram(withFolder(arguments), input);
         QCOMPARE(run.errors, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.output, expected);
+    }
+
+    // Each ready table of the build, by name, and what it is for.
+    void listTables() {
+        const ProgramRun run = runProgram({QStringLiteral("--list-tables")});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, QByteArray());
+        const QStringList names =
+            QDir(QStringLiteral(VELMORA_TABLES_DIR)).entryList({QStringLiteral("*.charset")});
+        const QList<QByteArray> lines = run.output.trimmed().split('\n');
+        QCOMPARE(lines.size(), names.size());
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QByteArray name = names[i].chopped(8).toUtf8();
+            QVERIFY2(lines[i].startsWith(name + ' ') && lines[i].size() > name.size() + 10,
+                     lines[i].constData());
+        }
+    }
+
+    void readyTables_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("--from decodes once") << QStringList{"--from", "koi8-r"} << Cp1251Greeting;
+        QTest::newRow("--from with UTF-8")
+            << QStringList{"--from", "KOI8-R", "--encoding", "utf8"} << Utf8Greeting;
+        QTest::newRow("--utf8 is --encoding utf8")
+            << QStringList{"--from", "koi8-r", "--utf8"} << Utf8Greeting;
+        QTest::newRow("--table by name, import only")
+            << QStringList{"--table", "koi8-r.charset", "--import-only"} << Cp1251Greeting;
+        // Converted a second time the letters go through the table once more.
+        QTest::newRow("--table by name, twice through")
+            << QStringList{"--table=koi8-r"} << QByteArray("\xEE\xCF\xD5\xC1\xC5\xD0");
+        QTest::newRow("auto to a pipe is Windows-1251")
+            << QStringList{"--from", "koi8-r", "--encoding", "auto"} << Cp1251Greeting;
+    }
+
+    void readyTables() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, expected);
+        const ProgramRun run = runProgram(arguments, Koi8rGreeting);
+        QCOMPARE(run.errors, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.output, expected);
+    }
+
+    void encodingOnATerminal_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("auto, UTF-8 locale")
+            << QStringList{} << QStringList{"LANG=C.UTF-8"} << Utf8Greeting;
+        QTest::newRow("auto, LC_ALL wins")
+            << QStringList{} << QStringList{"LANG=C", "LC_ALL=ru_RU.UTF-8"} << Utf8Greeting;
+        QTest::newRow("auto, C locale") << QStringList{} << QStringList{"LANG=C"} << Cp1251Greeting;
+        QTest::newRow("auto, no locale") << QStringList{} << QStringList{} << Cp1251Greeting;
+        QTest::newRow("cp1251 asked for")
+            << QStringList{"--encoding", "cp1251"} << QStringList{"LANG=C.UTF-8"} << Cp1251Greeting;
+    }
+
+    void encodingOnATerminal() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        QFETCH(QByteArray, expected);
+        const QString input = writeFile(QStringLiteral("koi8r.txt"), Koi8rGreeting);
+        const ProgramRun run = runOnTerminal(
+            QStringList{"--from", "koi8-r"} + arguments + QStringList{input}, environment);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.output, expected);
     }
@@ -257,7 +323,9 @@ private slots:
     void helpAndVersion() {
         const ProgramRun version = runProgram({QStringLiteral("--version")});
         QCOMPARE(version.exitCode, 0);
-        QCOMPARE(version.output, QByteArray("velmora-convert 1.3\n"));
+        QVERIFY(version.output.startsWith("velmora-convert (Velmora) 1.3\n"));
+        QVERIFY(version.output.contains("GPL-3.0-or-later"));
+        QVERIFY(version.output.contains("NO WARRANTY"));
         const ProgramRun help = runProgram({QStringLiteral("--help"), QStringLiteral("--bogus")});
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.output.startsWith("Usage: velmora-convert [OPTIONS] [FILE]\n"));
@@ -282,30 +350,28 @@ private slots:
         QTest::newRow("table folder missing")
             << QStringList{"-o", "%DIR%/out", "--save-table", "%DIR%/no/t.charset"} << 1
             << "no/t.charset";
+        QTest::newRow("the reason a table cannot be opened")
+            << QStringList{"-o", "%DIR%/out", "--table", "%DIR%/missing.charset"} << 1
+            << "missing.charset': No such file or directory";
+        QTest::newRow("empty input name") << QStringList{"-o", "%DIR%/out", ""} << 1 << "input ''";
+        QTest::newRow("empty output name") << QStringList{"-o", ""} << 1 << "output ''";
+        QTest::newRow("empty table name")
+            << QStringList{"-o", "%DIR%/out", "--table", ""} << 1 << "table ''";
+        QTest::newRow("control characters in a name")
+            << QStringList{"-o", "%DIR%/out", "--table", "%DIR%/a\nb\x1b[1m"} << 1
+            << "a\\nb\\x1b[1m'";
+        QTest::newRow("unknown ready table")
+            << QStringList{"-o", "%DIR%/out", "--from", "koi9"} << 2 << "'koi9' for --from";
         QTest::newRow("unknown option")
             << QStringList{"-o", "%DIR%/out", "--bogus"} << 2 << "--bogus";
-        QTest::newRow("negative width")
-            << QStringList{"-o", "%DIR%/out", "--width", "-3"} << 2 << "--width";
-        QTest::newRow("non-numeric width")
-            << QStringList{"-o", "%DIR%/out", "--width=12x"} << 2 << "--width";
-        QTest::newRow("empty width")
-            << QStringList{"-o", "%DIR%/out", "--width="} << 2 << "--width";
-        QTest::newRow("width beyond 32 bits")
-            << QStringList{"-o", "%DIR%/out", "--width", "99999999999"} << 2 << "--width";
         QTest::newRow("unknown preset")
             << QStringList{"-o", "%DIR%/out", "--preset", "koi8"} << 2 << "koi8";
-        QTest::newRow("unknown layout")
-            << QStringList{"-o", "%DIR%/out", "--layout", "UPPER"} << 2 << "UPPER";
-        QTest::newRow("missing argument")
-            << QStringList{"-o", "%DIR%/out", "--width"} << 2 << "--width";
-        QTest::newRow("value for a flag")
-            << QStringList{"-o", "%DIR%/out", "--utf8=yes"} << 2 << "--utf8";
         QTest::newRow("two input files")
             << QStringList{"-o", "%DIR%/out", "%DIR%/input.txt", "-"} << 2 << "input.txt";
     }
 
-    // One line on the standard error naming the culprit, nothing on the standard output,
-    // and no output file.
+    // One line on the standard error naming the culprit, a second pointing to --help for a
+    // bad command line, nothing on the standard output, and no output file.
     void errors() {
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
@@ -313,8 +379,9 @@ private slots:
         const ProgramRun run = runProgram(withFolder(arguments), QByteArray("text"));
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(run.output, QByteArray());
-        QVERIFY2(run.errors.startsWith("velmora-convert: ") && run.errors.endsWith('\n') &&
-                     run.errors.count('\n') == 1,
+        const QByteArray tryHelp = exitCode == 2 ? "Try 'velmora-convert --help'.\n" : "";
+        QVERIFY2(run.errors.startsWith("velmora-convert: ") && run.errors.endsWith(tryHelp) &&
+                     run.errors.count('\n') == 1 + tryHelp.count('\n'),
                  run.errors.constData());
         QVERIFY2(run.errors.contains(named.toUtf8()), run.errors.constData());
         QVERIFY(!QFile::exists(pathOf(QStringLiteral("out"))));

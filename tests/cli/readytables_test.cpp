@@ -149,11 +149,11 @@ TEST_P(ReadyTableTest, EverySlotIsTheWindows1251FormOfTheByte) {
     }
 }
 
-// The tables name no slot 32: opening one keeps the space, or whatever the slot held.
-TEST_P(ReadyTableTest, SpaceSlotIsLeftAlone) {
+// Slot 32 is named, and opening a table gives it its space whatever it held before.
+TEST_P(ReadyTableTest, SpaceSlotHoldsTheSpace) {
     table_.setSlot(32, Text("X"));
     ASSERT_EQ(openTable(), CharsetReadResult::Read);
-    EXPECT_EQ(table_.slot(32), Text("X"));
+    EXPECT_EQ(table_.slot(32), Text(" "));
 }
 
 constexpr CodePage CodePages[] = {

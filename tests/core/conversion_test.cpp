@@ -3,9 +3,11 @@
 #include "core/memorycontrols.h"
 #include "core/presets.h"
 #include "core/textprimitives.h"
+#include "core/texttoolarge.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 
@@ -104,6 +106,58 @@ TEST(Conversion, MatchesTheDefinitionOnRandomTables) {
         }
         EXPECT_EQ(convertText(Text(input), table, width), expected) << "round " << round;
     }
+}
+
+// The window's conversion refuses, before building it, an output longer than a text area takes,
+// whichever of the joined slots or the cut lines makes it so; the output area keeps its text.
+struct BoundCase {
+    const char* name;
+    std::size_t inputLength;
+    std::size_t slotALength;
+    int width;
+    bool shown;
+};
+
+class ShownConversionBoundTest : public testing::TestWithParam<BoundCase> {};
+
+TEST_P(ShownConversionBoundTest, RefusesPastTheBound) {
+    const BoundCase& c = GetParam();
+    SubstitutionTable table;
+    MemoryControls controls;
+    applyPreset(table, controls, PresetMode::Simple);
+    table.setSlot('A', Text(std::string(c.slotALength, 'a')));
+    controls.setControlText(ControlId::InputArea, Text(std::string(c.inputLength, 'A')));
+    controls.setSliderPosition(c.width);
+    controls.setControlText(ControlId::OutputArea, Text("stale"));
+    if (c.shown) {
+        convertText(table, controls);
+        EXPECT_EQ(controls.controlText(ControlId::OutputArea).size(), MaxShownTextSize);
+    } else {
+        EXPECT_THROW(convertText(table, controls), TextTooLarge);
+        EXPECT_EQ(controls.controlText(ControlId::OutputArea), Text("stale"));
+    }
+}
+
+constexpr std::size_t MaxSize = MaxShownTextSize;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShownConversionBoundTest,
+    testing::Values(BoundCase{"OneCharacterSlotsAtTheBound", MaxSize, 1, 0, true},
+                    BoundCase{"OneCharacterSlotsPastIt", MaxSize + 1, 1, 0, false},
+                    BoundCase{"LongSlotAtTheBound", MaxSize / 1024, 1024, 0, true},
+                    BoundCase{"LongSlotPastIt", MaxSize / 1024 + 1, 1024, 0, false},
+                    // 100,000 characters through a slot of 100,000: ten thousand million.
+                    BoundCase{"PasteIntoACell", 100'000, 100'000, 0, false},
+                    BoundCase{"CutLinesPastIt", MaxSize / 3 + 1, 1, 1, false}),
+    [](const testing::TestParamInfo<BoundCase>& info) { return info.param.name; });
+
+TEST(Conversion, SizeBoundIsOnlyWhereAsked) {
+    std::array<std::string_view, 256> pieces{};
+    const std::string huge(1024, 'x');
+    pieces.fill(huge);
+    const std::string input(4096, 'A');
+    EXPECT_THROW((void)substituteBytes(input, pieces, 1), TextTooLarge);
+    EXPECT_EQ(substituteBytes(input, pieces).size(), input.size() * huge.size());
 }
 
 } // namespace

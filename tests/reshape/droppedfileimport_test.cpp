@@ -2,7 +2,9 @@
 #include "core/memorycontrols.h"
 #include "core/presets.h"
 #include "core/textprimitives.h"
+#include "core/texttoolarge.h"
 #include "reshape/droppedfileimport.h"
+#include "support/fifo.h"
 #include "support/textprinter.h"
 
 #include <QBuffer>
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -154,6 +157,58 @@ INSTANTIATE_TEST_SUITE_P(
                     UnreadableCase{"FolderFirstOfSeveral", {"folder", "readable.txt"}},
                     UnreadableCase{"EmptyList", {}}),
     [](const testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
+
+// A FIFO would block the open until a writer comes, and the reads until it goes.
+TEST_F(DroppedFileImportTest, FifoChangesNothingAndConvertsNothing) {
+    const Fifo fifo(QFile::encodeName(pathOf("fifo")).toStdString());
+    ASSERT_TRUE(fifo.made());
+    drop({pathOf("fifo"), writeFile("readable.txt", "R")});
+    EXPECT_EQ(input(), Text("old"));
+    EXPECT_EQ(output(), Text("stale"));
+}
+
+// Files whose texts would exceed what a text area takes, made sparse so that they cost no disk.
+// Their zero bytes go through cell 0 into the input, whose "A"s go through slot 65.
+struct OversizedCase {
+    const char* name;
+    qint64 fileSize;
+    const char* cellZero;
+    std::size_t slotALength;
+    bool imported;
+
+    friend void PrintTo(const OversizedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OversizedDropTest : public DroppedFileImportTest,
+                          public testing::WithParamInterface<OversizedCase> {};
+
+TEST_P(OversizedDropTest, IsRefusedBeforeItIsBuilt) {
+    const OversizedCase& c = GetParam();
+    QFile file(pathOf("large.bin"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(c.fileSize));
+    file.close();
+    editCell(0, c.cellZero);
+    editCell('A', std::string(c.slotALength, 'a').c_str());
+    if (c.imported) {
+        drop({file.fileName()});
+        EXPECT_EQ(input().size(), static_cast<std::size_t>(c.fileSize) * std::strlen(c.cellZero));
+        return;
+    }
+    EXPECT_THROW(drop({file.fileName()}), TextTooLarge);
+    EXPECT_EQ(input(), Text("old"));
+    EXPECT_EQ(output(), Text("stale"));
+}
+
+constexpr auto MaxSize = static_cast<qint64>(MaxShownTextSize);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OversizedDropTest,
+    testing::Values(OversizedCase{"FileOneByteTooLarge", MaxSize + 1, "z", 1, false},
+                    OversizedCase{"FileAtTheBound", MaxSize, "z", 1, true},
+                    OversizedCase{"InputTextTooLarge", MaxSize / 3 + 1, "{0}", 1, false},
+                    // The file and its input fit; the conversion of that input does not.
+                    OversizedCase{"OutputTextTooLarge", 1024, "A", MaxShownTextSize / 1000, false}),
+    [](const testing::TestParamInfo<OversizedCase>& info) { return info.param.name; });
 
 TEST_F(DroppedFileImportTest, OnlyTheFirstOfSeveralFiles) {
     drop({writeFile("first.txt", "1"), writeFile("second.txt", "2"), pathOf("missing.txt")});

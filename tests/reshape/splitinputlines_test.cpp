@@ -2,6 +2,7 @@
 #include "core/memorycontrols.h"
 #include "core/presets.h"
 #include "core/textprimitives.h"
+#include "core/texttoolarge.h"
 #include "reshape/splitinputlines.h"
 #include "support/scripteddialogs.h"
 #include "support/textprinter.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -132,5 +134,17 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"OutputAtSliderWidth", "abcd", "2", 3, "ab\r\ncd\r\n",
                  "Xb\r\r\n\ncd\r\n\r\n\r\n"}),
     [](const testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
+
+// Lines of one character triple the text: past what a text area takes, nothing is cut.
+TEST_F(SplitInputLinesTest, ResultTooLargeIsRefusedBeforeItIsBuilt) {
+    const Text large(std::string(MaxShownTextSize / 3 + 1, 'a'));
+    setInput(large);
+    ScriptedDialogs dialogs;
+    dialogs.lineLengths = {Text("1")};
+    EXPECT_THROW(splitInputLines(table_, controls_, dialogs), TextTooLarge);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(input(), large);
+    EXPECT_EQ(output(), Text("stale"));
+}
 
 } // namespace

@@ -1,0 +1,88 @@
+#include "cli/convertprogram.h"
+
+#include "cli/commandline.h"
+#include "cli/convertcommand.h"
+#include "cli/outputfile.h"
+#include "cli/readytables.h"
+#include "cli/usagetext.h"
+
+#include <algorithm>
+#include <new>
+#include <string_view>
+#include <variant>
+
+#include <unistd.h>
+
+namespace velmora {
+
+namespace {
+
+int fail(int exitStatus, const std::string& message) {
+    std::string line = "velmora-convert: " + message + "\n";
+    if (exitStatus == ExitStatus::UsageFailure) {
+        line += "Try 'velmora-convert --help'.\n";
+    }
+    // Nothing is left to report a failure of the standard error to.
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+    return exitStatus;
+}
+
+// Writes `text` to the standard output, checked to the end.
+int show(std::string_view text) {
+    OutputFile output(std::nullopt, "output");
+    std::optional<std::string> error = output.open();
+    if (!error) {
+        error = output.write(text);
+    }
+    if (!error) {
+        error = output.finish();
+    }
+    return error ? fail(ExitStatus::FileFailure, *error) : ExitStatus::Success;
+}
+
+// A line per ready table: its name, for --from and --table, and what it is for.
+std::string tableList(const ReadyTables& readyTables) {
+    std::string list;
+    for (const ReadyTable& table : readyTables.list()) {
+        std::string name = table.name;
+        name.resize(std::max<std::size_t>(name.size() + 2, 16), ' ');
+        list += name + table.description + "\n";
+    }
+    return list;
+}
+
+int run(const std::vector<std::string>& arguments) {
+    const std::variant<CommandLine, UsageError> parsed = parseCommandLine(arguments);
+    if (const auto* error = std::get_if<UsageError>(&parsed)) {
+        return fail(ExitStatus::UsageFailure, error->message);
+    }
+    const CommandLine& line = std::get<CommandLine>(parsed);
+    const ReadyTables readyTables = ReadyTables::besideProgram();
+    switch (line.action) {
+    case CommandAction::ShowHelp:
+        return show(usageText());
+    case CommandAction::ShowVersion:
+        return show(versionText());
+    case CommandAction::ListTables:
+        return show(tableList(readyTables));
+    case CommandAction::Convert:
+        break;
+    }
+    const CommandOutcome outcome = runConversion(line, readyTables);
+    if (outcome.exitStatus != ExitStatus::Success) {
+        return fail(outcome.exitStatus, outcome.errorMessage);
+    }
+    return ExitStatus::Success;
+}
+
+} // namespace
+
+int runConvertProgram(const std::vector<std::string>& arguments) {
+    try {
+        return run(arguments);
+    } catch (const std::bad_alloc&) {
+        return fail(ExitStatus::FileFailure, "out of memory");
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+namespace velmora {
+
+// The longest Text the window puts into a text area: 64 MiB. A text area needs about ten times
+// a text's size in memory, and some forty times for a text of one long line, so two areas of
+// this size still fit a desktop's memory; a larger text is refused before it is built.
+inline constexpr std::size_t MaxShownTextSize = std::size_t{64} * 1024 * 1024;
+
+// Thrown before a text longer than a given bound is built. It is a std::bad_alloc, since a
+// text that large would exhaust the memory: whoever handles running out handles it too.
+class TextTooLarge : public std::bad_alloc {
+public:
+    [[nodiscard]] const char* what() const noexcept override;
+};
+
+// Throws TextTooLarge when `size` exceeds `maxSize`.
+void requireSizeWithin(std::size_t size, std::size_t maxSize);
+
+} // namespace velmora

@@ -1,0 +1,163 @@
+#include "cli/blockconverter.h"
+#include "cli/commandline.h"
+#include "cli/tablesteps.h"
+#include "cli/utf8text.h"
+#include "core/conversion.h"
+#include "reshape/droppedfileimport.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
+#include <string>
+#include <variant>
+#include <vector>
+
+using namespace velmora;
+
+namespace {
+
+// What velmora-convert writes for `input` given `arguments`, worked out in the process:
+// the command line read, the table built and the bytes converted in parts of `partSize`.
+std::string convertWith(const std::vector<std::string>& arguments, const std::string& input,
+                        std::size_t partSize) {
+    const auto parsed = parseCommandLine(arguments);
+    if (!std::holds_alternative<CommandLine>(parsed)) {
+        return "usage error: " + std::get<UsageError>(parsed).message;
+    }
+    const CommandLine& line = std::get<CommandLine>(parsed);
+    BuiltTable built;
+    if (auto failure = applyTableSteps(line.tableSteps, ReadyTables({}), built)) {
+        return "table error: " + failure->message;
+    }
+    BlockConverter converter(built.table, built.cells, line.width, line.importOnly);
+    Text output;
+    for (std::size_t start = 0; start < input.size(); start += partSize) {
+        output += converter.convert(std::string_view(input).substr(start, partSize));
+    }
+    output += converter.finish();
+    return line.encoding == OutputEncoding::Utf8 ? utf8Of(output) : output.bytes();
+}
+
+struct ConvertRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string expected;
+};
+
+void PrintTo(const ConvertRow& row, std::ostream* stream) {
+    *stream << row.name;
+}
+
+class ConvertOptionsTest : public testing::TestWithParam<ConvertRow> {};
+
+TEST_P(ConvertOptionsTest, GivesWhatTheWindowShows) {
+    const ConvertRow& row = GetParam();
+    EXPECT_EQ(convertWith(row.arguments, row.input, row.input.size() + 1), row.expected);
+    // The same, a byte at a time.
+    EXPECT_EQ(convertWith(row.arguments, row.input, 1), row.expected);
+}
+
+using namespace std::string_literals;
+
+const ConvertRow ConvertRows[] = {
+    {"zero byte as cell 0, breaks kept", {}, "A\0\r\nB\xFF"s, "A{0}\r\nB\xFF"},
+    {"empty input", {"--width", "5"}, "", ""},
+    {"width cuts the output", {"--width", "2"}, "ABCDE", "AB\r\nCD\r\nE\r\n"},
+    {"width above the slider's 80",
+     {"--width=81"},
+     std::string(82, 'x'),
+     std::string(81, 'x') + "\r\nx\r\n"},
+    {"width 0 does not cut", {"--width", "0"}, "ABC", "ABC"},
+    {"strip-controls", {"--preset", "strip-controls"}, "A\r\nB\t", "A  B "},
+    {"strip-controls-keep-breaks",
+     {"--preset", "strip-controls-keep-breaks"},
+     "A\t\x01\r\nB",
+     "A\t \r\nB"},
+    {"layout after stripping gives controls back",
+     {"--preset", "strip-controls", "--layout", "upper"},
+     "a\x01",
+     "\xC0\x01"},
+    {"stripping after layout keeps the letters",
+     {"--layout", "upper", "--preset", "strip-controls"},
+     "a\x01",
+     "\xC0 "},
+    {"layout lower",
+     {"--layout=lower"},
+     "qA",
+     "\xFF"
+     "A"},
+    {"a zero byte passes the table twice", {"--layout", "upper"}, "\0"s, "\xD8"},
+    {"import-only stops after the cells",
+     {"--layout", "upper", "--import-only", "--width", "1"},
+     "\0q"s,
+     "{\xDF"},
+    {"substitution from UTF-8, cell 0 included",
+     {"--substitution", "ЖЗ"},
+     "\0\x01\x02\x03"s,
+     "\xC6\xC6\xC7\x03"},
+    {"substitution character Windows-1251 lacks", {"--substitution", "✓"}, "\x01", "?"},
+    {"utf8", {"--utf8"}, "\xC0\xFF\x88\xB9 A", "Ая€№ A"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ConvertOptionsTest, testing::ValuesIn(ConvertRows));
+
+// A text of random bytes 1 to 255 of up to `maxLength` bytes, CR and LF among them often.
+Text randomText(std::mt19937& random, int maxLength) {
+    std::string bytes(std::uniform_int_distribution<std::size_t>(0, maxLength)(random), '\0');
+    for (char& byte : bytes) {
+        const int kind = std::uniform_int_distribution<int>(0, 7)(random);
+        byte = static_cast<char>(kind == 0   ? '\r'
+                                 : kind == 1 ? '\n'
+                                             : std::uniform_int_distribution<int>(1, 255)(random));
+    }
+    return Text(bytes);
+}
+
+// Random bytes with zero bytes and line breaks among them, as a dropped file may hold.
+std::string randomFileBytes(std::mt19937& random, std::size_t maxLength) {
+    std::string bytes(std::uniform_int_distribution<std::size_t>(0, maxLength)(random), '\0');
+    for (char& byte : bytes) {
+        const int kind = std::uniform_int_distribution<int>(0, 9)(random);
+        byte = static_cast<char>(kind == 0   ? 0
+                                 : kind == 1 ? '\r'
+                                 : kind == 2 ? '\n'
+                                             : std::uniform_int_distribution<int>(0, 255)(random));
+    }
+    return bytes;
+}
+
+// Block by block, the converter gives what the library's import and conversion give for the
+// whole file, with random tables whose cell 0 differs from slot 0 as after a user's edit.
+TEST(BlockConverterTest, MatchesImportThenConvert) {
+    std::mt19937 random(20240601);
+    for (int round = 0; round < 60; ++round) {
+        BuiltTable built;
+        ASSERT_FALSE(applyTableSteps({}, ReadyTables({}), built));
+        for (int slot = 0; slot < 256; ++slot) {
+            const Text text = randomText(random, 3);
+            built.table.setSlot(static_cast<std::size_t>(slot), text);
+            built.cells.setControlText(slot, text);
+        }
+        built.cells.setControlText(0, randomText(random, 3));
+        const int width = round % 3 == 0 ? 0 : std::uniform_int_distribution<int>(1, 120)(random);
+        const bool importOnly = round % 5 == 0;
+        const std::string bytes = randomFileBytes(random, 3000);
+        const Text imported = importBytes(bytes, cellTextsOf(built.cells));
+        const Text expected = importOnly ? imported : convertText(imported, built.table, width);
+
+        BlockConverter converter(built.table, built.cells, width, importOnly);
+        std::string output;
+        std::size_t start = 0;
+        while (start < bytes.size()) {
+            const auto length = std::uniform_int_distribution<std::size_t>(0, 700)(random);
+            output += converter.convert(std::string_view(bytes).substr(start, length)).bytes();
+            start += length;
+        }
+        output += converter.finish().bytes();
+        ASSERT_EQ(output, expected.bytes()) << "round " << round;
+    }
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include "cli/commandline.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+using namespace velmora;
+
+namespace {
+
+std::string describeStep(const TableStep& step) {
+    if (const auto* preset = std::get_if<PresetStep>(&step)) {
+        return "preset " + std::to_string(static_cast<int>(preset->mode));
+    }
+    if (const auto* layout = std::get_if<LayoutStep>(&step)) {
+        return layout->lowerCase ? "layout lower" : "layout upper";
+    }
+    if (const auto* substitution = std::get_if<SubstitutionStep>(&step)) {
+        return "substitution " + substitution->text.bytes();
+    }
+    if (const auto* file = std::get_if<TableFileStep>(&step)) {
+        return "table " + file->path;
+    }
+    return "ready table " + std::get<ReadyTableStep>(step).name;
+}
+
+// The parts of a command line a row checks, in one line.
+std::string describe(const CommandLine& line) {
+    std::string text;
+    for (const TableStep& step : line.tableSteps) {
+        text += describeStep(step) + "; ";
+    }
+    text += "in " + line.inputPath.value_or("-");
+    text += ", out " + line.outputPath.value_or("-");
+    text += ", width " + std::to_string(line.width);
+    if (line.saveTablePath) {
+        text += ", save " + *line.saveTablePath;
+    }
+    if (line.encoding != OutputEncoding::Auto) {
+        text += line.encoding == OutputEncoding::Utf8 ? ", utf8" : ", cp1251";
+    }
+    if (line.importOnly) {
+        text += ", import only";
+    }
+    return text;
+}
+
+struct ParseRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* expected;
+};
+
+void PrintTo(const ParseRow& row, std::ostream* stream) {
+    *stream << row.name;
+}
+
+class ParseTest : public testing::TestWithParam<ParseRow> {};
+
+TEST_P(ParseTest, ReadsTheOptionsInOrder) {
+    const auto parsed = parseCommandLine(GetParam().arguments);
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
+        << std::get<UsageError>(parsed).message;
+    EXPECT_EQ(describe(std::get<CommandLine>(parsed)), GetParam().expected);
+}
+
+const ParseRow ParseRows[] = {
+    {"nothing", {}, "in -, out -, width 0"},
+    {"stdin as -", {"-"}, "in -, out -, width 0"},
+    {"file argument", {"a.txt"}, "in a.txt, out -, width 0"},
+    {"file after --", {"--", "-o"}, "in -o, out -, width 0"},
+    {"output both ways", {"-o", "x", "--output=y"}, "in -, out y, width 0"},
+    {"output attached", {"-oz"}, "in -, out z, width 0"},
+    {"output -", {"-o", "-"}, "in -, out -, width 0"},
+    {"width separate", {"--width", "72"}, "in -, out -, width 72"},
+    {"width attached", {"--width=2147483647"}, "in -, out -, width 2147483647"},
+    {"steps in order",
+     {"--layout", "upper", "--preset=strip-controls", "--table", "t.charset", "--layout=lower"},
+     "layout upper; preset 1; table t.charset; layout lower; in -, out -, width 0"},
+    {"keep-breaks preset",
+     {"--preset", "strip-controls-keep-breaks"},
+     "preset 2; in -, out -, width 0"},
+    {"substitution from UTF-8",
+     {"--substitution", "ЖЗ"},
+     "substitution \xC6\xC7; in -, out -, width 0"},
+    {"substitution character Windows-1251 lacks",
+     {"--substitution", "✓"},
+     "substitution ?; in -, out -, width 0"},
+    {"flags and saved table",
+     {"--utf8", "--import-only", "--save-table", "s"},
+     "in -, out -, width 0, save s, utf8, import only"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ParseTest, testing::ValuesIn(ParseRows));
+
+TEST(ParseActionTest, HelpAndVersionWinWhenMet) {
+    const auto help = parseCommandLine({"--help", "--bogus"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(help));
+    EXPECT_EQ(std::get<CommandLine>(help).action, CommandAction::ShowHelp);
+    const auto version = parseCommandLine({"--width", "3", "--version", "--width", "x"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(version));
+    EXPECT_EQ(std::get<CommandLine>(version).action, CommandAction::ShowVersion);
+    const auto list = parseCommandLine({"--list-tables", "--bogus"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(list));
+    EXPECT_EQ(std::get<CommandLine>(list).action, CommandAction::ListTables);
+    const auto late = parseCommandLine({"--bogus", "-h"});
+    EXPECT_TRUE(std::holds_alternative<UsageError>(late));
+}
+
+struct UsageRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    // A part of the message that names the culprit.
+    const char* named;
+};
+
+void PrintTo(const UsageRow& row, std::ostream* stream) {
+    *stream << row.name;
+}
+
+class UsageErrorTest : public testing::TestWithParam<UsageRow> {};
+
+TEST_P(UsageErrorTest, NamesTheCulprit) {
+    const auto parsed = parseCommandLine(GetParam().arguments);
+    ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
+    const std::string& message = std::get<UsageError>(parsed).message;
+    EXPECT_NE(message.find(GetParam().named), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+}
+
+const UsageRow UsageRows[] = {
+    {"unknown option", {"--bogus"}, "'--bogus'"},
+    {"unknown option with value", {"--bogus=1"}, "'--bogus'"},
+    {"negative width", {"--width", "-3"}, "--width"},
+    {"non-numeric width", {"--width=12x"}, "'12x'"},
+    {"empty width", {"--width="}, "--width"},
+    {"width with blank", {"--width", " 5"}, "--width"},
+    {"width beyond 32 bits", {"--width", "99999999999"}, "99999999999"},
+    {"width one past the largest", {"--width", "2147483648"}, "2147483648"},
+    {"unknown preset", {"--preset", "koi8"}, "'koi8'"},
+    {"unknown layout", {"--layout", "UPPER"}, "'UPPER'"},
+    {"missing value", {"--width"}, "'--width'"},
+    {"missing output", {"-o"}, "'-o'"},
+    {"value for a flag", {"--utf8=yes"}, "'--utf8'"},
+    {"two input files", {"in.txt", "-"}, "'in.txt'"},
+    {"unknown encoding", {"--encoding", "koi8-r"}, "'koi8-r' for --encoding"},
+    {"--from without a name", {"--from"}, "'--from'"},
+    {"control characters escaped", {"--bogus\n\x1b"}, "'--bogus\\n\\x1b'"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, UsageErrorTest, testing::ValuesIn(UsageRows));
+
+} // namespace

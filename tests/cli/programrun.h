@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// velmora-convert run as a separate process.
+struct ProgramRun {
+    // -1 when the program did not start or did not exit normally (a crash, an abort).
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray errors;
+};
+
+struct RunSetup {
+    // Run in the child just before the program starts: limits, closed descriptors.
+    std::function<void()> inChild;
+    // The standard output goes to this file instead of the test when not empty.
+    QString outputFile;
+    QIODevice::OpenMode outputMode = QIODevice::Truncate;
+};
+
+inline void startProgram(QProcess& process, const QStringList& arguments,
+                         const RunSetup& setup = {}) {
+    if (setup.inChild) {
+        process.setChildProcessModifier(setup.inChild);
+    }
+    if (!setup.outputFile.isEmpty()) {
+        process.setStandardOutputFile(setup.outputFile, setup.outputMode);
+    }
+    process.start(QStringLiteral(VELMORA_CONVERT_PATH), arguments);
+}
+
+inline ProgramRun finishProgram(QProcess& process) {
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, {}, process.readAllStandardError()};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+inline ProgramRun runProgram(const QStringList& arguments, const QByteArray& standardInput = {},
+                             const RunSetup& setup = {}) {
+    QProcess process;
+    startProgram(process, arguments, setup);
+    if (!process.waitForStarted()) {
+        return {};
+    }
+    process.write(standardInput);
+    process.closeWriteChannel();
+    return finishProgram(process);
+}
