@@ -15,11 +15,10 @@
 
 namespace velmora {
 
-// A Russian text and its garbles for the tests of "Подобрать таблицу...". It holds no space:
-// how a space entry of a table reads back is the charset reader's own rule, which these tests
-// follow rather than restate.
-inline const QString RestoredText = QStringLiteral(
-    "Привет,мир!\nЭто-проверка-текста.\nСъешь-же-ещё-этих-мягких-французских-булок.");
+// A Russian text for the tests of "Подобрать таблицу...", which garbles are made of.
+inline const QString RestoredText =
+    QStringLiteral("Привет, мир!\nЭто проверка текста.\nСъешь же ещё этих мягких французских "
+                   "булок, да выпей чаю.");
 
 // `text` with CR LF line breaks, as the window holds them.
 inline QString withCrLf(const QString& text) {

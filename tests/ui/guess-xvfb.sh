@@ -33,8 +33,7 @@ managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window i
 wait_until managed || fail "openbox does not manage the screen"
 start_program "$program"
 
-# The text holds no space: how a table's space entry reads back is the charset reader's rule.
-expected=$'Привет,мир!\nЭто-проверка-текста.\nСъешь-же-ещё-этих-мягких-французских-булок.'
+expected=$'Привет, мир!\nЭто проверка текста.\nСъешь же ещё этих мягких французских булок, да выпей чаю.'
 garble=$(printf '%s' "$expected" | iconv -f UTF-8 -t CP1251 | iconv -f CP1252 -t UTF-8)
 # xclip stays in the background serving the text until another client takes the clipboard.
 printf '%s' "$garble" | xclip -selection clipboard -i

@@ -96,7 +96,7 @@ void GuessCommandTest::sources() {
 }
 
 void GuessCommandTest::offersShowTheFirstLines() {
-    const QString text = RestoredText + QStringLiteral("\nЧетвёртая-строка\nПятая-строка");
+    const QString text = RestoredText + QStringLiteral("\nЧетвёртая строка\nПятая строка");
     const Text input = writtenIn(CodePage::Koi8R, withCrLf(text));
     const GuessSource source = inputSource(input);
     GuessQuestion question({source});

@@ -24,7 +24,7 @@ Q_DECLARE_METATYPE(velmora::Text)
 
 namespace {
 
-const QString LongerText = RestoredText + QStringLiteral("\nЧетвёртая-строка\nПятая-строка");
+const QString LongerText = RestoredText + QStringLiteral("\nЧетвёртая строка\nПятая строка");
 const QString FirstFourLines = LongerText.section(QLatin1Char('\n'), 0, 3);
 
 // Opens "Подбор" on the menu bar and clicks "Подобрать таблицу...", as the user does.
