@@ -3,6 +3,7 @@
 #include "charset/charsetfile.h"
 #include "core/controlids.h"
 #include "core/presets.h"
+#include "core/texttoolarge.h"
 #include "guess/codepage.h"
 #include "guess/unicodetext.h"
 #include "widgets/textbridge.h"
@@ -78,6 +79,7 @@ bool replaceInput(const GuessSource& source, const Candidate& candidate, Substit
         return false;
     }
     const Text text = fromTypedText(QString::fromStdU32String(*restored));
+    requireSizeWithin(text.size(), MaxShownTextSize);
     applyPreset(table, controls, PresetMode::Simple);
     controls.setControlText(ControlId::InputArea, text);
     return true;
@@ -95,6 +97,7 @@ bool applyGuess(const GuessSource& source, const Candidate& candidate, Substitut
         return fillTable(chain, table, controls);
     }
     const Text bytes = encodeForWindow(lastRead(chain), source.clipboard);
+    requireSizeWithin(bytes.size(), MaxShownTextSize);
     if (!fillTable(readAsWindows1251(chain), table, controls)) {
         return false;
     }

@@ -25,7 +25,8 @@ public:
 // input area cannot hold, the input area also gets the text's bytes before their last
 // misreading, and the table is the chain's with that misreading taken as Windows-1251. A chain
 // through UTF-8 restores the whole text into the input area and applies the Simple preset.
-// False, with nothing changed, when the chain fails on some part of the text.
+// False, with nothing changed, when the chain fails on some part of the text. A text for the
+// input area that cannot be built (std::bad_alloc, TextTooLarge) throws before anything changes.
 [[nodiscard]] bool applyGuess(const GuessSource& source, const Candidate& candidate,
                               SubstitutionTable& table, Controls& controls);
 
