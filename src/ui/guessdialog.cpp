@@ -1,7 +1,6 @@
 #include "ui/guessdialog.h"
 
 #include <QButtonGroup>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -41,10 +40,9 @@ QString effectOf(const GuessOffer& offer, GuessSourceKind source) {
     return QStringLiteral("Заполнит таблицу");
 }
 
-QLabel* addLabel(QWidget* parent, const QString& text, const QRect& geometry) {
+void addLabel(QWidget* parent, const QString& text, const QRect& geometry) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(geometry);
-    return label;
 }
 
 } // namespace
@@ -59,7 +57,13 @@ GuessDialog::GuessDialog(GuessQuestion& question, const QFont& textFont, QWidget
     setFixedSize(Width, Height);
 
     createSourceButtons();
+    createOriginalPane();
+    createCandidateList();
+    createButtons();
+    showSource(0);
+}
 
+void GuessDialog::createOriginalPane() {
     addLabel(this, QStringLiteral("Текст как есть"), QRect(10, 40, 260, 20));
     original_->setObjectName(QStringLiteral("originalText"));
     original_->setGeometry(10, 62, 260, 400);
@@ -67,7 +71,9 @@ GuessDialog::GuessDialog(GuessQuestion& question, const QFont& textFont, QWidget
     original_->setLineWrapMode(QPlainTextEdit::NoWrap);
     original_->setFont(textFont_);
     original_->setFocusPolicy(Qt::NoFocus);
+}
 
+void GuessDialog::createCandidateList() {
     addLabel(this, QStringLiteral("Кандидаты, лучший первым"), QRect(280, 40, 670, 20));
     candidates_->setObjectName(QStringLiteral("candidateList"));
     candidates_->setGeometry(280, 62, 670, 400);
@@ -83,7 +89,9 @@ GuessDialog::GuessDialog(GuessQuestion& question, const QFont& textFont, QWidget
         candidates_->setCurrentItem(item);
         applyCurrent();
     });
+}
 
+void GuessDialog::createButtons() {
     auto* apply = new QPushButton(QStringLiteral("Применить"), this);
     apply->setObjectName(QStringLiteral("applyButton"));
     apply->setGeometry(750, 478, 95, 30);
@@ -93,8 +101,6 @@ GuessDialog::GuessDialog(GuessQuestion& question, const QFont& textFont, QWidget
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setGeometry(855, 478, 95, 30);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    showSource(0);
 }
 
 void GuessDialog::createSourceButtons() {

@@ -32,6 +32,9 @@ public:
 
 private:
     void createSourceButtons();
+    void createOriginalPane();
+    void createCandidateList();
+    void createButtons();
     void showSource(std::size_t source);
     void applyCurrent();
 
