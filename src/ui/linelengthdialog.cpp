@@ -1,12 +1,11 @@
 #include "ui/linelengthdialog.h"
 
+#include "ui/framecentring.h"
 #include "widgets/textbridge.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include <limits>
 
@@ -19,6 +18,7 @@ LineLengthDialog::LineLengthDialog(QWidget* parent)
     setObjectName(QStringLiteral("lineLengthDialog"));
     setWindowTitle(QStringLiteral("Введите длину текста"));
     setFixedSize(Width, Height);
+    new FrameCentring(*this);
 
     auto* prompt = new QLabel(QStringLiteral("длина строки"), this);
     prompt->setObjectName(QStringLiteral("prompt"));
@@ -43,11 +43,8 @@ Text LineLengthDialog::ask() {
     QMetaObject::invokeMethod(
         this, [this] { entry_->setCursorPosition(static_cast<int>(entry_->text().size())); },
         Qt::QueuedConnection);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        // Centred on the screen, not on the window.
-        const QRect area = screen->geometry();
-        move(area.x() + area.width() / 2 - Width / 2, area.y() + area.height() / 2 - Height / 2);
-    }
+    // Centred on the screen, not on the window.
+    FrameCentring::centreOnPrimaryScreen(*this);
     if (exec() != QDialog::Accepted) {
         return {};
     }

@@ -1,5 +1,6 @@
 #include "ui/program.h"
 #include "ui/programarguments.h"
+#include "ui/qttranslations.h"
 
 #include <QApplication>
 #include <QFile>
@@ -69,6 +70,7 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = answerWithoutWindow(parsed)) {
         return *status;
     }
+    const velmora::QtTranslations translations;
     QIcon icon;
     for (const int size : {16, 32, 48}) {
         icon.addFile(QStringLiteral(":/icons/velmora-%1.png").arg(size), QSize(size, size));

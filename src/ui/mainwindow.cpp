@@ -2,6 +2,7 @@
 
 #include "core/controlids.h"
 #include "core/textprimitives.h"
+#include "ui/framecentring.h"
 #include "widgets/textarea.h"
 #include "widgets/textbridge.h"
 #include "widgets/textfield.h"
@@ -11,10 +12,10 @@
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QScreen>
 #include <QSlider>
 #include <QTextDocument>
 #include <QTextOption>
@@ -69,11 +70,13 @@ MainWindow::MainWindow(QWidget* parent)
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Velmora 1.3"));
     setFixedSize(ClientWidth, ClientHeight);
-    // The window itself holds the focus until the user gives it to a control, so that no
-    // control has it after start-up and Qt does not pick one on activation.
-    setFocusPolicy(Qt::ClickFocus);
+    // Start-up gives the window itself the focus, so that no control has it and Qt does not
+    // pick one on activation. The user can never give it back: a click on the menu bar or on
+    // the empty strip leaves the focus where it was, and the edit commands still find it.
+    setFocusPolicy(Qt::NoFocus);
     // The cells' tooltips show while the window is inactive too.
     setAttribute(Qt::WA_AlwaysShowToolTips);
+    new FrameCentring(*this);
 
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("controlArea"));
@@ -163,6 +166,7 @@ QMenu* MainWindow::addMenu(const QString& title) {
     QMenu* menu = menuBar()->addMenu(title);
     // The last separator of "Правка" is part of the menu and stays visible.
     menu->setSeparatorsCollapsible(false);
+    menu->installEventFilter(this);
     return menu;
 }
 
@@ -227,6 +231,15 @@ void MainWindow::watchFocus(QWidget* control) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // Escape closes an open menu and nothing more. Qt would hand the keys to the menu bar
+        // instead, away from the focused control, until a second Escape, which quits.
+        if (auto* menu = qobject_cast<QMenu*>(watched)) {
+            menu->close();
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         const int id = controlId(qobject_cast<QWidget*>(watched));
         if (id >= 0) {
@@ -285,18 +298,8 @@ void MainWindow::applyEditAction(int id, EditAction action) {
     }
 }
 
-QPoint MainWindow::centredPosition(QSize frameSize, QRect screen) {
-    const int width = std::min(frameSize.width(), screen.width());
-    const int height = std::min(frameSize.height(), screen.height());
-    return {screen.x() + (screen.width() - width) / 2, screen.y() + (screen.height() - height) / 2};
-}
-
 void MainWindow::centreOnPrimaryScreen() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return;
-    }
-    move(centredPosition(frameGeometry().size(), screen->geometry()));
+    FrameCentring::centreOnPrimaryScreen(*this);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

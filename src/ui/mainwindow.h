@@ -41,9 +41,8 @@ public:
     // The controls in focus order: input, output, slider, substitution field, cells 0 to 255.
     [[nodiscard]] const std::array<QWidget*, 260>& focusOrder() const { return focusOrder_; }
 
-    // Where a window of `frameSize` goes on a screen of `screen`: centred, or at the screen's
-    // left or top edge when it is wider or taller than the screen.
-    [[nodiscard]] static QPoint centredPosition(QSize frameSize, QRect screen);
+    // Centres the window by the frame known so far; it is centred again once the window
+    // manager has added the frame.
     void centreOnPrimaryScreen();
 
 signals:

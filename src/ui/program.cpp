@@ -13,8 +13,10 @@ Program::Program(ProgramDialogs* injected)
       loop_(window_, table_, dialogs_, dialogs_, dialogs_) {}
 
 void Program::start(const QString& tableFile) {
-    window_.show();
+    // Centred before it is mapped, so that the window manager places it there; it is centred
+    // by its frame once the frame is known.
     window_.centreOnPrimaryScreen();
+    window_.show();
     window_.activateWindow();
     // The window itself takes the focus, so that no control has it after start-up.
     window_.setFocus();

@@ -1,6 +1,7 @@
 #include "core/controlids.h"
 #include "core/textprimitives.h"
 #include "support/cellchecks.h"
+#include "ui/framecentring.h"
 #include "ui/linelengthdialog.h"
 #include "windowfixture.h"
 
@@ -133,6 +134,8 @@ private slots:
     void splitThroughTheRealDialog();
     void splitCancelledShowsMessageAndDoesNotQuit_data();
     void splitCancelledShowsMessageAndDoesNotQuit();
+    void refusalBoxShowsWholeTitleAndText_data();
+    void refusalBoxShowsWholeTitleAndText();
 
 private:
     QTemporaryDir dir_;
@@ -326,7 +329,9 @@ void checkLineLengthDialog(LineLengthDialog* dialog, const MainWindow& window) {
     QVERIFY(dialog->windowFlags() & Qt::WindowCloseButtonHint);
     QCOMPARE(dialog->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QCOMPARE(dialog->pos(), QPoint(screen.width() / 2 - 150, screen.height() / 2 - 65));
+    // Centred on the screen by its frame, not on the window.
+    QCOMPARE(dialog->frameGeometry().topLeft(),
+             FrameCentring::centredPosition(dialog->frameGeometry().size(), screen));
     auto* prompt = dialog->findChild<QLabel*>(QStringLiteral("prompt"));
     QCOMPARE(prompt->text(), QStringLiteral("длина строки"));
     QCOMPARE(prompt->geometry(), QRect(10, 10, 280, 22));
@@ -413,6 +418,46 @@ void CommandsTest::splitCancelledShowsMessageAndDoesNotQuit() {
     f.settle();
     QVERIFY(!f.loop.quitRequested());
     QCOMPARE(f.window.controlText(ControlId::InputArea), Text("abc"));
+}
+
+void CommandsTest::refusalBoxShowsWholeTitleAndText_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("short") << QStringLiteral("abc");
+    QTest::newRow("one long word") << QString(300, QLatin1Char('x'));
+    QTest::newRow("long words") << QStringLiteral("слово ").repeated(60);
+    QTest::newRow("looks like markup") << QStringLiteral("<b>5</b>");
+}
+
+// The box is wide enough for its title beside a title bar's buttons, and its text fits inside
+// it; only line breaks were added to the text.
+void CommandsTest::refusalBoxShowsWholeTitleAndText() {
+    QFETCH(QString, answer);
+    WindowFixture f(WindowFixture::Dialogs::Real);
+    whenModal<LineLengthDialog>([answer](LineLengthDialog* dialog) {
+        auto* entry = dialog->findChild<QLineEdit*>(QStringLiteral("entry"));
+        entry->setText(answer);
+        QTest::keyClick(entry, Qt::Key_Return);
+    });
+    QString shown;
+    bool fits = false;
+    bool wideForTitle = false;
+    whenModal<QMessageBox>([&](QMessageBox* box) {
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        shown = label->text();
+        // A wrapping label breaks between words, so there the longest word must fit.
+        const QSize needed = label->wordWrap() ? label->minimumSizeHint() : label->sizeHint();
+        fits = label->textFormat() == Qt::PlainText && needed.width() <= label->width();
+        QFont bold = box->font();
+        bold.setBold(true);
+        const QFontMetrics titleMetrics(bold);
+        wideForTitle = box->width() >= titleMetrics.horizontalAdvance(box->windowTitle()) +
+                                           4 * titleMetrics.height();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    f.trigger(CommandId::SplitLines);
+    QVERIFY(fits);
+    QVERIFY(wideForTitle);
+    QCOMPARE(shown.remove(QLatin1Char('\n')), QStringLiteral("Введено:") + answer);
 }
 
 QTEST_MAIN(CommandsTest)

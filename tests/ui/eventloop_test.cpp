@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTest>
@@ -26,6 +28,28 @@ namespace {
 
 QWidget* cell(WindowFixture& f, int id) {
     return f.find<QWidget>(QStringLiteral("cell_%1").arg(id));
+}
+
+// Clicks the entry `text` of the menu `title` as the user does: the title on the menu bar,
+// then the entry in the popup that opens.
+void chooseWithMouse(WindowFixture& f, const QString& title, const QString& text) {
+    QMenuBar* bar = f.window.menuBar();
+    QMenu* menu = nullptr;
+    for (QAction* action : bar->actions()) {
+        if (action->text() == title) {
+            menu = action->menu();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+        }
+    }
+    QVERIFY(menu != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    for (QAction* action : menu->actions()) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == text) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        }
+    }
+    QTRY_VERIFY(!menu->isVisible());
+    f.settle();
 }
 
 } // namespace
@@ -48,6 +72,11 @@ private slots:
     void tabOrder_data();
     void tabOrder();
     void focusComesBackOnActivation();
+    void clicksBesideControlsKeepFocus_data();
+    void clicksBesideControlsKeepFocus();
+    void editEntriesChosenWithMouse_data();
+    void editEntriesChosenWithMouse();
+    void escapeInMenuClosesOnlyTheMenu();
     void editCommands();
     void pasteCommandInCellZeroDoesNothing();
     void quitting_data();
@@ -291,6 +320,86 @@ void EventLoopTest::focusComesBackOnActivation() {
     f.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     QCOMPARE(f.window.focusedControl(), 5);
+}
+
+void EventLoopTest::clicksBesideControlsKeepFocus_data() {
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<QPoint>("at");
+    // The menu bar right of its titles, the strip left of the slider, and a gap of the grid.
+    for (const char* focused : {"inputArea", "cell_65", "substitutionField"}) {
+        QTest::addRow("%s, menu bar", focused) << focused << "menuBar" << QPoint(600, 5);
+        QTest::addRow("%s, strip", focused) << focused << "controlArea" << QPoint(250, 360);
+        QTest::addRow("%s, grid gap", focused) << focused << "controlArea" << QPoint(33, 390);
+    }
+}
+
+void EventLoopTest::clicksBesideControlsKeepFocus() {
+    QFETCH(QString, focused);
+    QFETCH(QString, clicked);
+    QFETCH(QPoint, at);
+    WindowFixture f;
+    QWidget* control = f.find<QWidget>(focused);
+    control->setFocus();
+    const int before = f.window.focusedControl();
+    QVERIFY(before >= 0);
+    QWidget* target =
+        clicked == QStringLiteral("menuBar") ? f.window.menuBar() : f.find<QWidget>(clicked);
+    QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    f.settle();
+    QCOMPARE(f.window.focusedControl(), before);
+}
+
+void EventLoopTest::editEntriesChosenWithMouse_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("id");
+    QTest::newRow("input area") << "inputArea" << int{ControlId::InputArea};
+    QTest::newRow("output area") << "outputArea" << int{ControlId::OutputArea};
+    QTest::newRow("cell 65") << "cell_65" << 65;
+    QTest::newRow("substitution field") << "substitutionField" << int{ControlId::SubstitutionField};
+}
+
+// The title on the menu bar takes no focus, so each entry acts on the control that has it.
+void EventLoopTest::editEntriesChosenWithMouse() {
+    QFETCH(QString, control);
+    QFETCH(int, id);
+    WindowFixture f;
+    f.find<QWidget>(control)->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("qq"));
+    const QString edit = QStringLiteral("Правка");
+    chooseWithMouse(f, edit, QStringLiteral("Выбрать все"));
+    chooseWithMouse(f, edit, QStringLiteral("Вставить"));
+    QCOMPARE(f.window.controlText(id), Text("qq"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("zz"));
+    chooseWithMouse(f, edit, QStringLiteral("Выбрать все"));
+    chooseWithMouse(f, edit, QStringLiteral("Копировать"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("qq"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("zz"));
+    chooseWithMouse(f, edit, QStringLiteral("Выбрать все"));
+    chooseWithMouse(f, edit, QStringLiteral("Вырезать"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("qq"));
+    QCOMPARE(f.window.controlText(id), Text{});
+    QCOMPARE(f.window.focusedControl(), id);
+}
+
+// Escape closes the menu opened with the mouse and nothing else: the menu bar does not keep
+// the keys, so the next key goes to the control and a second Escape quits.
+void EventLoopTest::escapeInMenuClosesOnlyTheMenu() {
+    WindowFixture f;
+    QWidget* input = f.find<QWidget>(QStringLiteral("inputArea"));
+    input->setFocus();
+    QMenuBar* bar = f.window.menuBar();
+    QAction* text = bar->actions().at(2);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(text).center());
+    QVERIFY(QTest::qWaitForWindowExposed(text->menu()));
+    QTest::keyClick(text->menu(), Qt::Key_Escape);
+    QTRY_VERIFY(!text->menu()->isVisible());
+    f.settle();
+    QVERIFY(!f.loop.quitRequested());
+    QCOMPARE(QApplication::focusWidget(), input);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("y"));
+    f.settle();
+    QCOMPARE(f.window.controlText(ControlId::InputArea), Text("y"));
 }
 
 void EventLoopTest::editCommands() {

@@ -1,5 +1,6 @@
 #include "core/controlids.h"
 #include "core/textprimitives.h"
+#include "ui/framecentring.h"
 #include "widgets/textarea.h"
 #include "widgets/textfield.h"
 #include "windowfixture.h"
@@ -137,7 +138,7 @@ void MainWindowTest::centring() {
     QFETCH(QSize, frame);
     QFETCH(QRect, screen);
     QFETCH(QPoint, position);
-    QCOMPARE(MainWindow::centredPosition(frame, screen), position);
+    QCOMPARE(FrameCentring::centredPosition(frame, screen), position);
 }
 
 void MainWindowTest::menus_data() {
