@@ -86,6 +86,7 @@ private slots:
     void guessCommand();
     void guessCancelledChangesNothing();
     void guessWithoutTextShowsMessage();
+    void guessFailingBeyondTheSampleShowsMessage();
 };
 
 void EventLoopTest::typingConverts() {
@@ -565,6 +566,30 @@ void EventLoopTest::guessWithoutTextShowsMessage() {
     QCOMPARE(f.scripted.messages.front().title, QStringLiteral("Подбор таблицы"));
     QCOMPARE(f.scripted.messages.front().text, QStringLiteral("Нет текста для подбора"));
     QVERIFY(!f.loop.quitRequested());
+}
+
+void EventLoopTest::guessFailingBeyondTheSampleShowsMessage() {
+    WindowFixture f;
+    QGuiApplication::clipboard()->clear();
+    std::string utf8;
+    while (utf8.size() < 3 * MixupGuesser::SampleLength) {
+        utf8 += encodeUtf8(withCrLf(RestoredText + '\n').toStdU32String());
+    }
+    // Beyond the sample, byte 0xC0 starts a UTF-8 sequence that never ends.
+    const Text input(utf8 + "\xC0");
+    f.window.setControlText(ControlId::InputArea, input);
+    f.trigger(CommandId::LayoutUpper);
+    const SubstitutionTable before = f.table;
+    f.scripted.guessChoices = {GuessChoice{0, 0}};
+    f.trigger(CommandId::GuessTable);
+    QCOMPARE(f.scripted.guessOffersOfFirstSource.at(0).description,
+             QStringLiteral("UTF-8 прочитан как Windows-1251"));
+    QCOMPARE(f.scripted.messages.size(), std::size_t{1});
+    QCOMPARE(f.scripted.messages.front().title, QStringLiteral("Ошибка"));
+    QCOMPARE(f.scripted.messages.front().text,
+             QStringLiteral("Эта цепочка не подходит ко всему тексту"));
+    QCOMPARE(f.table, before);
+    QCOMPARE(f.window.controlText(ControlId::InputArea), input);
 }
 
 QTEST_MAIN(EventLoopTest)
