@@ -33,7 +33,9 @@ enum class OptionId {
     SaveTable,
     Utf8,
     Output,
-    ImportOnly
+    ImportOnly,
+    Guess,
+    Candidates
 };
 
 struct KnownOption {
@@ -57,6 +59,8 @@ constexpr KnownOption Options[] = {
     {"--save-table", OptionId::SaveTable, true},
     {"--utf8", OptionId::Utf8, false},
     {"--import-only", OptionId::ImportOnly, false},
+    {"--guess", OptionId::Guess, false},
+    {"--candidates", OptionId::Candidates, true},
     {"-o", OptionId::Output, true},
     {"--output", OptionId::Output, true},
 };
@@ -121,8 +125,8 @@ std::optional<OutputEncoding> encodingNamed(std::string_view name) {
     return std::nullopt;
 }
 
-// A width is plain decimal digits: no sign, no blanks, at most the largest 32-bit count.
-std::optional<int> widthOf(std::string_view digits) {
+// A count is plain decimal digits: no sign, no blanks, at most the largest 32-bit count.
+std::optional<int> countOf(std::string_view digits) {
     std::uint64_t value = 0;
     const char* end = digits.data() + digits.size();
     const auto [stop, error] = std::from_chars(digits.data(), end, value);
@@ -194,7 +198,7 @@ std::optional<UsageError> applyOption(OptionId id, std::string_view value, Comma
         return UsageError{"unknown encoding " + quoted(value) +
                           " for --encoding: use cp1251, utf8 or auto"};
     case OptionId::Width:
-        if (const auto width = widthOf(value)) {
+        if (const auto width = countOf(value)) {
             line.width = *width;
             break;
         }
@@ -212,6 +216,16 @@ std::optional<UsageError> applyOption(OptionId id, std::string_view value, Comma
     case OptionId::Output:
         line.outputPath = streamPathOf(value);
         break;
+    case OptionId::Guess:
+        line.guess = true;
+        break;
+    case OptionId::Candidates:
+        if (const auto count = countOf(value); count && *count > 0) {
+            line.candidates = *count;
+            break;
+        }
+        return UsageError{"bad count " + quoted(value) +
+                          " for --candidates: use a whole number from 1"};
     }
     return std::nullopt;
 }
@@ -220,11 +234,35 @@ bool isOption(std::string_view argument) {
     return argument.size() > 1 && argument.front() == '-';
 }
 
+// The options that build the table: --guess finds the table itself and takes none of them.
+bool buildsTheTable(OptionId id) {
+    return id == OptionId::Preset || id == OptionId::Layout || id == OptionId::Substitution ||
+           id == OptionId::Table || id == OptionId::From || id == OptionId::ImportOnly;
+}
+
+// What the options say together that each one alone cannot: --guess without the options
+// that build the table, --candidates only with --guess and not cut by --width.
+std::optional<UsageError> checkGuessOptions(const CommandLine& line,
+                                            std::optional<std::string_view> tableOption) {
+    if (line.guess && tableOption) {
+        return UsageError{"--guess cannot be used with " + quoted(*tableOption) +
+                          ": the guess chooses the table itself"};
+    }
+    if (line.candidates > 0 && !line.guess) {
+        return UsageError{"--candidates lists the candidates of --guess: add --guess"};
+    }
+    if (line.candidates > 0 && line.width > 0) {
+        return UsageError{"--width cuts the text, not the list of --candidates"};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
     std::optional<std::string_view> inputArgument;
+    std::optional<std::string_view> tableOption;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
@@ -261,9 +299,15 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
         if (auto error = applyOption(known->id, value, line)) {
             return *error;
         }
+        if (buildsTheTable(known->id) && !tableOption) {
+            tableOption = known->name;
+        }
         if (line.action != CommandAction::Convert) {
             return line;
         }
+    }
+    if (auto error = checkGuessOptions(line, tableOption)) {
+        return *error;
     }
     if (inputArgument) {
         line.inputPath = streamPathOf(*inputArgument);

@@ -47,6 +47,10 @@ struct CommandLine {
     int width = 0;
     OutputEncoding encoding = OutputEncoding::Auto;
     bool importOnly = false;
+    // --guess: the table is guessed from the input instead of built by the table options.
+    bool guess = false;
+    // With --guess, how many candidates to list instead of writing the text; 0 writes it.
+    int candidates = 0;
 };
 
 // A command line that cannot be run, with the one-line reason naming the option.
@@ -55,7 +59,8 @@ struct UsageError {
 };
 
 // Reads the arguments after the program name. --help, --version and --list-tables win as
-// soon as they are met; options after them are not examined.
+// soon as they are met; options after them are not examined. --guess refuses the options
+// that build the table.
 [[nodiscard]] std::variant<CommandLine, UsageError>
 parseCommandLine(const std::vector<std::string>& arguments);
 

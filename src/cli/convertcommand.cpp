@@ -25,32 +25,6 @@ CommandOutcome fileFailure(std::string message) {
     return {ExitStatus::FileFailure, std::move(message)};
 }
 
-// Reads the input block by block and writes what the window shows for it as it goes, in
-// steps of at most about OutputPerStep bytes.
-std::optional<std::string> convertAll(InputFile& input, BlockConverter& converter,
-                                      OutputFile& output, bool utf8) {
-    const auto writeText = [&](const Text& text) {
-        return utf8 ? output.write(utf8Of(text)) : output.write(text.view());
-    };
-    const std::size_t bytesPerStep = std::max<std::size_t>(
-        1, OutputPerStep / std::max<std::size_t>(1, converter.longestResult()));
-    std::string block;
-    for (;;) {
-        if (auto error = input.readBlock(block)) {
-            return error;
-        }
-        if (block.empty()) {
-            return writeText(converter.finish());
-        }
-        const std::string_view bytes = block;
-        for (std::size_t start = 0; start < bytes.size(); start += bytesPerStep) {
-            if (auto error = writeText(converter.convert(bytes.substr(start, bytesPerStep)))) {
-                return error;
-            }
-        }
-    }
-}
-
 CommandOutcome runSteps(const CommandLine& line, const ReadyTables& readyTables) {
     BuiltTable built;
     if (auto failure = applyTableSteps(line.tableSteps, readyTables, built)) {
@@ -74,7 +48,7 @@ CommandOutcome runSteps(const CommandLine& line, const ReadyTables& readyTables)
     }
     if (!error) {
         error =
-            convertAll(input, converter, output, writesUtf8(line.encoding, output.isTerminal()));
+            convertStream(input, converter, output, writesUtf8(line.encoding, output.isTerminal()));
     }
     if (!error) {
         error = output.finish();
@@ -92,6 +66,30 @@ CommandOutcome runSteps(const CommandLine& line, const ReadyTables& readyTables)
 }
 
 } // namespace
+
+std::optional<std::string> convertStream(InputFile& input, BlockConverter& converter,
+                                         OutputFile& output, bool utf8) {
+    const auto writeText = [&](const Text& text) {
+        return utf8 ? output.write(utf8Of(text)) : output.write(text.view());
+    };
+    const std::size_t bytesPerStep = std::max<std::size_t>(
+        1, OutputPerStep / std::max<std::size_t>(1, converter.longestResult()));
+    std::string block;
+    for (;;) {
+        if (auto error = input.readBlock(block)) {
+            return error;
+        }
+        if (block.empty()) {
+            return writeText(converter.finish());
+        }
+        const std::string_view bytes = block;
+        for (std::size_t start = 0; start < bytes.size(); start += bytesPerStep) {
+            if (auto error = writeText(converter.convert(bytes.substr(start, bytesPerStep)))) {
+                return error;
+            }
+        }
+    }
+}
 
 CommandOutcome runConversion(const CommandLine& line, const ReadyTables& readyTables) {
     try {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "cli/blockconverter.h"
 #include "cli/commandline.h"
+#include "cli/inputfile.h"
+#include "cli/outputfile.h"
 #include "cli/readytables.h"
 
+#include <optional>
 #include <string>
 
 namespace velmora {
@@ -26,5 +30,11 @@ struct CommandOutcome {
 // left half-written or replaced, and the saved table is not written; what was already
 // written to a stream or a device stays written.
 [[nodiscard]] CommandOutcome runConversion(const CommandLine& line, const ReadyTables& readyTables);
+
+// Reads the input block by block and writes what the converter makes of it as it goes, in
+// UTF-8 or Windows-1251, a step of the conversion making at most about 1 MiB. Nothing on
+// success, else the one line of the read or write that failed.
+[[nodiscard]] std::optional<std::string> convertStream(InputFile& input, BlockConverter& converter,
+                                                       OutputFile& output, bool utf8);
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "cli/commandline.h"
 #include "cli/convertcommand.h"
+#include "cli/guesscommand.h"
 #include "cli/outputfile.h"
 #include "cli/readytables.h"
 #include "cli/usagetext.h"
@@ -68,7 +69,7 @@ int run(const std::vector<std::string>& arguments) {
     case CommandAction::Convert:
         break;
     }
-    const CommandOutcome outcome = runConversion(line, readyTables);
+    const CommandOutcome outcome = line.guess ? runGuess(line) : runConversion(line, readyTables);
     if (outcome.exitStatus != ExitStatus::Success) {
         return fail(outcome.exitStatus, outcome.errorMessage);
     }

@@ -47,11 +47,22 @@ std::optional<std::string> InputFile::open() {
 }
 
 std::optional<std::string> InputFile::readBlock(std::string& block) {
+    if (!pending_.empty()) {
+        block = std::move(pending_);
+        pending_.clear();
+        return std::nullopt;
+    }
+    // A terminal gives more after its end of file: the end is read once.
+    if (ended_) {
+        block.clear();
+        return std::nullopt;
+    }
     block.resize(BlockSize);
     for (;;) {
         const ssize_t count = ::read(descriptor_, block.data(), block.size());
         if (count >= 0) {
             block.resize(static_cast<std::size_t>(count));
+            ended_ = count == 0;
             return std::nullopt;
         }
         if (errno != EINTR) {
@@ -59,6 +70,19 @@ std::optional<std::string> InputFile::readBlock(std::string& block) {
             return failure("cannot read", errno);
         }
     }
+}
+
+std::optional<std::string> InputFile::peek(std::size_t length, std::string& head) {
+    head.clear();
+    std::string block;
+    do {
+        if (auto error = readBlock(block)) {
+            return error;
+        }
+        head += block;
+    } while (!block.empty() && head.size() <= length);
+    pending_ = head;
+    return std::nullopt;
 }
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,12 +21,19 @@ public:
     // Replaces `block` with the next bytes, empty at the end. Nothing on success, else one
     // line naming the input and the reason.
     [[nodiscard]] std::optional<std::string> readBlock(std::string& block);
+    // Reads blocks until `head` holds more than `length` bytes or the input has ended; the
+    // next readBlock starts again with those bytes, so a look at the start costs no second
+    // read and works on a pipe.
+    [[nodiscard]] std::optional<std::string> peek(std::size_t length, std::string& head);
 
 private:
     [[nodiscard]] std::string failure(const char* action, int error) const;
 
     std::optional<std::string> path_;
     int descriptor_ = -1;
+    // Bytes already read that readBlock gives out first.
+    std::string pending_;
+    bool ended_ = false;
 };
 
 } // namespace velmora

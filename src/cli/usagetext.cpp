@@ -9,6 +9,7 @@ Velmora's substitution table, and writes what the Velmora window shows in its ou
 area once the file is dropped on it.
 
   velmora-convert --from koi8-r letter.txt    decodes a KOI8-R letter once
+  velmora-convert --guess letter.txt          finds out how the letter was garbled
 
 The table starts as the Simple preset leaves it. These options change it, in the order
 given, as the window's commands of the same kind do:
@@ -22,6 +23,19 @@ given, as the window's commands of the same kind do:
                         (--import-only)
   --list-tables         lists the ready tables and what each is for
 
+Guessing the table:
+  --guess               guesses from the start of the input which mix-up of code pages
+                        garbled it (KOI8-R read as Windows-1251, say) and writes all
+                        of it as the best candidate restores it; input that is valid
+                        UTF-8 is also tried as UTF-8 text. --guess takes none of the
+                        options above nor --import-only (a bad command line); --width,
+                        -o, --save-table and the encoding options apply as usual
+  --candidates N        with --guess, writes the N best candidates instead of the
+                        text, a line each with tabs between: the rank, the mix-up in
+                        words, its cost in bits (the lower, the likelier), "byte table"
+                        or "no table", and the first 60 characters of its result
+                        (not with --width)
+
 Other options:
   --width N             cuts the output into lines of N characters (0, the default,
                         does not cut)
@@ -33,14 +47,17 @@ Other options:
   --utf8                the same as --encoding utf8
   -o, --output FILE     writes to FILE instead of the standard output
   --save-table FILE     writes the resulting table to FILE, used as given (no
-                        ".charset" is added), once the output is written
+                        ".charset" is added), once the output is written; with --guess
+                        the best candidate's table, a bad command line when it is no
+                        byte table
   -h, --help            shows this text
   --version             shows the version and the licence
 
 A value may follow its option as the next argument or after "=". Exit status: 0 on
-success, 1 when a file cannot be read or written or memory runs out, 2 for a bad command
-line. On a failure the file of -o and the table file are left as they were, and no
-half-written file remains. A FIFO, a device or /dev/stdout as FILE is written in place.
+success, 1 when a file cannot be read or written, memory runs out or the guessed mix-up
+fails on a later part of the input, 2 for a bad command line. On a failure the file of -o
+and the table file are left as they were, and no half-written file remains. A FIFO, a
+device or /dev/stdout as FILE is written in place.
 )";
 }
 

@@ -45,6 +45,12 @@ std::string describe(const CommandLine& line) {
     if (line.importOnly) {
         text += ", import only";
     }
+    if (line.guess) {
+        text += ", guess";
+    }
+    if (line.candidates > 0) {
+        text += ", candidates " + std::to_string(line.candidates);
+    }
     return text;
 }
 
@@ -92,6 +98,13 @@ const ParseRow ParseRows[] = {
     {"flags and saved table",
      {"--utf8", "--import-only", "--save-table", "s"},
      "in -, out -, width 0, save s, utf8, import only"},
+    // --guess takes the options that do not build the table.
+    {"guess with its own options",
+     {"--guess", "--width=9", "-o", "x", "--save-table", "s", "--encoding", "cp1251", "in"},
+     "in in, out x, width 9, save s, cp1251, guess"},
+    {"candidates before guess",
+     {"--candidates", "3", "--utf8", "--guess"},
+     "in -, out -, width 0, utf8, guess, candidates 3"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ParseTest, testing::ValuesIn(ParseRows));
@@ -149,6 +162,18 @@ const UsageRow UsageRows[] = {
     {"unknown encoding", {"--encoding", "koi8-r"}, "'koi8-r' for --encoding"},
     {"--from without a name", {"--from"}, "'--from'"},
     {"control characters escaped", {"--bogus\n\x1b"}, "'--bogus\\n\\x1b'"},
+    {"guess with a preset",
+     {"--guess", "--preset", "simple"},
+     "--guess cannot be used with '--preset'"},
+    {"guess after a layout", {"--layout", "upper", "--guess"}, "'--layout'"},
+    {"guess with a substitution", {"--substitution=x", "--guess"}, "'--substitution'"},
+    {"guess with a table", {"--guess", "--table", "t.charset"}, "'--table'"},
+    {"guess with --from", {"--guess", "--from", "koi8-r"}, "'--from'"},
+    {"guess with --import-only", {"--guess", "--import-only"}, "'--import-only'"},
+    {"candidates without guess", {"--candidates", "2"}, "add --guess"},
+    {"no candidates", {"--guess", "--candidates", "0"}, "'0' for --candidates"},
+    {"candidates not a number", {"--guess", "--candidates=all"}, "'all' for --candidates"},
+    {"candidates cut by width", {"--guess", "--candidates", "2", "--width", "5"}, "--width"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, UsageErrorTest, testing::ValuesIn(UsageRows));

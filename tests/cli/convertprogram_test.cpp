@@ -1,5 +1,7 @@
 #include "cli/programrun.h"
 
+#include "cli/garbledtext.h"
+
 #include "charset/charsetfile.h"
 #include "core/conversion.h"
 #include "core/memorycontrols.h"
@@ -23,12 +25,39 @@
 
 using namespace velmora;
 
+Q_DECLARE_METATYPE(velmora::MixupChain)
+Q_DECLARE_METATYPE(velmora::Reading)
+
 namespace {
 
 // "Привет" in KOI8-R, in Windows-1251 and in UTF-8.
 const QByteArray Koi8rGreeting("\xF0\xD2\xC9\xD7\xC5\xD4");
 const QByteArray Cp1251Greeting("\xCF\xF0\xE8\xE2\xE5\xF2");
 const QByteArray Utf8Greeting("Привет");
+
+// A paragraph long enough for a sure guess, without the "ё" that Windows-1251 read as KOI8-R
+// turns into a box-drawing character, and its Windows-1251 and UTF-8 bytes.
+const std::u32string Paragraph =
+    U"Съешь же еще этих мягких французских булок, да выпей чаю. Широкая электрификация "
+    U"южных губерний даст мощный толчок подъему сельского хозяйства.\r\n";
+
+QByteArray paragraphIn(Reading savedAs) {
+    return QByteArray::fromStdString(*garbledText(MixupChain(), savedAs, Paragraph));
+}
+
+// The paragraph garbled by `chain` and saved in the code page of `savedAs`.
+QByteArray garbledParagraph(const MixupChain& chain, Reading savedAs) {
+    const auto bytes = garbledText(chain, savedAs, Paragraph);
+    if (!bytes) {
+        qFatal("the paragraph cannot be garbled so");
+    }
+    return QByteArray::fromStdString(*bytes);
+}
+
+constexpr Mixup Koi8rAs1251{CodePage::Koi8R, CodePage::Windows1251};
+constexpr Mixup Cp1251AsKoi8r{CodePage::Windows1251, CodePage::Koi8R};
+constexpr Mixup Cp1251As1252{CodePage::Windows1251, CodePage::Windows1252};
+constexpr Mixup Utf8As1251{CodePage::Utf8, CodePage::Windows1251};
 
 // The program run on a pseudo-terminal as its standard output, with `environment` only:
 // what the terminal receives.
@@ -79,6 +108,15 @@ ProgramRun runOnTerminal(const QStringList& arguments, const QStringList& enviro
     waitpid(child, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// `bytes` with CR LF after every `width` of them and after a shorter last piece.
+QByteArray cutInto(const QByteArray& bytes, qsizetype width) {
+    QByteArray cut;
+    for (qsizetype start = 0; start < bytes.size(); start += width) {
+        cut += bytes.mid(start, width) + "\r\n";
+    }
+    return cut;
 }
 
 QByteArray bytesOf(const Text& text) {
@@ -176,6 +214,12 @@ private slots:
         QVERIFY(dir_.isValid());
         writeFile(QStringLiteral("z.charset"), "065=Z\r\n");
         writeFile(QStringLiteral("input.txt"), "AB\r\n");
+        // Windows-1251 text that a Linux editor saved as UTF-8 after it was shown as Latin-1.
+        writeFile(QStringLiteral("latin.txt"),
+                  garbledParagraph(MixupChain(Cp1251As1252), Reading::Utf8));
+        // UTF-8 at the start, a byte that is no UTF-8 past the part the guess looks at.
+        writeFile(QStringLiteral("broken.txt"),
+                  paragraphIn(Reading::Utf8).repeated(100) + "\xFF" + paragraphIn(Reading::Utf8));
     }
 
     // Inputs of several blocks, with lines that end inside a block or span several.
@@ -368,6 +412,35 @@ private slots:
             << QStringList{"-o", "%DIR%/out", "--preset", "koi8"} << 2 << "koi8";
         QTest::newRow("two input files")
             << QStringList{"-o", "%DIR%/out", "%DIR%/input.txt", "-"} << 2 << "input.txt";
+        QTest::newRow("guess with a table option")
+            << QStringList{"-o", "%DIR%/out", "--guess", "--layout", "upper"} << 2
+            << "--guess cannot be used with '--layout'";
+        QTest::newRow("guess with --from")
+            << QStringList{"-o", "%DIR%/out", "--from", "koi8-r", "--guess"} << 2 << "'--from'";
+        QTest::newRow("candidates without guess")
+            << QStringList{"-o", "%DIR%/out", "--candidates", "3"} << 2 << "--guess";
+        QTest::newRow("bad candidate count")
+            << QStringList{"-o", "%DIR%/out", "--guess", "--candidates", "-1"} << 2
+            << "'-1' for --candidates";
+        QTest::newRow("candidates cut by width")
+            << QStringList{"-o", "%DIR%/out", "--guess", "--candidates=2", "--width=9"} << 2
+            << "--width";
+        QTest::newRow("guess, winner with no table")
+            << QStringList{"-o",           "%DIR%/out",         "--guess",
+                           "--save-table", "%DIR%/out.charset", "%DIR%/latin.txt"}
+            << 2 << "Windows-1251 read as Windows-1252, saved as UTF-8, is no byte table";
+        QTest::newRow("guess, missing input")
+            << QStringList{"-o", "%DIR%/out", "--guess", "%DIR%/missing.txt"} << 1 << "missing.txt";
+        QTest::newRow("guess, input is a folder")
+            << QStringList{"-o", "%DIR%/out", "--guess", "%DIR%"} << 1 << "input";
+        QTest::newRow("guess, output folder missing")
+            << QStringList{"--guess", "-o", "%DIR%/no/such/out"} << 1 << "no/such/out";
+        QTest::newRow("guess, table folder missing")
+            << QStringList{"-o", "%DIR%/out", "--guess", "--save-table", "%DIR%/no/t.charset"} << 1
+            << "no/t.charset";
+        QTest::newRow("guess, later part not garbled that way")
+            << QStringList{"-o", "%DIR%/out", "--guess", "%DIR%/broken.txt"} << 1
+            << "(No mix-up, saved as UTF-8) fails on a later part";
     }
 
     // One line on the standard error naming the culprit, a second pointing to --help for a
@@ -385,7 +458,150 @@ private slots:
                  run.errors.constData());
         QVERIFY2(run.errors.contains(named.toUtf8()), run.errors.constData());
         QVERIFY(!QFile::exists(pathOf(QStringLiteral("out"))));
+        QVERIFY(!QFile::exists(pathOf(QStringLiteral("out.charset"))));
         QVERIFY(!QFile::exists(pathOf(QStringLiteral("no"))));
+    }
+
+    // Mix-ups end to end: the file garbled, guessed and restored by the program.
+    void guess_data() {
+        QTest::addColumn<MixupChain>("chain");
+        QTest::addColumn<Reading>("savedAs");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("fromFile");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray cp1251 = paragraphIn(Reading::Windows1251);
+        const QByteArray utf8 = paragraphIn(Reading::Utf8);
+        QTest::newRow("KOI8-R file, from a pipe")
+            << MixupChain(Koi8rAs1251) << Reading::Windows1251 << QStringList{} << false << cp1251;
+        QTest::newRow("read as KOI8-R, saved as Windows-1251")
+            << MixupChain(Cp1251AsKoi8r) << Reading::Windows1251 << QStringList{} << true << cp1251;
+        QTest::newRow("UTF-8 file, in UTF-8")
+            << MixupChain() << Reading::Utf8 << QStringList{"--utf8"} << true << utf8;
+        QTest::newRow("UTF-8 file, in Windows-1251")
+            << MixupChain() << Reading::Utf8 << QStringList{} << false << cp1251;
+        QTest::newRow("shown as Latin-1, saved as UTF-8")
+            << MixupChain(Cp1251As1252) << Reading::Utf8 << QStringList{"--encoding", "cp1251"}
+            << true << cp1251;
+        QTest::newRow("UTF-8 encoded twice") << MixupChain(Utf8As1251) << Reading::Utf8
+                                             << QStringList{"--encoding=utf8"} << false << utf8;
+        QTest::newRow("two mix-ups") << MixupChain(Utf8As1251, Cp1251AsKoi8r) << Reading::Utf8
+                                     << QStringList{} << true << cp1251;
+        QTest::newRow("KOI8-R file cut at 40")
+            << MixupChain(Koi8rAs1251) << Reading::Windows1251 << QStringList{"--width", "40"}
+            << true << QByteArray(cutInto(cp1251, 40));
+        QTest::newRow("UTF-8 encoded twice, cut at 40")
+            << MixupChain(Utf8As1251) << Reading::Utf8 << QStringList{"--width=40"} << true
+            << QByteArray(cutInto(cp1251, 40));
+    }
+
+    void guess() {
+        QFETCH(MixupChain, chain);
+        QFETCH(Reading, savedAs);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, fromFile);
+        QFETCH(QByteArray, expected);
+        const QByteArray input = garbledParagraph(chain, savedAs);
+        arguments.prepend(QStringLiteral("--guess"));
+        if (fromFile) {
+            arguments << writeFile(QStringLiteral("garbled.txt"), input);
+        }
+        const ProgramRun run = runProgram(arguments, fromFile ? QByteArray() : input);
+        QCOMPARE(run.errors, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.output, expected);
+    }
+
+    // A line per candidate, best first: the rank, the chain, a cost, whether it is a byte
+    // table and the start of the result, in the output's encoding.
+    void candidates_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("to a pipe, Windows-1251") << QStringList{} << false;
+        QTest::newRow("--utf8") << QStringList{"--utf8"} << true;
+    }
+
+    void candidates() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, utf8);
+        const QString input =
+            writeFile(QStringLiteral("koi8.txt"),
+                      garbledParagraph(MixupChain(Koi8rAs1251), Reading::Windows1251));
+        const ProgramRun run =
+            runProgram(QStringList{"--guess", "--candidates", "4", input, "-o", "-"} + arguments);
+        QCOMPARE(run.errors, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.output.endsWith('\n'));
+        const QList<QByteArray> lines = run.output.chopped(1).split('\n');
+        QCOMPARE(lines.size(), 4);
+        double lastCost = 0;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QList<QByteArray> fields = lines[i].split('\t');
+            QCOMPARE(fields.size(), 5);
+            QCOMPARE(fields[0], QByteArray::number(i + 1));
+            bool isNumber = false;
+            const double cost = fields[2].toDouble(&isNumber);
+            QVERIFY2(isNumber && cost >= lastCost, fields[2].constData());
+            lastCost = cost;
+            QVERIFY(fields[3] == "byte table" || fields[3] == "no table");
+        }
+        const QList<QByteArray> best = lines[0].split('\t');
+        QCOMPARE(best[1], QByteArray("KOI8-R read as Windows-1251"));
+        QCOMPARE(best[3], QByteArray("byte table"));
+        const QByteArray start =
+            utf8 ? QByteArray::fromStdString(encodeUtf8(Paragraph.substr(0, 60)))
+                 : paragraphIn(Reading::Windows1251).first(60);
+        QCOMPARE(best[4], start);
+    }
+
+    // Auto: the list in UTF-8 on a UTF-8 terminal, as the text would be.
+    void candidatesOnATerminal() {
+        const QString input =
+            writeFile(QStringLiteral("koi8.txt"),
+                      garbledParagraph(MixupChain(Koi8rAs1251), Reading::Windows1251));
+        const ProgramRun run =
+            runOnTerminal({"--guess", "--candidates", "1", input}, {"LANG=C.UTF-8"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.output,
+                 "1\tKOI8-R read as Windows-1251\t" + run.output.split('\t')[2] + "\tbyte table\t" +
+                     QByteArray::fromStdString(encodeUtf8(Paragraph.substr(0, 60))) + "\r\n");
+    }
+
+    // The winner's table, written once the output is: opened as a table it decodes the file
+    // as the guess did.
+    void guessSavesTheTable() {
+        const QString input =
+            writeFile(QStringLiteral("koi8.txt"),
+                      garbledParagraph(MixupChain(Koi8rAs1251), Reading::Windows1251));
+        const QString table = pathOf(QStringLiteral("guessed.charset"));
+        const ProgramRun run = runProgram({"--guess", "--save-table", table, input});
+        QCOMPARE(run.errors, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.output, paragraphIn(Reading::Windows1251));
+        const QByteArray saved = readFile(QStringLiteral("guessed.charset"));
+        QCOMPARE(saved.count("\r\n"), 256);
+        const ProgramRun reopened = runProgram({"--table", table, "--import-only", input});
+        QCOMPARE(reopened.exitCode, 0);
+        QCOMPARE(reopened.output, run.output);
+    }
+
+    void failedGuessLeavesFilesAlone_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("winner with no table")
+            << QStringList{"--save-table", "%DIR%/kept.charset", "%DIR%/latin.txt"} << 2;
+        QTest::newRow("later part not garbled that way") << QStringList{"%DIR%/broken.txt"} << 1;
+    }
+
+    void failedGuessLeavesFilesAlone() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        writeFile(QStringLiteral("kept.txt"), "old contents");
+        writeFile(QStringLiteral("kept.charset"), "old table");
+        const ProgramRun run =
+            runProgram(withFolder(QStringList{"--guess", "-o", "%DIR%/kept.txt"} + arguments));
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(readFile(QStringLiteral("kept.txt")), QByteArray("old contents"));
+        QCOMPARE(readFile(QStringLiteral("kept.charset")), QByteArray("old table"));
     }
 
     void failedRunLeavesAnExistingOutputAlone() {

@@ -110,6 +110,7 @@ private slots:
         QVERIFY(dir_.isValid());
         writeFile(QStringLiteral("hi.txt"), "hi");
         writeFile(QStringLiteral("64k.txt"), QByteArray(64 * 1024, 'a'));
+        writeFile(QStringLiteral("64k-utf8.txt"), QByteArray("Привет, мир! ").repeated(3000));
         // Slot 97 and its cell hold 100,000 characters: each "a" of a file becomes that many.
         writeFile(QStringLiteral("long.charset"), "097=" + QByteArray(100'000, 'b') + "\r\n");
         // And each "b" of those as many again: 10^10 characters for one byte.
@@ -132,6 +133,13 @@ private slots:
         QTest::newRow("help to a closed output") << StandardOutput::Closed << QStringList{"--help"};
         QTest::newRow("64 KiB into a file system that fills")
             << StandardOutput::FileSizeLimit << QStringList{"%DIR%/64k.txt"};
+        QTest::newRow("guess to a full device")
+            << StandardOutput::Full << QStringList{"--guess", "%DIR%/64k.txt"};
+        QTest::newRow("candidates to a closed output")
+            << StandardOutput::Closed
+            << QStringList{"--guess", "--candidates", "2", "%DIR%/hi.txt"};
+        QTest::newRow("guessed UTF-8 into a file system that fills")
+            << StandardOutput::FileSizeLimit << QStringList{"--guess", "%DIR%/64k-utf8.txt"};
     }
 
     // One line naming the standard output, and status 1.

@@ -1,0 +1,86 @@
+#include "cli/candidatelist.h"
+
+#include "cli/unicodeencoder.h"
+#include "guess/codepage.h"
+#include "guess/unicodetext.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <iterator>
+
+namespace velmora {
+
+namespace {
+
+constexpr char32_t FirstControlPicture = 0x2400;
+constexpr char32_t DeletePicture = 0x2421;
+constexpr unsigned CostUnitsPerBit = 8;
+
+// The page the file's bytes were read as, which the garbled text was saved in.
+CodePage savedAs(Reading reading) {
+    return reading == Reading::Utf8 ? CodePage::Utf8 : CodePage::Windows1251;
+}
+
+// A control character as its picture (U+2400 on), as the window shows it; C1 controls,
+// which have none, as "?".
+char32_t shownCharacter(char32_t ch) {
+    if (ch < 0x20) {
+        return FirstControlPicture + ch;
+    }
+    if (ch == 0x7F) {
+        return DeletePicture;
+    }
+    if (ch >= 0x80 && ch < 0xA0) {
+        return U'?';
+    }
+    return ch;
+}
+
+std::string costInBits(std::uint32_t cost) {
+    std::array<char, 32> digits{};
+    const auto result =
+        std::to_chars(digits.data(), digits.data() + digits.size(),
+                      static_cast<double>(cost) / CostUnitsPerBit, std::chars_format::fixed, 1);
+    return std::string(digits.data(), result.ptr);
+}
+
+std::u32string unicodeOf(const std::string& utf8) {
+    return decodeUtf8(utf8).value_or(U"?");
+}
+
+} // namespace
+
+std::string candidateInWords(const Candidate& candidate) {
+    std::string words = candidate.chain.description();
+    const std::vector<Mixup>& mixups = candidate.chain.mixups();
+    const CodePage saved = savedAs(candidate.reading);
+    if (mixups.empty() ? saved == CodePage::Utf8 : mixups.back().read != saved) {
+        words.append(", saved as ").append(codePageName(saved));
+    }
+    return words;
+}
+
+bool isByteTable(const Candidate& candidate) {
+    return candidate.reading == Reading::Windows1251 && candidate.chain.isByteTable();
+}
+
+std::string candidateLines(const std::vector<Candidate>& candidates, bool utf8) {
+    std::string lines;
+    for (std::size_t rank = 0; rank < candidates.size(); ++rank) {
+        const Candidate& candidate = candidates[rank];
+        std::u32string line =
+            unicodeOf(std::to_string(rank + 1) + "\t" + candidateInWords(candidate) + "\t" +
+                      costInBits(candidate.cost) + "\t" +
+                      (isByteTable(candidate) ? "byte table" : "no table") + "\t");
+        const std::size_t length = std::min(candidate.preview.size(), CandidatePreviewLength);
+        std::transform(candidate.preview.begin(), candidate.preview.begin() + length,
+                       std::back_inserter(line), shownCharacter);
+        line.push_back(U'\n');
+        lines += encodeUnicode(line, utf8);
+    }
+    return lines;
+}
+
+} // namespace velmora

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "cli/commandline.h"
+#include "cli/convertcommand.h"
+
+namespace velmora {
+
+// --guess: guesses from the start of the input which mix-up of code pages garbled it, then
+// writes the whole input as the best candidate restores it, or with --candidates the list of
+// the best candidates, and with --save-table the best one's table. A candidate that is a byte
+// table goes through the block converter as a ready table of --from does; any other is undone
+// block by block. Failures leave files as runConversion does.
+[[nodiscard]] CommandOutcome runGuess(const CommandLine& line);
+
+} // namespace velmora
