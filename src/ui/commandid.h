@@ -18,6 +18,8 @@ enum class CommandId {
     CutCommand = 11,
     CopyCommand = 12,
     SelectAllCommand = 13,
+    // "Подбор" > "Подобрать таблицу...": the mix-up guesser.
+    GuessTable = 14,
 };
 
 // The object name of the menu entry of `command`, after what the command does.
@@ -51,6 +53,8 @@ enum class CommandId {
         return "actionCopy";
     case CommandId::SelectAllCommand:
         return "actionSelectAll";
+    case CommandId::GuessTable:
+        return "actionGuessTable";
     }
     return "";
 }

@@ -9,10 +9,12 @@
 #include "reshape/droppedfileimport.h"
 #include "reshape/splitinputlines.h"
 #include "ui/commandid.h"
+#include "ui/guesscommand.h"
 #include "ui/keyboardfilter.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEventLoop>
 
 #include <algorithm>
@@ -83,9 +85,10 @@ std::optional<EditAction> editActionOf(CommandId command) {
 } // namespace
 
 EventLoop::EventLoop(MainWindow& window, SubstitutionTable& table, CharsetDialogs& charsetDialogs,
-                     SplitDialogs& splitDialogs, QObject* parent)
+                     SplitDialogs& splitDialogs, GuessDialogs& guessDialogs, QObject* parent)
     : QObject(parent), window_(window), table_(table), charsetDialogs_(charsetDialogs),
-      splitDialogs_(splitDialogs), keyboard_(new KeyboardFilter(window, this)) {
+      splitDialogs_(splitDialogs), guessDialogs_(guessDialogs),
+      keyboard_(new KeyboardFilter(window, this)) {
     qApp->installEventFilter(keyboard_);
     connect(keyboard_, &KeyboardFilter::selectAllRequested, this,
             [this] { enqueue(LoopEvent::menu(CommandId::SelectAllCommand)); });
@@ -241,6 +244,11 @@ void EventLoop::runCommand(CommandId command) {
         break;
     case CommandId::SplitLines:
         splitInputLines(table_, window_, splitDialogs_);
+        break;
+    case CommandId::GuessTable:
+        if (guessTable(table_, window_, guessDialogs_, QApplication::clipboard()->text())) {
+            convert();
+        }
         break;
     default:
         break;

@@ -10,6 +10,7 @@
 namespace velmora {
 
 class CharsetDialogs;
+class GuessDialogs;
 class KeyboardFilter;
 class MainWindow;
 class SplitDialogs;
@@ -23,7 +24,7 @@ class EventLoop : public QObject {
 
 public:
     EventLoop(MainWindow& window, SubstitutionTable& table, CharsetDialogs& charsetDialogs,
-              SplitDialogs& splitDialogs, QObject* parent = nullptr);
+              SplitDialogs& splitDialogs, GuessDialogs& guessDialogs, QObject* parent = nullptr);
     ~EventLoop() override;
 
     // Fills the table and the cells with the Simple preset; converts nothing.
@@ -54,6 +55,7 @@ private:
     SubstitutionTable& table_;
     CharsetDialogs& charsetDialogs_;
     SplitDialogs& splitDialogs_;
+    GuessDialogs& guessDialogs_;
     KeyboardFilter* keyboard_;
     std::deque<LoopEvent> queue_;
     bool quitRequested_ = false;

@@ -209,6 +209,9 @@ void MainWindow::createMenus() {
     addCommand(text, QStringLiteral("QWERTY/ЯВЕРТЫ"), CommandId::LayoutUpper);
     text->addSeparator();
     addCommand(text, QStringLiteral("Разбить длиной N..."), CommandId::SplitLines);
+
+    QMenu* guess = addMenu(QStringLiteral("Подбор"));
+    addCommand(guess, QStringLiteral("Подобрать таблицу..."), CommandId::GuessTable);
 }
 
 void MainWindow::createCells(QWidget* area) {

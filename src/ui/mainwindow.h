@@ -17,7 +17,7 @@ class QMenu;
 namespace velmora {
 
 // The one window: two text areas, the width slider, the substitution field, the grid of
-// 256 cells and the three menus. Other code reaches it only through its control operations;
+// 256 cells and the four menus. Other code reaches it only through its control operations;
 // what the user does comes out as signals that the event loop queues.
 class MainWindow : public QMainWindow, public Controls {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "ui/windowdialogs.h"
 
+#include "ui/guessdialog.h"
 #include "ui/linelengthdialog.h"
 #include "ui/mainwindow.h"
 
@@ -87,6 +88,12 @@ QString WindowDialogs::askOpenFileName() {
 
 Text WindowDialogs::askLineLength() {
     LineLengthDialog dialog(&window_);
+    return dialog.ask();
+}
+
+std::optional<GuessChoice> WindowDialogs::askGuessChoice(GuessQuestion& question) {
+    const auto* output = window_.findChild<QWidget*>(QStringLiteral("outputArea"));
+    GuessDialog dialog(question, output != nullptr ? output->font() : window_.font(), &window_);
     return dialog.ask();
 }
 

@@ -14,6 +14,7 @@ public:
     [[nodiscard]] QString askSaveFileName() override;
     [[nodiscard]] QString askOpenFileName() override;
     [[nodiscard]] Text askLineLength() override;
+    [[nodiscard]] std::optional<GuessChoice> askGuessChoice(GuessQuestion& question) override;
     void showMessage(const QString& title, const QString& text) override;
 
 private:

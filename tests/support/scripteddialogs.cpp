@@ -22,6 +22,18 @@ Text ScriptedDialogs::askLineLength() {
     return answer;
 }
 
+std::optional<GuessChoice> ScriptedDialogs::askGuessChoice(GuessQuestion& question) {
+    ++guessQuestions;
+    guessSourcesOffered = question.sources();
+    guessOffersOfFirstSource = question.offers(0);
+    if (guessChoices.empty()) {
+        return std::nullopt;
+    }
+    const std::optional<GuessChoice> answer = guessChoices.front();
+    guessChoices.erase(guessChoices.begin());
+    return answer;
+}
+
 void ScriptedDialogs::showMessage(const QString& title, const QString& text) {
     messages.push_back({title, text});
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace velmora {
@@ -22,14 +23,22 @@ public:
     [[nodiscard]] QString askSaveFileName() override;
     [[nodiscard]] QString askOpenFileName() override;
     [[nodiscard]] Text askLineLength() override;
+    // Records the sources and the candidates of the first one, then answers.
+    [[nodiscard]] std::optional<GuessChoice> askGuessChoice(GuessQuestion& question) override;
     void showMessage(const QString& title, const QString& text) override;
 
     // The answers of the file dialogs, save and open alike, in turn.
     QStringList fileNames;
     std::vector<Text> lineLengths;
+    // The answers of the guess dialog in turn; nothing cancels.
+    std::vector<std::optional<GuessChoice>> guessChoices;
     int saveQuestions = 0;
     int openQuestions = 0;
     int lineLengthQuestions = 0;
+    int guessQuestions = 0;
+    // What the latest guess dialog offered.
+    std::vector<GuessSource> guessSourcesOffered;
+    std::vector<GuessOffer> guessOffersOfFirstSource;
     std::vector<Message> messages;
 
 private:

@@ -1,6 +1,9 @@
 #include "core/controlids.h"
+#include "core/memorycontrols.h"
+#include "core/presets.h"
 #include "core/textprimitives.h"
 #include "support/cellchecks.h"
+#include "support/guesssamples.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -13,7 +16,13 @@
 #include <QSlider>
 #include <QTest>
 
+#include <optional>
+
 using namespace velmora;
+
+Q_DECLARE_METATYPE(velmora::MixupChain)
+Q_DECLARE_METATYPE(velmora::Text)
+Q_DECLARE_METATYPE(std::optional<velmora::MixupChain>)
 
 namespace {
 
@@ -73,6 +82,11 @@ private slots:
     void quitting_data();
     void quitting();
     void duplicateEventsAreQueuedOnce();
+    void guessCommand_data();
+    void guessCommand();
+    void guessCancelledChangesNothing();
+    void guessWithoutTextShowsMessage();
+    void guessFailingBeyondTheSampleShowsMessage();
 };
 
 void EventLoopTest::typingConverts() {
@@ -470,6 +484,112 @@ void EventLoopTest::duplicateEventsAreQueuedOnce() {
     emit f.window.controlEvent(65, false);
     emit f.window.controlEvent(65, true);
     QCOMPARE(f.loop.queuedEvents().size(), std::size_t{3});
+}
+
+void EventLoopTest::guessCommand_data() {
+    QTest::addColumn<Text>("input");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("chain");
+    QTest::addColumn<Text>("inputAfter");
+    // The chain whose charset file the table is filled from; the Simple preset when none.
+    QTest::addColumn<std::optional<MixupChain>>("tableChain");
+    const Text koi8 = writtenIn(CodePage::Koi8R, withCrLf(RestoredText));
+    const std::string utf8 = encodeUtf8(withCrLf(RestoredText).toStdU32String());
+    const QString garble = readAs(CodePage::Windows1252, windowText(RestoredText).view());
+    QTest::newRow("KOI8-R in the input")
+        << koi8 << QString() << "KOI8-R прочитан как Windows-1251" << koi8
+        << std::optional(MixupChain(Mixup{CodePage::Koi8R, CodePage::Windows1251}));
+    QTest::newRow("UTF-8 in the input")
+        << Text(utf8) << QString() << "UTF-8 прочитан как Windows-1251" << windowText(RestoredText)
+        << std::optional<MixupChain>();
+    // The input holds what pasting the garble made of it.
+    QTest::newRow("garble in the clipboard")
+        << windowText(garble) << garble << "Windows-1251 прочитан как Windows-1252"
+        << windowText(RestoredText)
+        << std::optional(MixupChain(Mixup{CodePage::Windows1251, CodePage::Windows1251}));
+    QTest::newRow("UTF-8 garble in the clipboard")
+        << Text{} << readAs(CodePage::Windows1252, utf8) << "UTF-8 прочитан как Windows-1252"
+        << windowText(RestoredText) << std::optional<MixupChain>();
+}
+
+void EventLoopTest::guessCommand() {
+    QFETCH(Text, input);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, chain);
+    QFETCH(Text, inputAfter);
+    QFETCH(std::optional<MixupChain>, tableChain);
+    WindowFixture f;
+    f.trigger(CommandId::RemoveControlCodes);
+    f.window.setControlText(ControlId::InputArea, input);
+    QGuiApplication::clipboard()->setText(clipboard);
+    SubstitutionTable expected;
+    if (tableChain) {
+        expected = openedChainTable(f.table, *tableChain);
+    } else {
+        MemoryControls cells;
+        applyPreset(expected, cells, PresetMode::Simple);
+    }
+    f.scripted.guessChoices = {GuessChoice{0, 0}};
+    f.trigger(CommandId::GuessTable);
+    QCOMPARE(f.scripted.guessQuestions, 1);
+    QCOMPARE(f.scripted.guessOffersOfFirstSource.at(0).description, chain);
+    QCOMPARE(f.table, expected);
+    QCOMPARE(firstCellNotMirroringSlot(f.table, f.window), -1);
+    QCOMPARE(f.window.controlText(ControlId::InputArea), inputAfter);
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), windowText(RestoredText));
+    QVERIFY(f.scripted.messages.empty());
+    QVERIFY(!f.loop.quitRequested());
+}
+
+void EventLoopTest::guessCancelledChangesNothing() {
+    WindowFixture f;
+    const Text input = writtenIn(CodePage::Koi8R, withCrLf(RestoredText));
+    f.window.setControlText(ControlId::InputArea, input);
+    f.trigger(CommandId::LayoutLower);
+    const SubstitutionTable before = f.table;
+    const Text output = f.window.controlText(ControlId::OutputArea);
+    f.trigger(CommandId::GuessTable); // no answer: the dialog is cancelled
+    QCOMPARE(f.scripted.guessQuestions, 1);
+    QCOMPARE(f.table, before);
+    QCOMPARE(firstCellNotMirroringSlot(f.table, f.window), -1);
+    QCOMPARE(f.window.controlText(ControlId::InputArea), input);
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), output);
+    QVERIFY(!f.loop.quitRequested());
+}
+
+void EventLoopTest::guessWithoutTextShowsMessage() {
+    WindowFixture f;
+    QGuiApplication::clipboard()->clear();
+    f.trigger(CommandId::GuessTable);
+    QCOMPARE(f.scripted.guessQuestions, 0);
+    QCOMPARE(f.scripted.messages.size(), std::size_t{1});
+    QCOMPARE(f.scripted.messages.front().title, QStringLiteral("Подбор таблицы"));
+    QCOMPARE(f.scripted.messages.front().text, QStringLiteral("Нет текста для подбора"));
+    QVERIFY(!f.loop.quitRequested());
+}
+
+void EventLoopTest::guessFailingBeyondTheSampleShowsMessage() {
+    WindowFixture f;
+    QGuiApplication::clipboard()->clear();
+    std::string utf8;
+    while (utf8.size() < 3 * MixupGuesser::SampleLength) {
+        utf8 += encodeUtf8(withCrLf(RestoredText + '\n').toStdU32String());
+    }
+    // Beyond the sample, byte 0xC0 starts a UTF-8 sequence that never ends.
+    const Text input(utf8 + "\xC0");
+    f.window.setControlText(ControlId::InputArea, input);
+    f.trigger(CommandId::LayoutUpper);
+    const SubstitutionTable before = f.table;
+    f.scripted.guessChoices = {GuessChoice{0, 0}};
+    f.trigger(CommandId::GuessTable);
+    QCOMPARE(f.scripted.guessOffersOfFirstSource.at(0).description,
+             QStringLiteral("UTF-8 прочитан как Windows-1251"));
+    QCOMPARE(f.scripted.messages.size(), std::size_t{1});
+    QCOMPARE(f.scripted.messages.front().title, QStringLiteral("Ошибка"));
+    QCOMPARE(f.scripted.messages.front().text,
+             QStringLiteral("Эта цепочка не подходит ко всему тексту"));
+    QCOMPARE(f.table, before);
+    QCOMPARE(f.window.controlText(ControlId::InputArea), input);
 }
 
 QTEST_MAIN(EventLoopTest)

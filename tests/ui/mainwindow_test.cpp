@@ -168,6 +168,7 @@ void MainWindowTest::menus_data() {
                        "QWERTY/ЯВЕРТЫ=actionLayoutUpper",
                        "-",
                        "Разбить длиной N...=actionSplitLines"};
+    QTest::newRow("guess") << "Подбор" << QStringList{"Подобрать таблицу...=actionGuessTable"};
 }
 
 void MainWindowTest::menus() {
@@ -175,7 +176,11 @@ void MainWindowTest::menus() {
     QFETCH(QStringList, entries);
     WindowFixture f;
     const QList<QAction*> menuActions = f.window.menuBar()->actions();
-    QCOMPARE(menuActions.size(), 3);
+    QStringList titles;
+    for (QAction* action : menuActions) {
+        titles << action->text();
+    }
+    QCOMPARE(titles, (QStringList{"Файло", "Правка", "Текст", "Подбор"}));
     QMenu* menu = nullptr;
     for (QAction* action : menuActions) {
         if (action->text() == title) {

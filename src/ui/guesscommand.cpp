@@ -1,0 +1,132 @@
+#include "ui/guesscommand.h"
+
+#include "charset/charsetfile.h"
+#include "core/controlids.h"
+#include "core/presets.h"
+#include "core/texttoolarge.h"
+#include "guess/codepage.h"
+#include "guess/unicodetext.h"
+#include "widgets/textbridge.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velmora {
+
+namespace {
+
+// `chain` for text whose last misreading has already been undone down to its bytes, which the
+// window then reads as Windows-1251.
+MixupChain readAsWindows1251(const MixupChain& chain) {
+    std::vector<Mixup> mixups = chain.mixups();
+    if (mixups.empty()) {
+        return chain;
+    }
+    mixups.back().read = CodePage::Windows1251;
+    return mixups.size() == 1 ? MixupChain(mixups.front()) : MixupChain(mixups[0], mixups[1]);
+}
+
+// Line breaks as the input area holds them: "\r\n", a lone "\n" and a lone "\r" each CR LF.
+std::u32string withCrLf(std::u32string_view text) {
+    std::u32string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == U'\r' || text[i] == U'\n') {
+            result += U"\r\n";
+            if (text[i] == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') {
+                ++i;
+            }
+        } else {
+            result.push_back(text[i]);
+        }
+    }
+    return result;
+}
+
+// The bytes of `text` in `codePage`: a character it lacks is "?", as a paste makes it.
+Text encodeForWindow(CodePage codePage, std::u32string_view text) {
+    const std::u32string lines = withCrLf(text);
+    std::string bytes;
+    bytes.reserve(lines.size());
+    for (const char32_t ch : lines) {
+        bytes.push_back(static_cast<char>(byteOf(codePage, ch).value_or('?')));
+    }
+    // A U+0000 of the clipboard becomes byte 0, which a Text drops.
+    return Text(bytes);
+}
+
+CodePage lastRead(const MixupChain& chain) {
+    return chain.isIdentity() ? CodePage::Windows1251 : chain.mixups().back().read;
+}
+
+bool fillTable(const MixupChain& chain, SubstitutionTable& table, Controls& cells) {
+    const std::optional<SubstitutionTable> filled = chain.substitutionTable();
+    if (!filled) {
+        return false;
+    }
+    applyCharsetBytes(charsetFileBytes(*filled), table, cells);
+    return true;
+}
+
+bool replaceInput(const GuessSource& source, const Candidate& candidate, SubstitutionTable& table,
+                  Controls& controls) {
+    const std::string bytes = source.kind == GuessSourceKind::Clipboard
+                                  ? encodeUtf8(source.clipboard)
+                                  : source.input.bytes();
+    const std::optional<std::u32string> restored = restoreBytes(candidate, bytes);
+    if (!restored) {
+        return false;
+    }
+    const Text text = fromTypedText(QString::fromStdU32String(*restored));
+    requireSizeWithin(text.size(), MaxShownTextSize);
+    applyPreset(table, controls, PresetMode::Simple);
+    controls.setControlText(ControlId::InputArea, text);
+    return true;
+}
+
+} // namespace
+
+bool applyGuess(const GuessSource& source, const Candidate& candidate, SubstitutionTable& table,
+                Controls& controls) {
+    const MixupChain& chain = candidate.chain;
+    if (!chain.isByteTable()) {
+        return replaceInput(source, candidate, table, controls);
+    }
+    if (source.kind == GuessSourceKind::InputArea) {
+        return fillTable(chain, table, controls);
+    }
+    const Text bytes = encodeForWindow(lastRead(chain), source.clipboard);
+    requireSizeWithin(bytes.size(), MaxShownTextSize);
+    if (!fillTable(readAsWindows1251(chain), table, controls)) {
+        return false;
+    }
+    controls.setControlText(ControlId::InputArea, bytes);
+    return true;
+}
+
+bool guessTable(SubstitutionTable& table, Controls& controls, GuessDialogs& dialogs,
+                const QString& clipboard) {
+    GuessQuestion question(guessSources(controls.controlText(ControlId::InputArea), clipboard));
+    if (question.sources().empty()) {
+        dialogs.showMessage(QStringLiteral("Подбор таблицы"),
+                            QStringLiteral("Нет текста для подбора"));
+        return false;
+    }
+    const std::optional<GuessChoice> choice = dialogs.askGuessChoice(question);
+    if (!choice) {
+        return false;
+    }
+    const GuessOffer* offer = question.offer(*choice);
+    if (offer == nullptr) {
+        return false;
+    }
+    if (!applyGuess(question.sources()[choice->source], offer->candidate, table, controls)) {
+        dialogs.showMessage(QStringLiteral("Ошибка"),
+                            QStringLiteral("Эта цепочка не подходит ко всему тексту"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace velmora

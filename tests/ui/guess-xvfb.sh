@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Runs the real program in a real X server under openbox: copies text that Windows-1251 text
+# read as Windows-1252 made of a Russian text, pastes it into the input area, opens "Подбор" >
+# "Подобрать таблицу..." with the mouse, closes the dialog with Escape, which must not quit,
+# opens it again, clicks "Применить" for the best candidate, and reads the output area back
+# through the clipboard. Then quits with Escape and expects status 0.
+set -euo pipefail
+program=$1
+source "$(dirname "$0")/../../tools/xsession.sh"
+
+openbox=""
+guess_cleanup() {
+    [[ -n "$openbox" ]] && kill "$openbox" 2>/dev/null || true
+    xsession_cleanup
+}
+trap guess_cleanup EXIT
+
+fail() {
+    echo "$1"
+    cat "$xsession_work/app.log" 2>/dev/null || true
+    exit 1
+}
+
+# Polls "$@" every 0.1 s for up to 10 s until it succeeds.
+wait_until() {
+    for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+
+start_xvfb
+openbox --sm-disable >"$xsession_work/openbox.log" 2>&1 &
+openbox=$!
+managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until managed || fail "openbox does not manage the screen"
+start_program "$program"
+
+expected=$'Привет, мир!\nЭто проверка текста.\nСъешь же ещё этих мягких французских булок, да выпей чаю.'
+garble=$(printf '%s' "$expected" | iconv -f UTF-8 -t CP1251 | iconv -f CP1252 -t UTF-8)
+# xclip stays in the background serving the text until another client takes the clipboard.
+printf '%s' "$garble" | xclip -selection clipboard -i
+has_garble() { [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$garble" ]]; }
+wait_until has_garble || fail "the clipboard does not hold the garble"
+
+xdotool mousemove --window "$window" 250 200 click 1
+sleep 0.3
+xdotool key ctrl+v
+sleep 0.3
+
+# The program's open menu: "X Y WIDTH HEIGHT" of its visible override-redirect window.
+open_menu() {
+    local id info
+    for id in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
+        info=$(xwininfo -id "$id")
+        if grep -q 'Override Redirect State: yes' <<<"$info"; then
+            awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                 /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}' <<<"$info"
+            return 0
+        fi
+    done
+    return 1
+}
+menu_open() { open_menu >/dev/null; }
+
+# "Подбор" is the rightmost title of the menu bar: going from the right, the first click that
+# opens a menu opens it.
+read -r left _ < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} END {print x}')
+title_x=""
+popup=""
+for x in $(seq 400 -10 150); do
+    xdotool mousemove --window "$window" "$x" 10 click 1
+    sleep 0.2
+    if popup=$(open_menu); then title_x=$x; break; fi
+done
+[[ -n "$popup" ]] || fail "no menu opens right of \"Текст\""
+read -r px _ _ ph <<<"$popup"
+# "Текст" opens at about 120 pixels from the window's left edge; "Подбор" lies beyond it.
+(( px - left > 150 )) || fail "the rightmost menu opens at x $((px - left)), where \"Текст\" is"
+# Its one entry fills the menu.
+(( ph < 60 )) || fail "the rightmost menu is $ph pixels high, more than one entry"
+xdotool key Escape
+menu_closed() { ! menu_open; }
+wait_until menu_closed || fail "the menu stays open after Escape"
+
+dialog=""
+find_dialog() { dialog=$(xdotool search --onlyvisible --name '^Подбор таблицы$' 2>/dev/null | head -n 1) && [[ -n "$dialog" ]]; }
+dialog_gone() { ! xdotool search --onlyvisible --name '^Подбор таблицы$' >/dev/null 2>&1; }
+# Clicks "Подбор", then its entry, and waits for the dialog.
+open_dialog() {
+    xdotool mousemove --window "$window" "$title_x" 10 click 1
+    wait_until menu_open || fail "\"Подбор\" does not open"
+    local x y w h
+    read -r x y w h < <(open_menu)
+    xdotool mousemove "$((x + w / 2))" "$((y + h / 2))" click 1
+    wait_until find_dialog || fail "no dialog titled \"Подбор таблицы\""
+    sleep 0.3
+}
+
+# Escape closes the dialog and leaves the program running.
+open_dialog
+xdotool key Escape
+wait_until dialog_gone || fail "Escape does not close the dialog"
+sleep 0.5
+kill -0 "$app" 2>/dev/null || fail "Escape in the dialog quit the program"
+
+open_dialog
+# "Применить" is the button at 750, 478, 95 x 30 of the dialog; the best row is chosen.
+xdotool mousemove --window "$dialog" 797 493 click 1
+wait_until dialog_gone || fail "the dialog stays open after \"Применить\""
+sleep 0.3
+
+xdotool mousemove --window "$window" 750 200 click 1
+sleep 0.3
+xdotool key ctrl+a
+sleep 0.2
+xdotool key ctrl+c
+clipboard=""
+copied() { clipboard=$(xclip -o -selection clipboard 2>/dev/null || true); [[ "$clipboard" == "$expected" ]]; }
+wait_until copied || fail "$(printf 'the output area holds %q, expected %q' "$clipboard" "$expected")"
+
+xdotool key Escape
+quit() { ! kill -0 "$app" 2>/dev/null; }
+wait_until quit || fail "Escape did not quit"
+status=0
+wait "$app" || status=$?
+app=""
+[[ $status -eq 0 ]] || fail "exit status $status"
+echo "guess test under openbox passed"
