@@ -2,7 +2,6 @@
 
 #include "core/controlids.h"
 #include "core/conversion.h"
-#include "core/cp1251.h"
 #include "core/textprimitives.h"
 #include "core/texttoolarge.h"
 
@@ -20,10 +19,6 @@ std::optional<std::int32_t> lineLengthOf(const Text& answer) {
     return length > 0 ? std::optional(length) : std::nullopt;
 }
 
-QString refusalText(const Text& answer) {
-    return QStringLiteral("Введено:\n") + QString::fromStdU16String(toUnicode(answer));
-}
-
 } // namespace
 
 void splitInputLines(const SubstitutionTable& table, Controls& controls, SplitDialogs& dialogs) {
@@ -31,7 +26,8 @@ void splitInputLines(const SubstitutionTable& table, Controls& controls, SplitDi
     const Text answer = dialogs.askLineLength();
     const std::optional<std::int32_t> length = lineLengthOf(answer);
     if (!length) {
-        dialogs.showMessage(QStringLiteral("Ошибка ввода"), refusalText(answer));
+        dialogs.showTypedMessage(QStringLiteral("Ошибка ввода"), QStringLiteral("Введено:\n"),
+                                 answer);
         return;
     }
     requireSizeWithin(chunkedSize(text.size(), *length), MaxShownTextSize);

@@ -14,7 +14,8 @@ public:
     virtual ~SplitDialogs() = default;
     // The answer exactly as typed, or the empty Text when the dialog was cancelled.
     [[nodiscard]] virtual Text askLineLength() = 0;
-    virtual void showMessage(const QString& title, const QString& text) = 0;
+    // A message of `lead` followed by `typed`, a Text the user typed, shown byte for byte.
+    virtual void showTypedMessage(const QString& title, const QString& lead, const Text& typed) = 0;
 };
 
 // Asks for a line length and cuts the input area into lines of it, then converts. When the

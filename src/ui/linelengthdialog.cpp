@@ -1,7 +1,7 @@
 #include "ui/linelengthdialog.h"
 
 #include "ui/framecentring.h"
-#include "widgets/textbridge.h"
+#include "widgets/textmapping.h"
 
 #include <QLabel>
 #include <QLineEdit>

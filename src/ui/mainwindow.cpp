@@ -4,7 +4,7 @@
 #include "core/textprimitives.h"
 #include "ui/framecentring.h"
 #include "widgets/textarea.h"
-#include "widgets/textbridge.h"
+#include "widgets/textmapping.h"
 #include "widgets/textfield.h"
 
 #include <QCloseEvent>

@@ -3,6 +3,7 @@
 #include "ui/guessdialog.h"
 #include "ui/linelengthdialog.h"
 #include "ui/mainwindow.h"
+#include "widgets/textmapping.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -105,6 +106,10 @@ void WindowDialogs::showMessage(const QString& title, const QString& text) {
     box.setText(wrappedAnywhere(text, box.font(), MessageWidth));
     keepTitleWhole(box);
     box.exec();
+}
+
+void WindowDialogs::showTypedMessage(const QString& title, const QString& lead, const Text& typed) {
+    showMessage(title, lead + toPlainUnicode(typed));
 }
 
 } // namespace velmora

@@ -16,6 +16,7 @@ public:
     [[nodiscard]] Text askLineLength() override;
     [[nodiscard]] std::optional<GuessChoice> askGuessChoice(GuessQuestion& question) override;
     void showMessage(const QString& title, const QString& text) override;
+    void showTypedMessage(const QString& title, const QString& lead, const Text& typed) override;
 
 private:
     MainWindow& window_;

@@ -1,6 +1,8 @@
 #include "widgets/textarea.h"
 
-#include "widgets/textbridge.h"
+#include "widgets/documentedit.h"
+#include "widgets/textmapping.h"
+#include "widgets/typedinput.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

@@ -12,7 +12,7 @@ class QMimeData;
 namespace velmora {
 
 // A multi-line text area holding a Text byte for byte: no wrapping, both scroll bars as needed,
-// Tab moves the focus, a typed line break is CR LF. How bytes show is textbridge's rule.
+// Tab moves the focus, a typed line break is CR LF. How bytes show is textmapping's rule.
 class TextArea : public QPlainTextEdit, public TextControl {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "widgets/textfield.h"
 
-#include "widgets/textbridge.h"
+#include "widgets/textmapping.h"
+#include "widgets/typedinput.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

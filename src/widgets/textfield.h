@@ -15,7 +15,7 @@ class QMouseEvent;
 namespace velmora {
 
 // A single-line text field holding a Text byte for byte, of any length, left-aligned. It shows
-// control bytes as their control pictures, and its clipboard traffic goes through textbridge.
+// control bytes as their control pictures, and its clipboard traffic goes through textmapping.
 class TextField : public QLineEdit, public TextControl {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #include "support/scripteddialogs.h"
 
+#include "widgets/textmapping.h"
+
 namespace velmora {
 
 QString ScriptedDialogs::askSaveFileName() {
@@ -40,6 +42,11 @@ void ScriptedDialogs::showMessage(const QString& title, const QString& text) {
 
 QString ScriptedDialogs::takeFileName() {
     return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+}
+
+void ScriptedDialogs::showTypedMessage(const QString& title, const QString& lead,
+                                       const Text& typed) {
+    showMessage(title, lead + toPlainUnicode(typed));
 }
 
 } // namespace velmora

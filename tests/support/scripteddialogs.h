@@ -26,6 +26,8 @@ public:
     // Records the sources and the candidates of the first one, then answers.
     [[nodiscard]] std::optional<GuessChoice> askGuessChoice(GuessQuestion& question) override;
     void showMessage(const QString& title, const QString& text) override;
+    // Recorded as the window shows it: `lead`, then `typed` byte for byte.
+    void showTypedMessage(const QString& title, const QString& lead, const Text& typed) override;
 
     // The answers of the file dialogs, save and open alike, in turn.
     QStringList fileNames;

@@ -1,6 +1,6 @@
 #include "texttesting.h"
 #include "widgets/textarea.h"
-#include "widgets/textbridge.h"
+#include "widgets/textmapping.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "texttesting.h"
-#include "widgets/textbridge.h"
 #include "widgets/textfield.h"
+#include "widgets/textmapping.h"
 
 #include <QApplication>
 #include <QClipboard>

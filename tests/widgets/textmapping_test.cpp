@@ -1,5 +1,5 @@
 #include "texttesting.h"
-#include "widgets/textbridge.h"
+#include "widgets/textmapping.h"
 
 #include "core/cp1251.h"
 
@@ -7,7 +7,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 using velmora::Text;
 using velmora::testing::bytes;
@@ -23,26 +22,9 @@ Text repeated(std::string_view piece, int times) {
     return bytes(text);
 }
 
-// Every text of up to `length` characters over a, CR and LF.
-std::vector<Text> breakTexts(std::size_t length) {
-    std::vector<Text> texts{Text{}};
-    std::vector<std::string> level{""};
-    for (std::size_t size = 1; size <= length; ++size) {
-        std::vector<std::string> next;
-        for (const std::string& shorter : level) {
-            for (const char ch : {'a', '\r', '\n'}) {
-                next.push_back(shorter + ch);
-                texts.push_back(bytes(next.back()));
-            }
-        }
-        level = std::move(next);
-    }
-    return texts;
-}
-
 } // namespace
 
-class TextBridgeTest : public QObject {
+class TextMappingTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -54,19 +36,14 @@ private slots:
     void areaDocumentOfBreaks();
     void documentsUsersMakeReadAsBytes_data();
     void documentsUsersMakeReadAsBytes();
-    void documentEditIsSmallest_data();
-    void documentEditIsSmallest();
-    void documentEditNeverSplitsPairs();
-    void documentEditOfLongTexts();
     void typedText_data();
     void typedText();
-    void typedKeyTextShowsTheControlsWay();
     void clipboardText_data();
     void clipboardText();
     void plainUnicodeKeepsEveryByte();
 };
 
-void TextBridgeTest::fieldShowsEachByte_data() {
+void TextMappingTest::fieldShowsEachByte_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("shown");
     QTest::newRow("1") << 0x01 << QStringLiteral("\u2401");
@@ -83,7 +60,7 @@ void TextBridgeTest::fieldShowsEachByte_data() {
     QTest::newRow("0xFF") << 0xFF << QStringLiteral("\u044F");
 }
 
-void TextBridgeTest::fieldShowsEachByte() {
+void TextMappingTest::fieldShowsEachByte() {
     QFETCH(int, code);
     QFETCH(QString, shown);
     const Text text = bytes(std::string(1, static_cast<char>(code)));
@@ -91,7 +68,7 @@ void TextBridgeTest::fieldShowsEachByte() {
     QCOMPARE(velmora::fromFieldDisplay(shown), text);
 }
 
-void TextBridgeTest::everyTextReadsBack_data() {
+void TextMappingTest::everyTextReadsBack_data() {
     QTest::addColumn<Text>("text");
     QTest::newRow("empty") << Text{};
     QTest::newRow("every byte 1 to 255") << everyByte();
@@ -109,7 +86,7 @@ void TextBridgeTest::everyTextReadsBack_data() {
     QTest::newRow("nothing but line breaks") << repeated("\r\n", 1000);
 }
 
-void TextBridgeTest::everyTextReadsBack() {
+void TextMappingTest::everyTextReadsBack() {
     QFETCH(Text, text);
     QCOMPARE(velmora::fromFieldDisplay(velmora::toFieldDisplay(text)), text);
     const velmora::DocumentReading reading =
@@ -124,7 +101,7 @@ void TextBridgeTest::everyTextReadsBack() {
     }
 }
 
-void TextBridgeTest::areaDocumentOfBreaks_data() {
+void TextMappingTest::areaDocumentOfBreaks_data() {
     QTest::addColumn<Text>("text");
     QTest::addColumn<QString>("document");
     QTest::newRow("CR LF") << bytes("a\r\nb") << QStringLiteral("a\u2029b");
@@ -140,13 +117,13 @@ void TextBridgeTest::areaDocumentOfBreaks_data() {
     QTest::newRow("0x98 and 0xA0") << bytes("\x98\xA0") << QStringLiteral("\u0098\u00A0");
 }
 
-void TextBridgeTest::areaDocumentOfBreaks() {
+void TextMappingTest::areaDocumentOfBreaks() {
     QFETCH(Text, text);
     QFETCH(QString, document);
     QCOMPARE(velmora::toAreaDocument(text), document);
 }
 
-void TextBridgeTest::documentsUsersMakeReadAsBytes_data() {
+void TextMappingTest::documentsUsersMakeReadAsBytes_data() {
     QTest::addColumn<QString>("document");
     QTest::addColumn<Text>("text");
     QTest::addColumn<bool>("exact");
@@ -165,7 +142,7 @@ void TextBridgeTest::documentsUsersMakeReadAsBytes_data() {
         << QStringLiteral("\u240D\u2029") << bytes("\r\r\n") << true;
 }
 
-void TextBridgeTest::documentsUsersMakeReadAsBytes() {
+void TextMappingTest::documentsUsersMakeReadAsBytes() {
     QFETCH(QString, document);
     QFETCH(Text, text);
     QFETCH(bool, exact);
@@ -174,91 +151,7 @@ void TextBridgeTest::documentsUsersMakeReadAsBytes() {
     QCOMPARE(reading.exact, exact);
 }
 
-void TextBridgeTest::documentEditIsSmallest_data() {
-    QTest::addColumn<Text>("before");
-    QTest::addColumn<Text>("after");
-    QTest::addColumn<int>("start");
-    QTest::addColumn<int>("end");
-    QTest::addColumn<QString>("replacement");
-    QTest::newRow("equal") << bytes("abc") << bytes("abc") << 3 << 3 << QString();
-    QTest::newRow("one in the middle")
-        << bytes("abcde") << bytes("abXde") << 2 << 3 << QStringLiteral("X");
-    QTest::newRow("after CR LF lines")
-        << bytes("a\r\nb\r\nc") << bytes("a\r\nb\r\nX") << 4 << 5 << QStringLiteral("X");
-    QTest::newRow("LF added after CR")
-        << bytes("a\rb") << bytes("a\r\nb") << 1 << 2 << QStringLiteral("\u2029");
-    QTest::newRow("CR added before LF")
-        << bytes("a\nb") << bytes("a\r\nb") << 1 << 2 << QStringLiteral("\u2029");
-    QTest::newRow("LF of a pair removed")
-        << bytes("a\r\nb") << bytes("a\rb") << 1 << 2 << QStringLiteral("\u240D");
-    QTest::newRow("CR of a pair removed")
-        << bytes("a\r\nb") << bytes("a\nb") << 1 << 2 << QStringLiteral("\u2028");
-    QTest::newRow("appended LF") << bytes("a\r") << bytes("a\r\n") << 1 << 2
-                                 << QStringLiteral("\u2029");
-    QTest::newRow("all removed") << bytes("a\r\nb") << Text{} << 0 << 3 << QString();
-    QTest::newRow("into empty") << Text{} << bytes("a\r\n") << 0 << 0 << QStringLiteral("a\u2029");
-}
-
-void TextBridgeTest::documentEditIsSmallest() {
-    QFETCH(Text, before);
-    QFETCH(Text, after);
-    QFETCH(int, start);
-    QFETCH(int, end);
-    QFETCH(QString, replacement);
-    const velmora::DocumentEdit edit = velmora::documentEdit(before, after);
-    QCOMPARE(edit.start, start);
-    QCOMPARE(edit.end, end);
-    QCOMPARE(edit.replacement, replacement);
-}
-
-// Applied to the document of any text, the edit gives the document of any other: no bound of it
-// cuts a CR LF pair, which the document holds as one character.
-void TextBridgeTest::documentEditNeverSplitsPairs() {
-    const std::vector<Text> texts = breakTexts(4);
-    for (const Text& before : texts) {
-        const QString document = velmora::toAreaDocument(before);
-        for (const Text& after : texts) {
-            const velmora::DocumentEdit edit = velmora::documentEdit(before, after);
-            QVERIFY(0 <= edit.start && edit.start <= edit.end && edit.end <= document.size());
-            QString edited = document;
-            edited.replace(edit.start, edit.end - edit.start, edit.replacement);
-            if (edited != velmora::toAreaDocument(after)) {
-                QFAIL(qPrintable(QStringLiteral("%1 -> %2")
-                                     .arg(QString::fromLatin1(before.bytes()).toUtf8().toHex(),
-                                          QString::fromLatin1(after.bytes()).toUtf8().toHex())));
-            }
-        }
-    }
-}
-
-// Long texts are compared a block at a time: changes on each side of a block's edge, from either
-// end, and breaks made or unmade there.
-void TextBridgeTest::documentEditOfLongTexts() {
-    std::string lines;
-    while (lines.size() < 20'000) {
-        lines += std::string(40, 'a') + "\r\n";
-    }
-    const Text before = bytes(lines);
-    const QString document = velmora::toAreaDocument(before);
-    const std::size_t n = lines.size();
-    for (const std::size_t at : {std::size_t{0}, std::size_t{4095}, std::size_t{4096},
-                                 std::size_t{4097}, std::size_t{8191}, n - 4097, n - 4096, n - 1}) {
-        for (const std::string& put : {std::string("#"), std::string("\r"), std::string("\n"),
-                                       std::string("\r\n"), std::string()}) {
-            std::string changed = lines;
-            changed.replace(at, 1, put);
-            const Text after = bytes(changed);
-            const velmora::DocumentEdit edit = velmora::documentEdit(before, after);
-            QString edited = document;
-            edited.replace(edit.start, edit.end - edit.start, edit.replacement);
-            QCOMPARE(edited, velmora::toAreaDocument(after));
-            QVERIFY2(edit.end - edit.start <= 2 && edit.replacement.size() <= 3,
-                     qPrintable(QStringLiteral("at %1").arg(at)));
-        }
-    }
-}
-
-void TextBridgeTest::typedText_data() {
+void TextMappingTest::typedText_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<Text>("text");
     QTest::newRow("CR LF and LF are line breaks")
@@ -277,24 +170,13 @@ void TextBridgeTest::typedText_data() {
         << QStringLiteral("\u0416\u20AC\u00A0\u0098") << bytes("\xC6\x88\xA0\x98");
 }
 
-void TextBridgeTest::typedText() {
+void TextMappingTest::typedText() {
     QFETCH(QString, typed);
     QFETCH(Text, text);
     QCOMPARE(velmora::fromTypedText(typed), text);
 }
 
-void TextBridgeTest::typedKeyTextShowsTheControlsWay() {
-    QCOMPARE(velmora::typedIntoField(u"\u00FC"), QStringLiteral("?"));
-    QCOMPARE(velmora::typedIntoArea(u"\u00FC"), QStringLiteral("?"));
-    QCOMPARE(velmora::typedIntoField(u"\u240A"), QStringLiteral("\u240A"));
-    QCOMPARE(velmora::typedIntoArea(u"\u240A"), QStringLiteral("\u2028"));
-    QCOMPARE(velmora::typedIntoArea(u"\u2409"), QStringLiteral("\t"));
-    // The key text of Ctrl+V stays, so that Qt goes on ignoring it.
-    QCOMPARE(velmora::typedIntoField(u"\u0016"), QStringLiteral("\u0016"));
-    QCOMPARE(velmora::typedIntoArea(u"\r"), QStringLiteral("\r"));
-}
-
-void TextBridgeTest::clipboardText_data() {
+void TextMappingTest::clipboardText_data() {
     QTest::addColumn<Text>("text");
     QTest::addColumn<QString>("clipboard");
     QTest::newRow("CR LF") << bytes("a\r\nb") << QStringLiteral("a\nb");
@@ -307,18 +189,18 @@ void TextBridgeTest::clipboardText_data() {
     QTest::newRow("Cyrillic and 0x98") << bytes("\xC0\x98") << QStringLiteral("\u0410\u0098");
 }
 
-void TextBridgeTest::clipboardText() {
+void TextMappingTest::clipboardText() {
     QFETCH(Text, text);
     QFETCH(QString, clipboard);
     QCOMPARE(velmora::toClipboardText(text), clipboard);
 }
 
-void TextBridgeTest::plainUnicodeKeepsEveryByte() {
+void TextMappingTest::plainUnicodeKeepsEveryByte() {
     const QString plain = velmora::toPlainUnicode(everyByte());
     QCOMPARE(plain, QString::fromStdU16String(velmora::toUnicode(everyByte())));
     QCOMPARE(velmora::toPlainUnicode(bytes("Velmora 1.3, w:80")),
              QStringLiteral("Velmora 1.3, w:80"));
 }
 
-QTEST_GUILESS_MAIN(TextBridgeTest)
-#include "textbridge_test.moc"
+QTEST_GUILESS_MAIN(TextMappingTest)
+#include "textmapping_test.moc"

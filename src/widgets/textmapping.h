@@ -2,13 +2,10 @@
 
 #include "core/text.h"
 
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QString>
 #include <QStringView>
 
 #include <cstddef>
-#include <functional>
 #include <string_view>
 
 namespace velmora {
@@ -25,6 +22,7 @@ namespace velmora {
 // the line separator U+2028, a lone CR the sign U+240D, TAB stays TAB and every other control byte
 // is its control picture.
 [[nodiscard]] QString toAreaDocument(const Text& text);
+[[nodiscard]] QString toAreaDocument(std::string_view bytes);
 
 struct DocumentReading {
     Text text;
@@ -35,15 +33,6 @@ struct DocumentReading {
 // A text area's document as bytes, read from QTextDocument::toRawText().
 [[nodiscard]] DocumentReading fromAreaDocument(QStringView document);
 
-// The replacement of document positions [start, end) that turns toAreaDocument(before) into
-// toAreaDocument(after), as short as the common beginning and end of the two Texts allow. Its
-// bounds never fall between the CR and the LF of a pair, which the document holds as one character.
-struct DocumentEdit {
-    int start = 0;
-    int end = 0;
-    QString replacement;
-};
-[[nodiscard]] DocumentEdit documentEdit(const Text& before, const Text& after);
 // Where `characters` document characters from byte `start` of an area's Text end: a CR LF pair
 // is one character of the document. Never beyond the end of `bytes`.
 [[nodiscard]] std::size_t textOffsetAfter(std::string_view bytes, std::size_t start,
@@ -56,21 +45,12 @@ struct DocumentEdit {
 // Text typed or pasted: "\r\n", "\n", a lone "\r" and U+2029 are each a line break, CR LF; U+2028
 // is LF; a control picture is its control byte; what Windows-1251 cannot hold is "?"; NUL goes.
 [[nodiscard]] Text fromTypedText(QStringView typed);
-// Typed text as a field shows it, and as an area's document holds it. Text holding control
-// characters stays as it is: it is the key text of shortcuts such as Ctrl+V, which Qt never
-// inserts, and turning it into pictures would make Qt insert them.
-[[nodiscard]] QString typedIntoField(QStringView typed);
-[[nodiscard]] QString typedIntoArea(QStringView typed);
-// Hands `event` to `handle`, as the same event bringing `text` where that differs from its own.
-void handleRetyped(QKeyEvent* event, const QString& text,
-                   const std::function<void(QKeyEvent*)>& handle);
-void handleRetyped(QInputMethodEvent* event, const QString& text,
-                   const std::function<void(QInputMethodEvent*)>& handle);
 
 // What copy and cut put on the clipboard: real Unicode, line breaks as "\n" (Qt writes the
 // platform's own), a lone CR as "\r", control bytes as the real control characters.
 [[nodiscard]] QString toClipboardText(const Text& text);
-// Every byte as its own character, for texts that are only shown, such as the window title.
+// Every byte as its own character, for texts that are only shown, such as the window title or
+// a message quoting what the user typed.
 [[nodiscard]] QString toPlainUnicode(const Text& text);
 
 } // namespace velmora

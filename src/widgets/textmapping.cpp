@@ -1,4 +1,4 @@
-#include "widgets/textbridge.h"
+#include "widgets/textmapping.h"
 
 #include "core/cp1251.h"
 
@@ -26,10 +26,6 @@ constexpr char16_t DeletePicture = u'\u2421';
 constexpr char16_t LineSeparator = u'\u2028';
 constexpr char16_t ParagraphSeparator = u'\u2029';
 
-bool isControlCharacter(char16_t ch) {
-    return ch < 0x20 || ch == Delete;
-}
-
 char16_t fieldCharacter(unsigned char byte) {
     if (byte == Delete) {
         return DeletePicture;
@@ -52,47 +48,6 @@ char16_t areaCharacter(unsigned char byte) {
 
 bool isPairAt(std::string_view bytes, std::size_t index) {
     return bytes[index] == '\r' && index + 1 < bytes.size() && bytes[index + 1] == '\n';
-}
-
-std::size_t pairCount(std::string_view bytes) {
-    std::size_t pairs = 0;
-    const char* at = bytes.data();
-    const char* const end = at + bytes.size();
-    while ((at = static_cast<const char*>(std::memchr(at, '\r', end - at))) != nullptr) {
-        ++at;
-        pairs += static_cast<std::size_t>(at != end && *at == '\n');
-    }
-    return pairs;
-}
-
-// Compared a block at a time, as memcmp compares far faster than a loop over bytes.
-constexpr std::size_t CompareBlock = 4096;
-
-std::size_t commonPrefixLength(std::string_view a, std::string_view b) {
-    const std::size_t shorter = std::min(a.size(), b.size());
-    std::size_t length = 0;
-    while (length + CompareBlock <= shorter &&
-           std::memcmp(a.data() + length, b.data() + length, CompareBlock) == 0) {
-        length += CompareBlock;
-    }
-    while (length < shorter && a[length] == b[length]) {
-        ++length;
-    }
-    return length;
-}
-
-// At most `limit` bytes long.
-std::size_t commonSuffixLength(std::string_view a, std::string_view b, std::size_t limit) {
-    std::size_t length = 0;
-    while (length + CompareBlock <= limit &&
-           std::memcmp(a.data() + a.size() - length - CompareBlock,
-                       b.data() + b.size() - length - CompareBlock, CompareBlock) == 0) {
-        length += CompareBlock;
-    }
-    while (length < limit && a[a.size() - length - 1] == b[b.size() - length - 1]) {
-        ++length;
-    }
-    return length;
 }
 
 // Room for the second byte of the CR LF pairs in a document of `length` characters, which in
@@ -186,11 +141,6 @@ template <typename Map> QString mapBytes(const Text& text, Map map) {
     return result;
 }
 
-bool holdsControlCharacter(QStringView text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar ch) { return isControlCharacter(ch.unicode()); });
-}
-
 } // namespace
 
 QString toFieldDisplay(const Text& text) {
@@ -209,6 +159,10 @@ Text fromFieldDisplay(QStringView shown) {
 
 QString toAreaDocument(const Text& text) {
     return areaDocumentOf(text.view());
+}
+
+QString toAreaDocument(std::string_view bytes) {
+    return areaDocumentOf(bytes);
 }
 
 DocumentReading fromAreaDocument(QStringView document) {
@@ -247,35 +201,6 @@ DocumentReading fromAreaDocument(QStringView document) {
     return {Text::fromTrustedBytes(std::move(bytes)), exact};
 }
 
-DocumentEdit documentEdit(const Text& before, const Text& after) {
-    const std::string_view old = before.view();
-    const std::string_view now = after.view();
-    const auto startsWithLineFeed = [](std::string_view bytes, std::size_t at) {
-        return at < bytes.size() && bytes[at] == '\n';
-    };
-    const auto followsCarriageReturn = [](std::string_view bytes, std::size_t at) {
-        return at > 0 && bytes[at - 1] == '\r';
-    };
-
-    std::size_t prefix = commonPrefixLength(old, now);
-    if (followsCarriageReturn(old, prefix) &&
-        (startsWithLineFeed(old, prefix) || startsWithLineFeed(now, prefix))) {
-        --prefix;
-    }
-    std::size_t suffix = commonSuffixLength(old, now, std::min(old.size(), now.size()) - prefix);
-    if (suffix > 0 && old[old.size() - suffix] == '\n' &&
-        (followsCarriageReturn(old, old.size() - suffix) ||
-         followsCarriageReturn(now, now.size() - suffix))) {
-        --suffix;
-    }
-
-    const std::string_view removed = old.substr(prefix, old.size() - suffix - prefix);
-    const std::string_view inserted = now.substr(prefix, now.size() - suffix - prefix);
-    const std::size_t start = prefix - pairCount(old.substr(0, prefix));
-    const std::size_t end = start + removed.size() - pairCount(removed);
-    return {static_cast<int>(start), static_cast<int>(end), areaDocumentOf(inserted)};
-}
-
 std::size_t textOffsetAfter(std::string_view bytes, std::size_t start, int characters) {
     std::size_t end = start;
     for (int counted = 0; counted < characters && end < bytes.size(); ++counted) {
@@ -308,39 +233,6 @@ Text fromTypedText(QStringView typed) {
         }
     }
     return Text::fromTrustedBytes(std::move(bytes));
-}
-
-QString typedIntoField(QStringView typed) {
-    return holdsControlCharacter(typed) ? typed.toString() : toFieldDisplay(fromTypedText(typed));
-}
-
-QString typedIntoArea(QStringView typed) {
-    return holdsControlCharacter(typed) ? typed.toString() : toAreaDocument(fromTypedText(typed));
-}
-
-void handleRetyped(QKeyEvent* event, const QString& text,
-                   const std::function<void(QKeyEvent*)>& handle) {
-    if (text == event->text()) {
-        handle(event);
-        return;
-    }
-    QKeyEvent retyped(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                      event->nativeVirtualKey(), event->nativeModifiers(), text,
-                      event->isAutoRepeat(), event->count(), event->device());
-    handle(&retyped);
-    event->setAccepted(retyped.isAccepted());
-}
-
-void handleRetyped(QInputMethodEvent* event, const QString& text,
-                   const std::function<void(QInputMethodEvent*)>& handle) {
-    if (text == event->commitString()) {
-        handle(event);
-        return;
-    }
-    QInputMethodEvent retyped(event->preeditString(), event->attributes());
-    retyped.setCommitString(text, event->replacementStart(), event->replacementLength());
-    handle(&retyped);
-    event->setAccepted(retyped.isAccepted());
 }
 
 QString toClipboardText(const Text& text) {

@@ -1,0 +1,86 @@
+#include "widgets/documentedit.h"
+
+#include "widgets/textmapping.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace velmora {
+
+namespace {
+
+std::size_t pairCount(std::string_view bytes) {
+    std::size_t pairs = 0;
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while ((at = static_cast<const char*>(std::memchr(at, '\r', end - at))) != nullptr) {
+        ++at;
+        pairs += static_cast<std::size_t>(at != end && *at == '\n');
+    }
+    return pairs;
+}
+
+// Compared a block at a time, as memcmp compares far faster than a loop over bytes.
+constexpr std::size_t CompareBlock = 4096;
+
+std::size_t commonPrefixLength(std::string_view a, std::string_view b) {
+    const std::size_t shorter = std::min(a.size(), b.size());
+    std::size_t length = 0;
+    while (length + CompareBlock <= shorter &&
+           std::memcmp(a.data() + length, b.data() + length, CompareBlock) == 0) {
+        length += CompareBlock;
+    }
+    while (length < shorter && a[length] == b[length]) {
+        ++length;
+    }
+    return length;
+}
+
+// At most `limit` bytes long.
+std::size_t commonSuffixLength(std::string_view a, std::string_view b, std::size_t limit) {
+    std::size_t length = 0;
+    while (length + CompareBlock <= limit &&
+           std::memcmp(a.data() + a.size() - length - CompareBlock,
+                       b.data() + b.size() - length - CompareBlock, CompareBlock) == 0) {
+        length += CompareBlock;
+    }
+    while (length < limit && a[a.size() - length - 1] == b[b.size() - length - 1]) {
+        ++length;
+    }
+    return length;
+}
+
+} // namespace
+
+DocumentEdit documentEdit(const Text& before, const Text& after) {
+    const std::string_view old = before.view();
+    const std::string_view now = after.view();
+    const auto startsWithLineFeed = [](std::string_view bytes, std::size_t at) {
+        return at < bytes.size() && bytes[at] == '\n';
+    };
+    const auto followsCarriageReturn = [](std::string_view bytes, std::size_t at) {
+        return at > 0 && bytes[at - 1] == '\r';
+    };
+
+    std::size_t prefix = commonPrefixLength(old, now);
+    if (followsCarriageReturn(old, prefix) &&
+        (startsWithLineFeed(old, prefix) || startsWithLineFeed(now, prefix))) {
+        --prefix;
+    }
+    std::size_t suffix = commonSuffixLength(old, now, std::min(old.size(), now.size()) - prefix);
+    if (suffix > 0 && old[old.size() - suffix] == '\n' &&
+        (followsCarriageReturn(old, old.size() - suffix) ||
+         followsCarriageReturn(now, now.size() - suffix))) {
+        --suffix;
+    }
+
+    const std::string_view removed = old.substr(prefix, old.size() - suffix - prefix);
+    const std::string_view inserted = now.substr(prefix, now.size() - suffix - prefix);
+    const std::size_t start = prefix - pairCount(old.substr(0, prefix));
+    const std::size_t end = start + removed.size() - pairCount(removed);
+    return {static_cast<int>(start), static_cast<int>(end), toAreaDocument(inserted)};
+}
+
+} // namespace velmora

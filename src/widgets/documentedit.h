@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/text.h"
+
+#include <QString>
+
+namespace velmora {
+
+// The replacement of document positions [start, end) that turns toAreaDocument(before) into
+// toAreaDocument(after), as short as the common beginning and end of the two Texts allow. Its
+// bounds never fall between the CR and the LF of a pair, which the document holds as one character.
+struct DocumentEdit {
+    int start = 0;
+    int end = 0;
+    QString replacement;
+};
+[[nodiscard]] DocumentEdit documentEdit(const Text& before, const Text& after);
+
+} // namespace velmora
