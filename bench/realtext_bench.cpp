@@ -1,0 +1,444 @@
+// What users do with real text, on the whole window through its own event loop, beside plain
+// QPlainTextEdit programs driven the same way in the same run: files with LF line ends, one
+// line of millions of characters, the width slider, a wheel tick, 50 MB.
+//
+// Each row runs in a process of its own, so that its peak memory (VmHWM) is its own, and is
+// given up after a time limit. Times run from the user's action until the window is idle: a
+// probe timer every 5 ms is answered at once for 100 ms. Rows: --rows=name,name; --list.
+#include "core/controlids.h"
+#include "core/substitutiontable.h"
+#include "offscreenbenchmark.h"
+#include "ui/eventloop.h"
+#include "ui/mainwindow.h"
+#include "ui/windowdialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace velmora;
+
+constexpr std::size_t MB = 1'000'000;
+
+// The peak resident memory of this process in MB.
+double peakMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+        }
+    }
+    return 0;
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Lines of 80 characters ended by `ending`, at least `size` bytes.
+Text linesEndedBy(std::size_t size, const std::string& ending) {
+    std::string text = linesOfText(size, 1251).bytes();
+    if (ending == "\r\n") {
+        return Text::fromTrustedBytes(std::move(text));
+    }
+    std::string changed;
+    changed.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            changed += ending;
+            ++i;
+        } else {
+            changed += text[i];
+        }
+    }
+    return Text::fromTrustedBytes(std::move(changed));
+}
+
+// One line of `size` characters, no line break in it.
+Text oneLine(std::size_t size) {
+    std::string text = linesOfText(size, 866).bytes();
+    for (char& ch : text) {
+        if (ch == '\r' || ch == '\n') {
+            ch = 'a';
+        }
+    }
+    text.resize(size);
+    return Text::fromTrustedBytes(std::move(text));
+}
+
+QString plainString(const Text& text) {
+    return QString::fromLatin1(text.bytes());
+}
+
+// Milliseconds from now until the event loop is idle: every 5 ms probe answered in time for
+// 100 ms. `pass` runs whatever the program's loop runs between window messages.
+double untilIdle(const std::function<void()>& pass, const QElapsedTimer& since) {
+    QTimer probe;
+    probe.start(5);
+    qint64 lastBusy = since.elapsed();
+    while (since.elapsed() - lastBusy < 100) {
+        QElapsedTimer round;
+        round.start();
+        pass();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (round.elapsed() > 10) {
+            lastBusy = since.elapsed();
+        }
+    }
+    return static_cast<double>(lastBusy);
+}
+
+struct Program {
+    Program() : dialogs(window), loop(window, table, dialogs, dialogs) {
+        window.show();
+        loop.start();
+        loop.runPendingPasses();
+    }
+    double idle(const QElapsedTimer& since) {
+        return untilIdle([this] { loop.runPendingPasses(); }, since);
+    }
+    double idle() {
+        QElapsedTimer now;
+        now.start();
+        return idle(now);
+    }
+    QPlainTextEdit* area(const char* name) {
+        return window.findChild<QPlainTextEdit*>(QString::fromLatin1(name));
+    }
+    // Drops a file holding `text` on the window; milliseconds until idle.
+    double drop(const Text& text) {
+        const QString path = directory.filePath(QStringLiteral("dropped.txt"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(text.bytes().data(), static_cast<qint64>(text.size()));
+        file.close();
+        QElapsedTimer since;
+        since.start();
+        emit window.filesDropped({path});
+        return idle(since);
+    }
+    // Types one character in the middle of the input area; milliseconds until idle.
+    double keystroke() {
+        QPlainTextEdit* input = area("inputArea");
+        input->setFocus();
+        QTextCursor cursor = input->textCursor();
+        cursor.setPosition(input->document()->characterCount() / 2);
+        input->setTextCursor(cursor);
+        idle();
+        QElapsedTimer since;
+        since.start();
+        QTest::keyClick(input, Qt::Key_X);
+        return idle(since);
+    }
+    double wheelTick() {
+        QWidget* viewport = area("inputArea")->viewport();
+        const QPointF at(100, 100);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QElapsedTimer since;
+        since.start();
+        QApplication::sendEvent(viewport, &wheel);
+        return idle(since);
+    }
+    // The slider dragged to `to` in `steps` steps 20 ms apart; milliseconds until idle.
+    double drag(int to, int steps) {
+        auto* slider = window.findChild<QSlider*>(QStringLiteral("widthSlider"));
+        QElapsedTimer since;
+        since.start();
+        int step = 0;
+        QTimer mouse;
+        QObject::connect(&mouse, &QTimer::timeout, [&] {
+            ++step;
+            slider->setValue(to * step / steps);
+            if (step == steps) {
+                mouse.stop();
+            }
+        });
+        mouse.start(20);
+        double busy = 0;
+        while (step < steps || busy == 0) {
+            busy = untilIdle([this] { loop.runPendingPasses(); }, since);
+            if (step < steps) {
+                busy = 0;
+            }
+        }
+        return busy;
+    }
+
+    QTemporaryDir directory;
+    SubstitutionTable table;
+    MainWindow window;
+    WindowDialogs dialogs;
+    EventLoop loop;
+};
+
+struct Plain {
+    explicit Plain(QPlainTextEdit::LineWrapMode wrap = QPlainTextEdit::WidgetWidth) {
+        edit.resize(500, 340);
+        edit.setLineWrapMode(wrap);
+        edit.show();
+        idle();
+    }
+    double idle(const QElapsedTimer& since) {
+        return untilIdle([] {}, since);
+    }
+    double idle() {
+        QElapsedTimer now;
+        now.start();
+        return idle(now);
+    }
+    double set(const Text& text) {
+        const QString shown = plainString(text);
+        QElapsedTimer since;
+        since.start();
+        edit.setPlainText(shown);
+        return idle(since);
+    }
+    double keystroke() {
+        edit.setFocus();
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(edit.document()->characterCount() / 2);
+        edit.setTextCursor(cursor);
+        idle();
+        QElapsedTimer since;
+        since.start();
+        QTest::keyClick(&edit, Qt::Key_X);
+        return idle(since);
+    }
+    QPlainTextEdit edit;
+};
+
+using Row = std::function<double()>;
+
+double idleCpuPercent(Program& program) {
+    program.idle();
+    const double before = cpuSeconds();
+    QElapsedTimer second;
+    second.start();
+    while (second.elapsed() < 1000) {
+        program.loop.runPendingPasses();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    return (cpuSeconds() - before) * 100.0;
+}
+
+std::map<std::string, Row> rows() {
+    std::map<std::string, Row> all;
+    all["drop-10MB-LF"] = [] { return Program().drop(linesEndedBy(10 * MB, "\n")); };
+    all["drop-10MB-CRLF"] = [] { return Program().drop(linesEndedBy(10 * MB, "\r\n")); };
+    all["drop-1MB-LF"] = [] { return Program().drop(linesEndedBy(1 * MB, "\n")); };
+    all["drop-1MB-CRLF"] = [] { return Program().drop(linesEndedBy(1 * MB, "\r\n")); };
+    all["key-10MB-LF"] = [] {
+        Program program;
+        program.drop(linesEndedBy(10 * MB, "\n"));
+        return program.keystroke();
+    };
+    all["plain-set-10MB-LF"] = [] { return Plain().set(linesEndedBy(10 * MB, "\n")); };
+    all["drop-3M-line"] = [] { return Program().drop(oneLine(3 * MB)); };
+    all["key-3M-line"] = [] {
+        Program program;
+        program.drop(oneLine(3 * MB));
+        return program.keystroke();
+    };
+    all["idle-cpu-3M-line-percent"] = [] {
+        Program program;
+        program.drop(oneLine(3 * MB));
+        return idleCpuPercent(program);
+    };
+    all["plain-wrap-set-3M-line"] = [] { return Plain().set(oneLine(3 * MB)); };
+    all["plain-wrap-key-3M-line"] = [] {
+        Plain plain;
+        plain.set(oneLine(3 * MB));
+        return plain.keystroke();
+    };
+    all["drop-1M-line"] = [] { return Program().drop(oneLine(1 * MB)); };
+    all["key-1M-line"] = [] {
+        Program program;
+        program.drop(oneLine(1 * MB));
+        return program.keystroke();
+    };
+    all["plain-wrap-set-1M-line"] = [] { return Plain().set(oneLine(1 * MB)); };
+    all["slider-drag-0-80-10MB"] = [] {
+        Program program;
+        program.drop(linesEndedBy(10 * MB, "\r\n"));
+        return program.drag(80, 16);
+    };
+    all["plain-set-10MB-cut-80"] = [] {
+        Program program;
+        program.drop(linesEndedBy(10 * MB, "\r\n"));
+        program.window.findChild<QSlider*>(QStringLiteral("widthSlider"))->setValue(80);
+        program.idle();
+        const Text output = program.window.controlText(ControlId::OutputArea);
+        return Plain().set(output);
+    };
+    all["width-1-10MB"] = [] {
+        Program program;
+        program.drop(linesEndedBy(10 * MB, "\r\n"));
+        return program.drag(1, 1);
+    };
+    all["width-0-10MB"] = [] {
+        Program program;
+        return program.drop(linesEndedBy(10 * MB, "\r\n"));
+    };
+    all["wheel-10MB"] = [] {
+        Program program;
+        program.drop(linesEndedBy(10 * MB, "\r\n"));
+        program.idle();
+        return program.wheelTick();
+    };
+    all["wheel-50MB"] = [] {
+        Program program;
+        program.drop(linesEndedBy(50 * MB, "\r\n"));
+        program.idle();
+        return program.wheelTick();
+    };
+    all["plain-wheel-50MB"] = [] {
+        Plain plain(QPlainTextEdit::NoWrap);
+        plain.set(linesEndedBy(50 * MB, "\r\n"));
+        QWidget* viewport = plain.edit.viewport();
+        const QPointF at(100, 100);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QElapsedTimer since;
+        since.start();
+        QApplication::sendEvent(viewport, &wheel);
+        return plain.idle(since);
+    };
+    all["key-50MB"] = [] {
+        Program program;
+        program.drop(linesEndedBy(50 * MB, "\r\n"));
+        return program.keystroke();
+    };
+    all["drop-50MB"] = [] { return Program().drop(linesEndedBy(50 * MB, "\r\n")); };
+    all["plain-set-50MB"] = [] {
+        return Plain(QPlainTextEdit::NoWrap).set(linesEndedBy(50 * MB, "\r\n"));
+    };
+    all["plain-two-areas-50MB"] = [] {
+        const Text text = linesEndedBy(50 * MB, "\r\n");
+        Plain input(QPlainTextEdit::NoWrap);
+        Plain output(QPlainTextEdit::NoWrap);
+        input.set(text);
+        return output.set(text);
+    };
+    return all;
+}
+
+// The rows in the order they are reported, each after its baseline.
+const std::vector<std::string> Order = {"drop-1MB-CRLF",
+                                        "drop-1MB-LF",
+                                        "drop-10MB-CRLF",
+                                        "drop-10MB-LF",
+                                        "plain-set-10MB-LF",
+                                        "key-10MB-LF",
+                                        "plain-wrap-set-1M-line",
+                                        "drop-1M-line",
+                                        "key-1M-line",
+                                        "plain-wrap-set-3M-line",
+                                        "plain-wrap-key-3M-line",
+                                        "drop-3M-line",
+                                        "key-3M-line",
+                                        "idle-cpu-3M-line-percent",
+                                        "plain-set-10MB-cut-80",
+                                        "slider-drag-0-80-10MB",
+                                        "width-0-10MB",
+                                        "width-1-10MB",
+                                        "wheel-10MB",
+                                        "plain-wheel-50MB",
+                                        "wheel-50MB",
+                                        "plain-set-50MB",
+                                        "key-50MB",
+                                        "plain-two-areas-50MB",
+                                        "drop-50MB"};
+
+int runRow(const std::string& name, int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const std::map<std::string, Row> all = rows();
+    const auto row = all.find(name);
+    if (row == all.end()) {
+        std::fprintf(stderr, "no row %s\n", name.c_str());
+        return 1;
+    }
+    const double ms = row->second();
+    std::printf("%.1f %.0f\n", ms, peakMegabytes());
+    return 0;
+}
+
+std::vector<std::string> chosenRows(const QStringList& arguments) {
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(QStringLiteral("--rows="))) {
+            std::vector<std::string> chosen;
+            for (const QString& name : argument.mid(7).split(u',')) {
+                chosen.push_back(name.toStdString());
+            }
+            return chosen;
+        }
+    }
+    return Order;
+}
+
+int runAll(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const int limit = qEnvironmentVariableIntValue("VELMORA_ROW_LIMIT_S") > 0
+                          ? qEnvironmentVariableIntValue("VELMORA_ROW_LIMIT_S")
+                          : 120;
+    std::printf("%-28s %12s %10s\n", "row", "ms (or %)", "peak MB");
+    for (const std::string& name : chosenRows(QCoreApplication::arguments())) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--row"), QString::fromStdString(name)});
+        if (!child.waitForFinished(limit * 1000)) {
+            child.kill();
+            child.waitForFinished();
+            std::printf("%-28s %12s %10s\n", name.c_str(),
+                        qPrintable(QStringLiteral("> %1 s").arg(limit)), "-");
+        } else {
+            const QStringList figures =
+                QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(u' ');
+            std::printf("%-28s %12s %10s\n", name.c_str(), qPrintable(figures.value(0)),
+                        qPrintable(figures.value(1)));
+        }
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--row") {
+        return runRow(argv[2], argc, argv);
+    }
+    if (argc == 2 && std::string(argv[1]) == "--list") {
+        for (const std::string& name : Order) {
+            std::printf("%s\n", name.c_str());
+        }
+        return 0;
+    }
+    return runAll(argc, argv);
+}
