@@ -95,22 +95,31 @@ QString plainString(const Text& text) {
     return QString::fromLatin1(text.bytes());
 }
 
-// Milliseconds from now until the event loop is idle: every 5 ms probe answered in time for
-// 100 ms. `pass` runs whatever the program's loop runs between window messages.
+// Milliseconds from now until the event loop is idle: every 5 ms probe answered in time, and
+// less than a fifth of the processor used, for 100 ms. `pass` runs whatever the program's loop
+// runs between window messages.
 double untilIdle(const std::function<void()>& pass, const QElapsedTimer& since) {
     QTimer probe;
     probe.start(5);
     qint64 lastBusy = since.elapsed();
-    while (since.elapsed() - lastBusy < 100) {
+    double cpuAtLastBusy = cpuSeconds();
+    for (;;) {
         QElapsedTimer round;
         round.start();
         pass();
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (round.elapsed() > 10) {
             lastBusy = since.elapsed();
+            cpuAtLastBusy = cpuSeconds();
+        } else if (since.elapsed() - lastBusy >= 100) {
+            if (cpuSeconds() - cpuAtLastBusy < 0.02) {
+                return static_cast<double>(lastBusy);
+            }
+            // Many short rounds that keep the processor busy are work too.
+            lastBusy = since.elapsed();
+            cpuAtLastBusy = cpuSeconds();
         }
     }
-    return static_cast<double>(lastBusy);
 }
 
 struct Program {

@@ -11,17 +11,6 @@ namespace velmora {
 
 namespace {
 
-std::size_t pairCount(std::string_view bytes) {
-    std::size_t pairs = 0;
-    const char* at = bytes.data();
-    const char* const end = at + bytes.size();
-    while ((at = static_cast<const char*>(std::memchr(at, '\r', end - at))) != nullptr) {
-        ++at;
-        pairs += static_cast<std::size_t>(at != end && *at == '\n');
-    }
-    return pairs;
-}
-
 // Compared a block at a time, as memcmp compares far faster than a loop over bytes.
 constexpr std::size_t CompareBlock = 4096;
 
@@ -78,8 +67,8 @@ DocumentEdit documentEdit(const Text& before, const Text& after) {
 
     const std::string_view removed = old.substr(prefix, old.size() - suffix - prefix);
     const std::string_view inserted = now.substr(prefix, now.size() - suffix - prefix);
-    const std::size_t start = prefix - pairCount(old.substr(0, prefix));
-    const std::size_t end = start + removed.size() - pairCount(removed);
+    const std::size_t start = areaDocumentLength(old.substr(0, prefix));
+    const std::size_t end = start + areaDocumentLength(removed);
     return {static_cast<int>(start), static_cast<int>(end), toAreaDocument(inserted)};
 }
 

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace velmora {
 
@@ -40,6 +42,10 @@ Text TextArea::content() const {
     return cachedContent();
 }
 
+const Text& TextArea::contentView() const {
+    return cachedContent();
+}
+
 const Text& TextArea::cachedContent() const {
     if (!contentKnown_) {
         DocumentReading reading = fromAreaDocument(document()->toRawText());
@@ -54,6 +60,19 @@ void TextArea::setContent(const Text& text) {
     if (cachedContent() == text) {
         return;
     }
+    writeDocument(text);
+    content_ = text;
+}
+
+void TextArea::setContent(Text&& text) {
+    if (cachedContent() == text) {
+        return;
+    }
+    writeDocument(text);
+    content_ = std::move(text);
+}
+
+void TextArea::writeDocument(const Text& text) {
     QTextDocument* const doc = document();
     const int documentLength = doc->characterCount() - 1;
     // Only a document that is exactly its Text maps Text offsets onto document positions.
@@ -82,9 +101,9 @@ void TextArea::setContent(const Text& text) {
         moveCursor(QTextCursor::Start);
     }
 
-    content_ = text;
     contentKnown_ = true;
     documentExact_ = true;
+    ++revision_;
 }
 
 void TextArea::pasteFromClipboard() {
@@ -150,43 +169,53 @@ void TextArea::noteTextChange() {
     emit userEdited();
 }
 
-void TextArea::patchContent(int position, int charsRemoved, int charsAdded) {
-    if (writing_ || !contentKnown_) {
+void TextArea::patchContent(int position, [[maybe_unused]] int charsRemoved, int charsAdded) {
+    const QTextDocument* doc = document();
+    const int blocksBefore = std::exchange(blockCount_, doc->blockCount());
+    if (writing_) {
+        return;
+    }
+    ++revision_;
+    if (!contentKnown_) {
         return;
     }
     if (!documentExact_) {
         contentKnown_ = false;
         return;
     }
-    // A user's edit of a large text touches a few characters: the cached Text takes the same
-    // change instead of the whole document being read again. In an exact document every
-    // paragraph break before a position is the two bytes CR LF.
-    const QTextDocument* doc = document();
-    const std::string& before = content_.bytes();
-    const auto start = static_cast<std::size_t>(position) +
-                       static_cast<std::size_t>(doc->findBlock(position).blockNumber());
-    const std::size_t end = textOffsetAfter(before, std::min(start, before.size()), charsRemoved);
+    // A user's edit of a large text touches a few lines: the cached Text takes the same change
+    // instead of the whole document being read again. In an exact document every block is a
+    // line of the Text, its picture of a lone LF or CR included, so the lines the edit touched
+    // are read again from the document and put in place of the same lines of the Text.
     const int documentLength = doc->characterCount() - 1;
-    QTextCursor added(document());
-    added.setPosition(std::min(position, documentLength));
-    added.setPosition(std::min(position + charsAdded, documentLength), QTextCursor::KeepAnchor);
-    const DocumentReading reading = fromAreaDocument(added.selectedText());
-    if (start > before.size() || !reading.exact) {
+    const QTextBlock first = doc->findBlock(position);
+    const QTextBlock last = doc->findBlock(std::min(position + charsAdded, documentLength));
+    const int linesAdded = last.blockNumber() - first.blockNumber() + 1;
+    const int linesRemoved = linesAdded - (blockCount_ - blocksBefore);
+    if (!first.isValid() || !last.isValid() || linesRemoved < 1) {
         contentKnown_ = false;
         return;
     }
+    QTextCursor added(document());
+    added.setPosition(first.position());
+    added.setPosition(std::min(last.position() + last.length(), documentLength),
+                      QTextCursor::KeepAnchor);
+    const DocumentReading reading = fromAreaDocument(added.selectedText());
+
+    const std::string& before = content_.bytes();
+    const auto firstLine = static_cast<std::size_t>(first.blockNumber());
+    const std::size_t start = lineStart(before, firstLine);
+    const std::size_t end =
+        lineStart(std::string_view(before).substr(start), static_cast<std::size_t>(linesRemoved)) +
+        start;
     std::string after;
     after.reserve(before.size() - (end - start) + reading.text.size());
     after.append(before, 0, start).append(reading.text.bytes()).append(before, end);
     const std::size_t insertedEnd = start + reading.text.size();
-    // Every character but a paragraph break is one byte; a break is two.
-    const auto expectedSize =
-        static_cast<std::size_t>(documentLength) + static_cast<std::size_t>(doc->blockCount() - 1);
-    if (joinsLineBreakAt(after, start) || joinsLineBreakAt(after, insertedEnd) ||
-        after.size() != expectedSize) {
-        contentKnown_ = false;
-        return;
-    }
+    // A lone CR and an LF that meet at an edge of the edit are one line end of the Text, while
+    // the document keeps two breaks for them.
+    documentExact_ =
+        reading.exact && !joinsLineBreakAt(after, start) && !joinsLineBreakAt(after, insertedEnd);
     content_ = Text::fromTrustedBytes(std::move(after));
 }
 

@@ -5,6 +5,8 @@
 
 #include <QPlainTextEdit>
 
+#include <cstdint>
+
 class QInputMethodEvent;
 class QKeyEvent;
 class QMimeData;
@@ -21,10 +23,16 @@ public:
 
     // The exact Text the area holds.
     [[nodiscard]] Text content() const override;
+    // The same Text without a copy, valid until the area changes.
+    [[nodiscard]] const Text& contentView() const;
+    // Changes whenever the Text may have changed, by the user or the program; equal revisions
+    // mean an equal Text.
+    [[nodiscard]] std::uint64_t revision() const { return revision_; }
     // The program's own write: raises no userEdited and is no step of the undo history. An equal
     // Text leaves the area untouched (selection, scroll position, undo history); otherwise only the
     // stretch that differs is rewritten, and the undo history is cleared.
     void setContent(const Text& text) override;
+    void setContent(Text&& text);
 
     // The edit actions as the area does them for the user.
     void pasteFromClipboard();
@@ -47,6 +55,8 @@ protected:
 
 private:
     [[nodiscard]] const Text& cachedContent() const;
+    // Rewrites the document into the document of `text`, which the caller then keeps.
+    void writeDocument(const Text& text);
     void noteTextChange();
     // Brings the cached Text up to date after the user changed document positions
     // [position, position + charsRemoved) into charsAdded new characters.
@@ -60,6 +70,9 @@ private:
     // document positions.
     mutable bool documentExact_ = true;
     bool writing_ = false;
+    std::uint64_t revision_ = 0;
+    // The document's blocks before its latest change, which tells how many lines an edit removed.
+    int blockCount_ = 1;
 };
 
 } // namespace velmora

@@ -17,6 +17,7 @@ namespace {
 
 constexpr unsigned char Tab = 0x09;
 constexpr unsigned char LineFeed = 0x0A;
+constexpr unsigned char CarriageReturn = 0x0D;
 constexpr unsigned char Delete = 0x7F;
 constexpr char Unrepresentable = '?';
 
@@ -25,6 +26,8 @@ constexpr char16_t NulPicture = u'\u2400';
 constexpr char16_t DeletePicture = u'\u2421';
 constexpr char16_t LineSeparator = u'\u2028';
 constexpr char16_t ParagraphSeparator = u'\u2029';
+constexpr char16_t LineFeedPicture = NulPicture + LineFeed;
+constexpr char16_t CarriageReturnPicture = NulPicture + CarriageReturn;
 
 char16_t fieldCharacter(unsigned char byte) {
     if (byte == Delete) {
@@ -33,17 +36,14 @@ char16_t fieldCharacter(unsigned char byte) {
     return byte < 0x20 ? static_cast<char16_t>(NulPicture + byte) : unicodeOfCp1251(byte);
 }
 
-// A byte that is not half of a CR LF pair, as an area's document holds it. A lone CR keeps the
-// picture a field shows for it too.
+// A byte that is not half of a CR LF pair, as an area's document holds it. A lone LF or CR is
+// its picture, which the paragraph break of its line end follows.
 char16_t areaCharacter(unsigned char byte) {
-    switch (byte) {
-    case Tab:
-        return u'\t';
-    case LineFeed:
-        return LineSeparator;
-    default:
-        return fieldCharacter(byte);
-    }
+    return byte == Tab ? u'\t' : fieldCharacter(byte);
+}
+
+bool isLoneLineEnd(unsigned char byte) {
+    return byte == LineFeed || byte == CarriageReturn;
 }
 
 bool isPairAt(std::string_view bytes, std::size_t index) {
@@ -56,16 +56,26 @@ std::size_t lineBreakRoom(qsizetype length) {
     return static_cast<std::size_t>(length / 32);
 }
 
+// Every LF and CR, each of which takes at most two characters of a document.
+std::size_t lineEndBytes(std::string_view bytes) {
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') +
+                                    std::count(bytes.begin(), bytes.end(), '\r'));
+}
+
 QString areaDocumentOf(std::string_view bytes) {
-    QString document(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QString document(static_cast<qsizetype>(bytes.size() + lineEndBytes(bytes)), Qt::Uninitialized);
     QChar* out = document.data();
     qsizetype length = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
         if (isPairAt(bytes, i)) {
             out[length++] = QChar(ParagraphSeparator);
             ++i;
+        } else if (isLoneLineEnd(byte)) {
+            out[length++] = QChar(areaCharacter(byte));
+            out[length++] = QChar(ParagraphSeparator);
         } else {
-            out[length++] = QChar(areaCharacter(static_cast<unsigned char>(bytes[i])));
+            out[length++] = QChar(areaCharacter(byte));
         }
     }
     document.truncate(length);
@@ -173,21 +183,35 @@ DocumentReading fromAreaDocument(QStringView document) {
                       '\0');
     std::size_t length = 0;
     bool exact = true;
+    // Whether the last character was the picture of LF or CR, whose line end the next break is.
+    bool lineEndPicture = false;
     for (qsizetype i = 0; i < document.size(); ++i) {
         const char16_t ch = document[i].unicode();
+        if (lineEndPicture && ch != ParagraphSeparator) {
+            exact = false;
+        }
         if (const unsigned char byte = byteOf(tables, ch); byte != 0) {
+            // After a CR an LF makes a pair, which the document would hold as one break.
+            exact = exact && tables.areaCharacterOf[byte] == ch &&
+                    (byte != LineFeed || length == 0 || bytes[length - 1] != '\r');
             bytes[length++] = static_cast<char>(byte);
-            exact = exact && tables.areaCharacterOf[byte] == ch;
-        } else if (ch == ParagraphSeparator) {
+            lineEndPicture = isLoneLineEnd(byte);
+            continue;
+        }
+        const bool endsPicturedLine = lineEndPicture;
+        lineEndPicture = false;
+        if (ch == ParagraphSeparator) {
+            if (endsPicturedLine) {
+                continue;
+            }
             if (bytes.size() - length < static_cast<std::size_t>(document.size() - i) + 1) {
                 bytes.resize(bytes.size() + lineBreakRoom(document.size()) + 1);
             }
             bytes[length++] = '\r';
             bytes[length++] = '\n';
         } else if (ch == LineSeparator) {
-            // After a CR sign the two bytes make a pair, which the document would hold as a break.
-            exact = exact && (length == 0 || bytes[length - 1] != '\r');
             bytes[length++] = '\n';
+            exact = false;
         } else {
             const CharacterRead read = readCharacter(document, i, tables);
             if (read.byte != 0) {
@@ -198,15 +222,51 @@ DocumentReading fromAreaDocument(QStringView document) {
         }
     }
     bytes.resize(length);
-    return {Text::fromTrustedBytes(std::move(bytes)), exact};
+    return {Text::fromTrustedBytes(std::move(bytes)), exact && !lineEndPicture};
 }
 
-std::size_t textOffsetAfter(std::string_view bytes, std::size_t start, int characters) {
-    std::size_t end = start;
-    for (int counted = 0; counted < characters && end < bytes.size(); ++counted) {
-        end += isPairAt(bytes, end) ? 2 : 1;
+std::size_t lineStart(std::string_view bytes, std::size_t line) {
+    // Line ends are counted a block at a time, which the compiler turns into vector compares; a
+    // byte-wise walk is left for the block where the line begins.
+    constexpr std::size_t Block = 4096;
+    const char* const data = bytes.data();
+    const auto endsIn = [data](std::size_t from, std::size_t to) {
+        std::size_t ends = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            ends += static_cast<std::size_t>(data[i] == '\n');
+            ends += static_cast<std::size_t>((data[i] == '\r') & (data[i + 1] != '\n'));
+        }
+        return ends;
+    };
+    std::size_t counted = 0;
+    std::size_t at = 0;
+    // Whole blocks stop short of the end, so that a CR's next byte is always there to look at.
+    while (line > counted && at + Block < bytes.size()) {
+        const std::size_t ends = endsIn(at, at + Block);
+        if (counted + ends >= line) {
+            break;
+        }
+        counted += ends;
+        at += Block;
     }
-    return end;
+    for (; at < bytes.size() && counted < line; ++at) {
+        if (data[at] == '\n' || (data[at] == '\r' && !isPairAt(bytes, at))) {
+            ++counted;
+        }
+    }
+    return at;
+}
+
+std::size_t areaDocumentLength(std::string_view bytes) {
+    std::size_t pairs = 0;
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while ((at = static_cast<const char*>(std::memchr(at, '\r', end - at))) != nullptr) {
+        ++at;
+        pairs += static_cast<std::size_t>(at != end && *at == '\n');
+    }
+    // A pair is one character, a lone LF or CR two: its picture and the break.
+    return bytes.size() + lineEndBytes(bytes) - 3 * pairs;
 }
 
 bool joinsLineBreakAt(std::string_view bytes, std::size_t junction) {

@@ -18,28 +18,30 @@ namespace velmora {
 // A field's text read back: control pictures become their control bytes.
 [[nodiscard]] Text fromFieldDisplay(QStringView shown);
 
-// The raw text of a text area's document: a CR LF pair is one paragraph break (U+2029), a lone LF
-// the line separator U+2028, a lone CR the sign U+240D, TAB stays TAB and every other control byte
-// is its control picture.
+// The raw text of a text area's document: every line end is a paragraph break (U+2029), so that
+// Qt lays out a line at a time. A CR LF pair is the break alone; a lone LF or CR is its control
+// picture (U+240A, U+240D) and then the break. TAB stays TAB and every other control byte is its
+// control picture.
 [[nodiscard]] QString toAreaDocument(const Text& text);
 [[nodiscard]] QString toAreaDocument(std::string_view bytes);
 
 struct DocumentReading {
     Text text;
     // Whether toAreaDocument(text) is the document again, character for character. A user can make
-    // a document that is not, for example by typing U+240D in front of a line separator.
+    // a document that is not, for example by deleting the break after the picture of a lone LF.
     bool exact = true;
 };
 // A text area's document as bytes, read from QTextDocument::toRawText().
 [[nodiscard]] DocumentReading fromAreaDocument(QStringView document);
 
-// Where `characters` document characters from byte `start` of an area's Text end: a CR LF pair
-// is one character of the document. Never beyond the end of `bytes`.
-[[nodiscard]] std::size_t textOffsetAfter(std::string_view bytes, std::size_t start,
-                                          int characters);
+// The byte where 0-based line `line` of `bytes` begins: the end of its line end number `line`,
+// where a line end is CR LF, a lone LF or a lone CR. The end of `bytes` when it has fewer.
+[[nodiscard]] std::size_t lineStart(std::string_view bytes, std::size_t line);
+// How many characters toAreaDocument(bytes) has, without making it.
+[[nodiscard]] std::size_t areaDocumentLength(std::string_view bytes);
 // Whether a CR stands right before an LF at byte `junction`: the document shows such a CR and
-// LF, when they come together from two sides of an edit, as two signs, while the Text reads
-// them as one line break.
+// LF, when they come together from two sides of an edit, as two line ends, while the Text reads
+// them as one.
 [[nodiscard]] bool joinsLineBreakAt(std::string_view bytes, std::size_t junction);
 
 // Text typed or pasted: "\r\n", "\n", a lone "\r" and U+2029 are each a line break, CR LF; U+2028

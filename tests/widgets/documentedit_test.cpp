@@ -53,15 +53,17 @@ void DocumentEditTest::documentEditIsSmallest_data() {
     QTest::newRow("after CR LF lines")
         << bytes("a\r\nb\r\nc") << bytes("a\r\nb\r\nX") << 4 << 5 << QStringLiteral("X");
     QTest::newRow("LF added after CR")
-        << bytes("a\rb") << bytes("a\r\nb") << 1 << 2 << QStringLiteral("\u2029");
+        << bytes("a\rb") << bytes("a\r\nb") << 1 << 3 << QStringLiteral("\u2029");
     QTest::newRow("CR added before LF")
-        << bytes("a\nb") << bytes("a\r\nb") << 1 << 2 << QStringLiteral("\u2029");
+        << bytes("a\nb") << bytes("a\r\nb") << 1 << 3 << QStringLiteral("\u2029");
     QTest::newRow("LF of a pair removed")
-        << bytes("a\r\nb") << bytes("a\rb") << 1 << 2 << QStringLiteral("\u240D");
+        << bytes("a\r\nb") << bytes("a\rb") << 1 << 2 << QStringLiteral("\u240D\u2029");
     QTest::newRow("CR of a pair removed")
-        << bytes("a\r\nb") << bytes("a\nb") << 1 << 2 << QStringLiteral("\u2028");
-    QTest::newRow("appended LF") << bytes("a\r") << bytes("a\r\n") << 1 << 2
+        << bytes("a\r\nb") << bytes("a\nb") << 1 << 2 << QStringLiteral("\u240A\u2029");
+    QTest::newRow("appended LF") << bytes("a\r") << bytes("a\r\n") << 1 << 3
                                  << QStringLiteral("\u2029");
+    QTest::newRow("after lone LF lines")
+        << bytes("a\nb\nc") << bytes("a\nb\nX") << 6 << 7 << QStringLiteral("X");
     QTest::newRow("all removed") << bytes("a\r\nb") << Text{} << 0 << 3 << QString();
     QTest::newRow("into empty") << Text{} << bytes("a\r\n") << 0 << 0 << QStringLiteral("a\u2029");
 }
@@ -119,7 +121,7 @@ void DocumentEditTest::documentEditOfLongTexts() {
             QString edited = document;
             edited.replace(edit.start, edit.end - edit.start, edit.replacement);
             QCOMPARE(edited, velmora::toAreaDocument(after));
-            QVERIFY2(edit.end - edit.start <= 2 && edit.replacement.size() <= 3,
+            QVERIFY2(edit.end - edit.start <= 2 && edit.replacement.size() <= 4,
                      qPrintable(QStringLiteral("at %1").arg(at)));
         }
     }

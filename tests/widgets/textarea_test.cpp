@@ -122,17 +122,30 @@ private slots:
     void changeRewritesOnlyItsStretch();
     void writesAfterWritesStayExact();
     void writeOverUsersOwnDocument();
+    void userEditsKeepTheTextExact_data();
     void userEditsKeepTheTextExact();
     void takesNoDrops();
     void selectionOffersUnicode();
     void middleClickPastesSelection();
 };
 
+void TextAreaTest::userEditsKeepTheTextExact_data() {
+    QTest::addColumn<Text>("text");
+    QTest::addColumn<bool>("staysExact");
+    // Typed and pasted line breaks are CR LF, so a text of CR LF lines stays one block a line.
+    QTest::newRow("CR LF lines") << bytes("ab\r\ncd\r\n\r\nef\xA0gh\r\nij") << true;
+    // The user can put text between the sign of a lone LF or CR and its break.
+    QTest::newRow("every kind of line end")
+        << bytes("ab\r\ncd\nef\rgh\r\n\r\nij\n\rk\xA0l\r\r\nmn") << false;
+}
+
 // The cached Text follows every kind of edit the user makes, on texts with every kind of
 // line break, as a full read of the document would give it.
 void TextAreaTest::userEditsKeepTheTextExact() {
+    QFETCH(Text, text);
+    QFETCH(bool, staysExact);
     AreaWindow w;
-    w.area->setContent(Text("ab\r\ncd\nef\rgh\r\n\r\nij\n\rk\xA0l\r\r\nmn"));
+    w.area->setContent(text);
     QRandomGenerator random(1251);
     const QStringList pastes{QStringLiteral("x\ny"), QStringLiteral("\r\n"), QStringLiteral("p"),
                              QStringLiteral("q\r\nr\ns")};
@@ -170,7 +183,7 @@ void TextAreaTest::userEditsKeepTheTextExact() {
             break;
         }
         const velmora::DocumentReading reading = w.document();
-        QVERIFY(reading.exact);
+        QVERIFY(reading.exact || !staysExact);
         QCOMPARE(w.area->content(), reading.text);
     }
 }
@@ -214,10 +227,12 @@ void TextAreaTest::showsBreaksAndKeepsNoBreakSpace() {
     AreaWindow w;
     w.area->setContent(bytes("a\r\nb\nc\rd\xA0"
                              "e"));
-    // CR LF ends a paragraph, a lone LF only a line, a lone CR shows as a sign.
-    QCOMPARE(w.area->document()->blockCount(), 2);
-    QCOMPARE(shownLineCount(*w.area), 3);
-    QCOMPARE(w.area->document()->lastBlock().text(), QStringLiteral("b\u2028c\u240Dd\u00A0e"));
+    // Every line end ends a paragraph; a lone LF or CR shows its sign at the end of its line.
+    QCOMPARE(w.area->document()->blockCount(), 4);
+    QCOMPARE(shownLineCount(*w.area), 4);
+    QCOMPARE(w.area->document()->findBlockByNumber(1).text(), QStringLiteral("b\u240A"));
+    QCOMPARE(w.area->document()->findBlockByNumber(2).text(), QStringLiteral("c\u240D"));
+    QCOMPARE(w.area->document()->lastBlock().text(), QStringLiteral("d\u00A0e"));
 }
 
 void TextAreaTest::typedLineBreakIsCrLf_data() {
@@ -259,7 +274,7 @@ void TextAreaTest::typedCharacters_data() {
         << QStringLiteral("\u00FC") << bytes("?") << QStringLiteral("?");
     QTest::newRow("TAB picture") << QStringLiteral("\u2409") << bytes("\t") << QStringLiteral("\t");
     QTest::newRow("LF picture") << QStringLiteral("\u240A") << bytes("\n")
-                                << QStringLiteral("\u2028");
+                                << QStringLiteral("\u240A\u2029");
     QTest::newRow("DEL picture") << QStringLiteral("\u2421") << bytes("\x7F")
                                  << QStringLiteral("\u2421");
 }
@@ -470,8 +485,8 @@ void TextAreaTest::writesAfterWritesStayExact() {
     }
 }
 
-// Typing a CR sign before a line separator makes a document whose Text has a CR LF pair where the
-// document has two characters; the next write must not take the pair for one character.
+// Typing a CR sign before the LF sign of a line end makes a document whose Text has a CR LF pair
+// where the document has two line ends; the next write must not take the pair for one.
 void TextAreaTest::writeOverUsersOwnDocument() {
     AreaWindow w;
     w.area->setContent(bytes("a\nb"));

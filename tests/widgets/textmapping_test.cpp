@@ -105,11 +105,11 @@ void TextMappingTest::areaDocumentOfBreaks_data() {
     QTest::addColumn<Text>("text");
     QTest::addColumn<QString>("document");
     QTest::newRow("CR LF") << bytes("a\r\nb") << QStringLiteral("a\u2029b");
-    QTest::newRow("lone LF") << bytes("a\nb") << QStringLiteral("a\u2028b");
-    QTest::newRow("lone CR") << bytes("a\rb") << QStringLiteral("a\u240Db");
-    QTest::newRow("CR CR LF") << bytes("\r\r\n") << QStringLiteral("\u240D\u2029");
-    QTest::newRow("LF CR") << bytes("\n\r") << QStringLiteral("\u2028\u240D");
-    QTest::newRow("CR LF LF") << bytes("\r\n\n") << QStringLiteral("\u2029\u2028");
+    QTest::newRow("lone LF") << bytes("a\nb") << QStringLiteral("a\u240A\u2029b");
+    QTest::newRow("lone CR") << bytes("a\rb") << QStringLiteral("a\u240D\u2029b");
+    QTest::newRow("CR CR LF") << bytes("\r\r\n") << QStringLiteral("\u240D\u2029\u2029");
+    QTest::newRow("LF CR") << bytes("\n\r") << QStringLiteral("\u240A\u2029\u240D\u2029");
+    QTest::newRow("CR LF LF") << bytes("\r\n\n") << QStringLiteral("\u2029\u240A\u2029");
     QTest::newRow("two breaks") << bytes("\r\n\r\n") << QStringLiteral("\u2029\u2029");
     QTest::newRow("TAB stays") << bytes("\t") << QStringLiteral("\t");
     QTest::newRow("other controls")
@@ -139,7 +139,15 @@ void TextMappingTest::documentsUsersMakeReadAsBytes_data() {
         << QString::fromUtf16(u"a\u0000\u2400b", 4) << bytes("ab") << false;
     QTest::newRow("question mark itself") << QStringLiteral("?") << bytes("?") << true;
     QTest::newRow("CR sign before a break")
-        << QStringLiteral("\u240D\u2029") << bytes("\r\r\n") << true;
+        << QStringLiteral("\u240D\u2029") << bytes("\r") << true;
+    QTest::newRow("LF sign before a break")
+        << QStringLiteral("a\u240A\u2029b") << bytes("a\nb") << true;
+    QTest::newRow("LF sign with no break after it")
+        << QStringLiteral("a\u240Ab") << bytes("a\nb") << false;
+    QTest::newRow("CR sign and LF sign make a pair")
+        << QStringLiteral("\u240D\u2029\u240A\u2029") << bytes("\r\n") << false;
+    QTest::newRow("break alone after a CR sign's break")
+        << QStringLiteral("\u240D\u2029\u2029") << bytes("\r\r\n") << true;
 }
 
 void TextMappingTest::documentsUsersMakeReadAsBytes() {
