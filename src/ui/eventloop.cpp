@@ -2,7 +2,6 @@
 
 #include "charset/charsetcommands.h"
 #include "core/controlids.h"
-#include "core/conversion.h"
 #include "core/presets.h"
 #include "core/substitutiontable.h"
 #include "core/textprimitives.h"
@@ -264,7 +263,7 @@ void EventLoop::applyEditAction(EditAction action) {
 }
 
 void EventLoop::convert() {
-    convertText(table_, window_);
+    conversion_.convert(table_, window_);
 }
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/cachedconversion.h"
 #include "ui/loopevent.h"
 #include "widgets/textcontrol.h"
 
@@ -58,6 +59,7 @@ private:
     GuessDialogs& guessDialogs_;
     KeyboardFilter* keyboard_;
     std::deque<LoopEvent> queue_;
+    CachedConversion conversion_;
     bool quitRequested_ = false;
 };
 

@@ -4,8 +4,8 @@
 #include "core/textprimitives.h"
 #include "ui/framecentring.h"
 #include "widgets/textarea.h"
-#include "widgets/textmapping.h"
 #include "widgets/textfield.h"
+#include "widgets/textmapping.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -275,6 +275,13 @@ int MainWindow::sliderPosition() const {
 
 void MainWindow::setTitleText(const Text& text) {
     setWindowTitle(toPlainUnicode(text));
+}
+
+TextArea* MainWindow::textArea(int id) const {
+    if (id == ControlId::InputArea) {
+        return inputArea_;
+    }
+    return id == ControlId::OutputArea ? outputArea_ : nullptr;
 }
 
 int MainWindow::controlId(const QWidget* widget) const {

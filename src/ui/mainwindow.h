@@ -38,6 +38,8 @@ public:
 
     // The id of `widget` when it is one of the controls, else -1.
     [[nodiscard]] int controlId(const QWidget* widget) const;
+    // The input or the output area, for passes that read its Text without a copy; else nullptr.
+    [[nodiscard]] TextArea* textArea(int id) const;
     // The controls in focus order: input, output, slider, substitution field, cells 0 to 255.
     [[nodiscard]] const std::array<QWidget*, 260>& focusOrder() const { return focusOrder_; }
 

@@ -1,4 +1,5 @@
 #include "core/controlids.h"
+#include "core/conversion.h"
 #include "core/memorycontrols.h"
 #include "core/presets.h"
 #include "core/textprimitives.h"
@@ -62,6 +63,7 @@ private slots:
     void cellEdits_data();
     void cellEdits();
     void outputAreaEditsStayUntilNextConversion();
+    void everyTriggerGivesTheFullRebuild();
     void substitutionFieldWaitsForCommand();
     void sliderSetsTitleAndWidth();
     void presetCommands_data();
@@ -161,6 +163,60 @@ void EventLoopTest::outputAreaEditsStayUntilNextConversion() {
     input->setFocus(); // gaining the focus converts
     f.settle();
     QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("ab"));
+}
+
+// A trigger that finds the input, the table and the width as the last conversion left them, and
+// the output untouched since, keeps the output; every other trigger rebuilds it. Either way the
+// output is what a rebuild from scratch gives.
+void EventLoopTest::everyTriggerGivesTheFullRebuild() {
+    WindowFixture f;
+    auto* input = f.find<QPlainTextEdit>(QStringLiteral("inputArea"));
+    auto* output = f.find<QPlainTextEdit>(QStringLiteral("outputArea"));
+    auto* slider = f.find<QSlider>(QStringLiteral("widthSlider"));
+    const auto rebuilt = [&f] {
+        return convertText(f.window.controlText(ControlId::InputArea), f.table,
+                           f.window.sliderPosition());
+    };
+    const auto focusAndBack = [&] {
+        output->setFocus();
+        f.settle();
+        input->setFocus();
+        f.settle();
+    };
+    input->setFocus();
+    QTest::keyClicks(input, QStringLiteral("abc\rde"));
+    f.settle();
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
+
+    // The output edited by the user, then a trigger that changes nothing else.
+    output->setFocus();
+    QTest::keyClicks(output, QStringLiteral("zz"));
+    f.settle();
+    input->setFocus();
+    f.settle();
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
+
+    // The table changed with no conversion, as opening a set changes it.
+    f.table.setSlot('a', Text("AAA"));
+    focusAndBack();
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
+
+    // The input written by the program with no conversion.
+    f.window.setControlText(ControlId::InputArea, Text("x\ny\rz"));
+    focusAndBack();
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
+
+    slider->setValue(2);
+    f.settle();
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
+    slider->setValue(0);
+    f.settle();
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
+
+    // Scrolled and clicked with nothing changed.
+    QTest::mouseClick(input->viewport(), Qt::LeftButton);
+    focusAndBack();
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
 }
 
 void EventLoopTest::substitutionFieldWaitsForCommand() {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/substitutiontable.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace velmora {
+
+class MainWindow;
+
+// Rebuilds the output area as the conversion of the input area through the table at the width
+// slider's position. A rebuild from the same input, table and width, over an output nobody has
+// changed since, would give the text the output holds already: it is left as it is, so that a
+// scroll, a click or a focus change costs no conversion.
+class CachedConversion {
+public:
+    void convert(const SubstitutionTable& table, MainWindow& window);
+
+private:
+    // What the output was last made from, and the output's revision once made.
+    struct Source {
+        std::uint64_t input = 0;
+        std::uint64_t output = 0;
+        int width = 0;
+        SubstitutionTable table;
+
+        friend bool operator==(const Source&, const Source&) = default;
+    };
+    std::optional<Source> last_;
+};
+
+} // namespace velmora
