@@ -9,16 +9,33 @@
 
 namespace velmora {
 
+CachedConversion::Source CachedConversion::sourceOf(const SubstitutionTable& table,
+                                                    const MainWindow& window) {
+    return {window.textArea(ControlId::InputArea)->revision(),
+            window.textArea(ControlId::OutputArea)->revision(), window.sliderPosition(), table};
+}
+
 void CachedConversion::convert(const SubstitutionTable& table, MainWindow& window) {
-    TextArea* const input = window.textArea(ControlId::InputArea);
-    TextArea* const output = window.textArea(ControlId::OutputArea);
-    Source source{input->revision(), output->revision(), window.sliderPosition(), table};
+    Source source = sourceOf(table, window);
     if (last_ == source) {
         return;
     }
-    output->setContent(convertText(input->contentView(), table, source.width));
+    TextArea* const output = window.textArea(ControlId::OutputArea);
+    output->setContent(
+        convertText(window.textArea(ControlId::InputArea)->contentView(), table, source.width));
     source.output = output->revision();
     last_ = std::move(source);
+}
+
+std::uint64_t CachedConversion::outputRevision(const MainWindow& window) const {
+    return window.textArea(ControlId::OutputArea)->revision();
+}
+
+void CachedConversion::noteConversion(std::uint64_t before, const SubstitutionTable& table,
+                                      const MainWindow& window) {
+    if (outputRevision(window) != before) {
+        last_ = sourceOf(table, window);
+    }
 }
 
 } // namespace velmora

@@ -16,6 +16,12 @@ class MainWindow;
 class CachedConversion {
 public:
     void convert(const SubstitutionTable& table, MainWindow& window);
+    // For steps that convert by themselves, such as a drop: `before` is outputRevision() from
+    // before the step. Only a conversion writes the output, so an output written since is the
+    // conversion of what the window holds now.
+    [[nodiscard]] std::uint64_t outputRevision(const MainWindow& window) const;
+    void noteConversion(std::uint64_t before, const SubstitutionTable& table,
+                        const MainWindow& window);
 
 private:
     // What the output was last made from, and the output's revision once made.
@@ -27,6 +33,8 @@ private:
 
         friend bool operator==(const Source&, const Source&) = default;
     };
+    [[nodiscard]] static Source sourceOf(const SubstitutionTable& table, const MainWindow& window);
+
     std::optional<Source> last_;
 };
 

@@ -17,6 +17,7 @@
 #include <QEventLoop>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <new>
 #include <optional>
@@ -185,7 +186,9 @@ void EventLoop::restoreTable(SubstitutionTable& before) {
 
 void EventLoop::carryOut(const LoopEvent& item) {
     if (item.kind == EventKind::DropEvent) {
+        const std::uint64_t output = conversion_.outputRevision(window_);
         importDroppedFile(item.paths, table_, window_);
+        conversion_.noteConversion(output, table_, window_);
     }
     const bool cellChanged = item.kind == EventKind::ControlEvent && item.textChanged &&
                              item.source >= 1 && item.source <= ControlId::LastCell;
@@ -242,7 +245,7 @@ void EventLoop::runCommand(CommandId command) {
         quitRequested_ = true;
         break;
     case CommandId::SplitLines:
-        splitInputLines(table_, window_, splitDialogs_);
+        splitLines();
         break;
     case CommandId::GuessTable:
         if (guessTable(table_, window_, guessDialogs_, QApplication::clipboard()->text())) {
@@ -260,6 +263,12 @@ void EventLoop::applyEditAction(EditAction action) {
         return; // nothing focused, or cell 0
     }
     window_.applyEditAction(id, action);
+}
+
+void EventLoop::splitLines() {
+    const std::uint64_t output = conversion_.outputRevision(window_);
+    splitInputLines(table_, window_, splitDialogs_);
+    conversion_.noteConversion(output, table_, window_);
 }
 
 void EventLoop::convert() {

@@ -49,6 +49,7 @@ private:
     void dispatch(const LoopEvent& item);
     void runCommand(CommandId command);
     void applyEditAction(EditAction action);
+    void splitLines();
     void convert();
     void dispatchWindowMessages(bool wait);
 

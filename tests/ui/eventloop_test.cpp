@@ -10,11 +10,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -215,6 +217,19 @@ void EventLoopTest::everyTriggerGivesTheFullRebuild() {
 
     // Scrolled and clicked with nothing changed.
     QTest::mouseClick(input->viewport(), Qt::LeftButton);
+    focusAndBack();
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
+
+    // A drop converts by itself; the table changed after it must still be converted.
+    QTemporaryDir directory;
+    QFile file(directory.filePath(QStringLiteral("dropped.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("aaa\nb");
+    file.close();
+    emit f.window.filesDropped({file.fileName()});
+    f.settle();
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
+    f.table.setSlot('b', Text("BB"));
     focusAndBack();
     QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
 }
