@@ -129,7 +129,7 @@ struct Program {
         loop.runPendingPasses();
     }
     double idle(const QElapsedTimer& since) {
-        return untilIdle([this] { loop.runPendingPasses(); }, since);
+        return untilIdle([this] { loop.runPendingPassesInTime(); }, since);
     }
     double idle() {
         QElapsedTimer now;
@@ -191,7 +191,7 @@ struct Program {
         mouse.start(20);
         double busy = 0;
         while (step < steps || busy == 0) {
-            busy = untilIdle([this] { loop.runPendingPasses(); }, since);
+            busy = untilIdle([this] { loop.runPendingPassesInTime(); }, since);
             if (step < steps) {
                 busy = 0;
             }
@@ -250,7 +250,7 @@ double idleCpuPercent(Program& program) {
     QElapsedTimer second;
     second.start();
     while (second.elapsed() < 1000) {
-        program.loop.runPendingPasses();
+        program.loop.runPendingPassesInTime();
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     }
     return (cpuSeconds() - before) * 100.0;

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdint>
@@ -88,7 +89,10 @@ EventLoop::EventLoop(MainWindow& window, SubstitutionTable& table, CharsetDialog
                      SplitDialogs& splitDialogs, GuessDialogs& guessDialogs, QObject* parent)
     : QObject(parent), window_(window), table_(table), charsetDialogs_(charsetDialogs),
       splitDialogs_(splitDialogs), guessDialogs_(guessDialogs),
-      keyboard_(new KeyboardFilter(window, this)) {
+      keyboard_(new KeyboardFilter(window, this)), sliderSettling_(new QTimer(this)) {
+    sliderSettling_->setSingleShot(true);
+    sliderSettling_->setInterval(SliderSettleMs);
+    connect(sliderSettling_, &QTimer::timeout, this, [this] { sliderSettled_ = true; });
     qApp->installEventFilter(keyboard_);
     connect(keyboard_, &KeyboardFilter::selectAllRequested, this,
             [this] { enqueue(LoopEvent::menu(CommandId::SelectAllCommand)); });
@@ -125,6 +129,15 @@ int EventLoop::exec() {
 }
 
 void EventLoop::runPendingPasses() {
+    runPendingPassesInTime();
+    if (sliderSettling_->isActive()) {
+        sliderSettling_->stop();
+        sliderSettled_ = true;
+        runPass(LoopEvent::other());
+    }
+}
+
+void EventLoop::runPendingPassesInTime() {
     dispatchWindowMessages(false);
     runPass(LoopEvent::other());
     while (!queue_.empty() && !quitRequested_) {
@@ -185,6 +198,9 @@ void EventLoop::restoreTable(SubstitutionTable& before) {
 }
 
 void EventLoop::carryOut(const LoopEvent& item) {
+    if (std::exchange(sliderSettled_, false)) {
+        convert();
+    }
     if (item.kind == EventKind::DropEvent) {
         const std::uint64_t output = conversion_.outputRevision(window_);
         importDroppedFile(item.paths, table_, window_);
@@ -213,7 +229,9 @@ void EventLoop::dispatch(const LoopEvent& item) {
     case EventKind::ControlEvent:
         if (item.source == ControlId::WidthSlider) {
             window_.setTitleText(Text("Velmora 1.3, w:") + formatDecimal(window_.sliderPosition()));
-            convert();
+            // A drag moves the slider many times a second: the title shows every position, and
+            // the output is converted once the slider rests, for the position it rests at.
+            sliderSettling_->start();
         } else if (item.source >= 0 && item.source <= ControlId::InputArea) {
             convert();
         }

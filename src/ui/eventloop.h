@@ -8,6 +8,8 @@
 
 #include <deque>
 
+class QTimer;
+
 namespace velmora {
 
 class CharsetDialogs;
@@ -24,6 +26,9 @@ class EventLoop : public QObject {
     Q_OBJECT
 
 public:
+    // How long the width slider rests before its position is converted.
+    static constexpr int SliderSettleMs = 60;
+
     EventLoop(MainWindow& window, SubstitutionTable& table, CharsetDialogs& charsetDialogs,
               SplitDialogs& splitDialogs, GuessDialogs& guessDialogs, QObject* parent = nullptr);
     ~EventLoop() override;
@@ -34,7 +39,11 @@ public:
     int exec();
     // Runs the passes for everything pending without waiting: the window system's messages,
     // then every queued event. For tests and tools that drive the window.
+    // A conversion waiting for the width slider to rest runs as if it had.
     void runPendingPasses();
+    // The same, but a conversion waiting for the slider waits its time as in exec(): for tools
+    // that drive the window as a user does.
+    void runPendingPassesInTime();
 
     [[nodiscard]] bool quitRequested() const { return quitRequested_; }
     // The events waiting for their passes, oldest first.
@@ -59,6 +68,9 @@ private:
     SplitDialogs& splitDialogs_;
     GuessDialogs& guessDialogs_;
     KeyboardFilter* keyboard_;
+    // Runs from the width slider's latest move until it has rested long enough to convert.
+    QTimer* sliderSettling_;
+    bool sliderSettled_ = false;
     std::deque<LoopEvent> queue_;
     CachedConversion conversion_;
     bool quitRequested_ = false;
