@@ -249,9 +249,12 @@ double idleCpuPercent(Program& program) {
     const double before = cpuSeconds();
     QElapsedTimer second;
     second.start();
+    // The probe wakes the wait; processEvents with a time limit would spin instead.
+    QTimer probe;
+    probe.start(5);
     while (second.elapsed() < 1000) {
         program.loop.runPendingPassesInTime();
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return (cpuSeconds() - before) * 100.0;
 }

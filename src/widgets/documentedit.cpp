@@ -41,6 +41,10 @@ std::size_t commonSuffixLength(std::string_view a, std::string_view b, std::size
     return length;
 }
 
+bool isPairStart(std::string_view bytes, std::size_t at) {
+    return at + 1 < bytes.size() && bytes[at] == '\r' && bytes[at + 1] == '\n';
+}
+
 } // namespace
 
 DocumentEdit documentEdit(const Text& before, const Text& after) {
@@ -64,6 +68,22 @@ DocumentEdit documentEdit(const Text& before, const Text& after) {
          followsCarriageReturn(now, now.size() - suffix))) {
         --suffix;
     }
+
+    // A line longer than a display block shows its later bytes in other blocks once it grows or
+    // shrinks: the edit takes in the whole of such a line at either edge.
+    const auto longLineAt = [](std::string_view bytes, std::size_t at) {
+        return lineEnding(bytes, at) - lineBeginning(bytes, at) > DisplayBlockLength;
+    };
+    if (longLineAt(old, prefix) || longLineAt(now, prefix)) {
+        prefix = lineBeginning(old, prefix);
+    }
+    if (longLineAt(old, old.size() - suffix) || longLineAt(now, now.size() - suffix)) {
+        // The rest of the line is common to both, and so is where it ends.
+        const std::size_t lineEnd = lineEnding(old, old.size() - suffix);
+        const std::size_t next = lineEnd + (isPairStart(old, lineEnd) ? 2 : 1);
+        suffix = old.size() - std::min(next, old.size());
+    }
+    suffix = std::min(suffix, std::min(old.size(), now.size()) - prefix);
 
     const std::string_view removed = old.substr(prefix, old.size() - suffix - prefix);
     const std::string_view inserted = now.substr(prefix, now.size() - suffix - prefix);

@@ -185,14 +185,20 @@ void TextArea::patchContent(int position, [[maybe_unused]] int charsRemoved, int
     }
     // A user's edit of a large text touches a few lines: the cached Text takes the same change
     // instead of the whole document being read again. In an exact document every block is a
-    // line of the Text, its picture of a lone LF or CR included, so the lines the edit touched
-    // are read again from the document and put in place of the same lines of the Text.
+    // display block of the Text, so the blocks the edit touched are read again from the document
+    // and put in place of the same blocks of the Text. A line that goes on in other blocks is
+    // left to a full read: an edit in it moves the bytes of all its later blocks.
     const int documentLength = doc->characterCount() - 1;
     const QTextBlock first = doc->findBlock(position);
     const QTextBlock last = doc->findBlock(std::min(position + charsAdded, documentLength));
-    const int linesAdded = last.blockNumber() - first.blockNumber() + 1;
-    const int linesRemoved = linesAdded - (blockCount_ - blocksBefore);
-    if (!first.isValid() || !last.isValid() || linesRemoved < 1) {
+    const int blocksAdded = last.blockNumber() - first.blockNumber() + 1;
+    const int blocksRemoved = blocksAdded - (blockCount_ - blocksBefore);
+    const auto continuesAfter = [doc](const QTextBlock& block) {
+        return block.isValid() && block.next().isValid() &&
+               doc->characterAt(block.position() + block.length() - 2) == ContinuationMark;
+    };
+    if (!first.isValid() || !last.isValid() || blocksRemoved < 1 ||
+        continuesAfter(first.previous()) || continuesAfter(last)) {
         contentKnown_ = false;
         return;
     }
@@ -203,11 +209,10 @@ void TextArea::patchContent(int position, [[maybe_unused]] int charsRemoved, int
     const DocumentReading reading = fromAreaDocument(added.selectedText());
 
     const std::string& before = content_.bytes();
-    const auto firstLine = static_cast<std::size_t>(first.blockNumber());
-    const std::size_t start = lineStart(before, firstLine);
-    const std::size_t end =
-        lineStart(std::string_view(before).substr(start), static_cast<std::size_t>(linesRemoved)) +
-        start;
+    const std::size_t start = blockStart(before, static_cast<std::size_t>(first.blockNumber()));
+    // The edit begins a line, so its blocks are counted from there.
+    const std::size_t end = start + blockStart(std::string_view(before).substr(start),
+                                               static_cast<std::size_t>(blocksRemoved));
     std::string after;
     after.reserve(before.size() - (end - start) + reading.text.size());
     after.append(before, 0, start).append(reading.text.bytes()).append(before, end);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace velmora {
 
@@ -26,8 +27,6 @@ constexpr char16_t NulPicture = u'\u2400';
 constexpr char16_t DeletePicture = u'\u2421';
 constexpr char16_t LineSeparator = u'\u2028';
 constexpr char16_t ParagraphSeparator = u'\u2029';
-constexpr char16_t LineFeedPicture = NulPicture + LineFeed;
-constexpr char16_t CarriageReturnPicture = NulPicture + CarriageReturn;
 
 char16_t fieldCharacter(unsigned char byte) {
     if (byte == Delete) {
@@ -63,23 +62,75 @@ std::size_t lineEndBytes(std::string_view bytes) {
 }
 
 QString areaDocumentOf(std::string_view bytes) {
-    QString document(static_cast<qsizetype>(bytes.size() + lineEndBytes(bytes)), Qt::Uninitialized);
+    const std::size_t continuations = 2 * (bytes.size() / DisplayBlockLength);
+    QString document(static_cast<qsizetype>(bytes.size() + lineEndBytes(bytes) + continuations),
+                     Qt::Uninitialized);
     QChar* out = document.data();
     qsizetype length = 0;
+    // The bytes of the current line shown in the current display block.
+    std::size_t column = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (isPairAt(bytes, i)) {
             out[length++] = QChar(ParagraphSeparator);
+            column = 0;
             ++i;
         } else if (isLoneLineEnd(byte)) {
             out[length++] = QChar(areaCharacter(byte));
             out[length++] = QChar(ParagraphSeparator);
+            column = 0;
         } else {
+            if (column == DisplayBlockLength) {
+                out[length++] = QChar(ContinuationMark);
+                out[length++] = QChar(ParagraphSeparator);
+                column = 0;
+            }
             out[length++] = QChar(areaCharacter(byte));
+            ++column;
         }
     }
     document.truncate(length);
     return document;
+}
+
+// Calls visit(start, contentEnd, end) for each line of `bytes` in turn: [start, contentEnd) are
+// its bytes, [contentEnd, end) its line end, empty for the last line. Stops when visit gives
+// false. memchr finds the LFs that end nearly every line; only the bytes before one are searched
+// again for a CR.
+template <typename Visit> void forEachLine(std::string_view bytes, Visit visit) {
+    const char* const data = bytes.data();
+    std::size_t start = 0;
+    // The next LF from `start` on, found again only once passed, so that lines ended by lone CRs
+    // are not searched to the next LF each.
+    std::size_t lineFeed = 0;
+    bool lineFeedKnown = false;
+    for (;;) {
+        if (!lineFeedKnown || lineFeed < start) {
+            const void* found = std::memchr(data + start, '\n', bytes.size() - start);
+            lineFeed = found == nullptr
+                           ? bytes.size()
+                           : static_cast<std::size_t>(static_cast<const char*>(found) - data);
+            lineFeedKnown = true;
+        }
+        const void* cr = std::memchr(data + start, '\r', lineFeed - start);
+        std::size_t contentEnd = lineFeed;
+        std::size_t end = lineFeed == bytes.size() ? lineFeed : lineFeed + 1;
+        if (cr != nullptr) {
+            const auto at = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+            contentEnd = at;
+            end = at + 1 == lineFeed && lineFeed < bytes.size() ? lineFeed + 1 : at + 1;
+        }
+        if (!visit(start, contentEnd, end) || contentEnd == bytes.size()) {
+            return;
+        }
+        start = end;
+    }
+}
+
+// The display blocks a line of `length` bytes takes: one, and one more for every further
+// DisplayBlockLength bytes.
+std::size_t displayBlocksOf(std::size_t length) {
+    return length == 0 ? 1 : (length + DisplayBlockLength - 1) / DisplayBlockLength;
 }
 
 // Both ways between characters and bytes as tables, built once from the code page and never
@@ -185,12 +236,33 @@ DocumentReading fromAreaDocument(QStringView document) {
     bool exact = true;
     // Whether the last character was the picture of LF or CR, whose line end the next break is.
     bool lineEndPicture = false;
+    // Whether the last character was a continuation mark, which the next break goes with.
+    bool continuationMark = false;
+    // Whether the current display block goes on a line from the last one: it must show bytes.
+    bool continued = false;
+    std::size_t column = 0;
     for (qsizetype i = 0; i < document.size(); ++i) {
         const char16_t ch = document[i].unicode();
-        if (lineEndPicture && ch != ParagraphSeparator) {
+        if ((lineEndPicture || continuationMark) && ch != ParagraphSeparator) {
             exact = false;
         }
+        if (ch == ContinuationMark) {
+            exact = exact && column == DisplayBlockLength;
+            continuationMark = true;
+            lineEndPicture = false;
+            continue;
+        }
+        if (ch == ParagraphSeparator && std::exchange(continuationMark, false)) {
+            column = 0;
+            continued = true;
+            continue;
+        }
+        continuationMark = false;
         if (const unsigned char byte = byteOf(tables, ch); byte != 0) {
+            // A line that ends right after a full display block shows no continuation.
+            exact = exact && !(continued && isLoneLineEnd(byte));
+            continued = false;
+            exact = exact && (isLoneLineEnd(byte) || ++column <= DisplayBlockLength);
             // After a CR an LF makes a pair, which the document would hold as one break.
             exact = exact && tables.areaCharacterOf[byte] == ch &&
                     (byte != LineFeed || length == 0 || bytes[length - 1] != '\r');
@@ -201,6 +273,9 @@ DocumentReading fromAreaDocument(QStringView document) {
         const bool endsPicturedLine = lineEndPicture;
         lineEndPicture = false;
         if (ch == ParagraphSeparator) {
+            exact = exact && !continued;
+            continued = false;
+            column = 0;
             if (endsPicturedLine) {
                 continue;
             }
@@ -222,51 +297,50 @@ DocumentReading fromAreaDocument(QStringView document) {
         }
     }
     bytes.resize(length);
-    return {Text::fromTrustedBytes(std::move(bytes)), exact && !lineEndPicture};
+    return {Text::fromTrustedBytes(std::move(bytes)),
+            exact && !lineEndPicture && !continuationMark && !continued};
 }
 
-std::size_t lineStart(std::string_view bytes, std::size_t line) {
-    // Line ends are counted a block at a time, which the compiler turns into vector compares; a
-    // byte-wise walk is left for the block where the line begins.
-    constexpr std::size_t Block = 4096;
-    const char* const data = bytes.data();
-    const auto endsIn = [data](std::size_t from, std::size_t to) {
-        std::size_t ends = 0;
-        for (std::size_t i = from; i < to; ++i) {
-            ends += static_cast<std::size_t>(data[i] == '\n');
-            ends += static_cast<std::size_t>((data[i] == '\r') & (data[i + 1] != '\n'));
-        }
-        return ends;
-    };
+std::size_t blockStart(std::string_view bytes, std::size_t block) {
     std::size_t counted = 0;
-    std::size_t at = 0;
-    // Whole blocks stop short of the end, so that a CR's next byte is always there to look at.
-    while (line > counted && at + Block < bytes.size()) {
-        const std::size_t ends = endsIn(at, at + Block);
-        if (counted + ends >= line) {
-            break;
+    std::size_t result = bytes.size();
+    forEachLine(bytes, [&](std::size_t start, std::size_t contentEnd, std::size_t) {
+        const std::size_t blocks = displayBlocksOf(contentEnd - start);
+        if (block < counted + blocks) {
+            result = start + (block - counted) * DisplayBlockLength;
+            return false;
         }
-        counted += ends;
-        at += Block;
-    }
-    for (; at < bytes.size() && counted < line; ++at) {
-        if (data[at] == '\n' || (data[at] == '\r' && !isPairAt(bytes, at))) {
-            ++counted;
-        }
+        counted += blocks;
+        return true;
+    });
+    return result;
+}
+
+std::size_t areaDocumentLength(std::string_view bytes) {
+    std::size_t length = 0;
+    forEachLine(bytes, [&](std::size_t start, std::size_t contentEnd, std::size_t end) {
+        // A pair is one character, a lone LF or CR two: its picture and the break; so is the
+        // continuation of a display block.
+        const std::size_t lineEnd = end - contentEnd == 2 ? 1 : 2 * (end - contentEnd);
+        length += contentEnd - start + 2 * (displayBlocksOf(contentEnd - start) - 1) + lineEnd;
+        return true;
+    });
+    return length;
+}
+
+std::size_t lineBeginning(std::string_view bytes, std::size_t at) {
+    while (at > 0 && bytes[at - 1] != '\n' &&
+           !(bytes[at - 1] == '\r' && !isPairAt(bytes, at - 1))) {
+        --at;
     }
     return at;
 }
 
-std::size_t areaDocumentLength(std::string_view bytes) {
-    std::size_t pairs = 0;
-    const char* at = bytes.data();
-    const char* const end = at + bytes.size();
-    while ((at = static_cast<const char*>(std::memchr(at, '\r', end - at))) != nullptr) {
+std::size_t lineEnding(std::string_view bytes, std::size_t at) {
+    while (at < bytes.size() && bytes[at] != '\n' && bytes[at] != '\r') {
         ++at;
-        pairs += static_cast<std::size_t>(at != end && *at == '\n');
     }
-    // A pair is one character, a lone LF or CR two: its picture and the break.
-    return bytes.size() + lineEndBytes(bytes) - 3 * pairs;
+    return at;
 }
 
 bool joinsLineBreakAt(std::string_view bytes, std::size_t junction) {

@@ -18,10 +18,18 @@ namespace velmora {
 // A field's text read back: control pictures become their control bytes.
 [[nodiscard]] Text fromFieldDisplay(QStringView shown);
 
+// The longest stretch of a line one display block of a text area shows. Qt lays out a whole
+// block at every change and repaint, which for a line of millions of characters takes seconds.
+inline constexpr std::size_t DisplayBlockLength = 1024;
+// Ends a display block that its line goes on after.
+inline constexpr char16_t ContinuationMark = u'\u2192';
+
 // The raw text of a text area's document: every line end is a paragraph break (U+2029), so that
 // Qt lays out a line at a time. A CR LF pair is the break alone; a lone LF or CR is its control
-// picture (U+240A, U+240D) and then the break. TAB stays TAB and every other control byte is its
-// control picture.
+// picture (U+240A, U+240D) and then the break. A line longer than DisplayBlockLength goes on in
+// the next display block after every DisplayBlockLength bytes, the block ended by the mark U+2192
+// and a break, which stand for no byte. TAB stays TAB and every other control byte is its control
+// picture.
 [[nodiscard]] QString toAreaDocument(const Text& text);
 [[nodiscard]] QString toAreaDocument(std::string_view bytes);
 
@@ -34,9 +42,12 @@ struct DocumentReading {
 // A text area's document as bytes, read from QTextDocument::toRawText().
 [[nodiscard]] DocumentReading fromAreaDocument(QStringView document);
 
-// The byte where 0-based line `line` of `bytes` begins: the end of its line end number `line`,
-// where a line end is CR LF, a lone LF or a lone CR. The end of `bytes` when it has fewer.
-[[nodiscard]] std::size_t lineStart(std::string_view bytes, std::size_t line);
+// The byte where 0-based display block `block` of toAreaDocument(bytes) begins; the end of
+// `bytes` when it has fewer. A line end is CR LF, a lone LF or a lone CR.
+[[nodiscard]] std::size_t blockStart(std::string_view bytes, std::size_t block);
+// Where the line holding byte `at` begins, and where its bytes end (at its line end).
+[[nodiscard]] std::size_t lineBeginning(std::string_view bytes, std::size_t at);
+[[nodiscard]] std::size_t lineEnding(std::string_view bytes, std::size_t at);
 // How many characters toAreaDocument(bytes) has, without making it.
 [[nodiscard]] std::size_t areaDocumentLength(std::string_view bytes);
 // Whether a CR stands right before an LF at byte `junction`: the document shows such a CR and

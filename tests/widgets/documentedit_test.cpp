@@ -39,6 +39,7 @@ private slots:
     void documentEditIsSmallest();
     void documentEditNeverSplitsPairs();
     void documentEditOfLongTexts();
+    void documentEditOfLinesLongerThanABlock();
 };
 
 void DocumentEditTest::documentEditIsSmallest_data() {
@@ -123,6 +124,31 @@ void DocumentEditTest::documentEditOfLongTexts() {
             QCOMPARE(edited, velmora::toAreaDocument(after));
             QVERIFY2(edit.end - edit.start <= 2 && edit.replacement.size() <= 4,
                      qPrintable(QStringLiteral("at %1").arg(at)));
+        }
+    }
+}
+
+// A line that goes on in further display blocks moves its later bytes into other blocks when it
+// grows or shrinks: the edited document must still be the document of the new text.
+void DocumentEditTest::documentEditOfLinesLongerThanABlock() {
+    const std::string longLine(3 * velmora::DisplayBlockLength + 5, 'a');
+    const std::string text = "ab\r\n" + longLine + "\ncd\r" + longLine + "\r\nef";
+    const Text before = bytes(text);
+    const QString document = velmora::toAreaDocument(before);
+    const std::size_t block = velmora::DisplayBlockLength;
+    for (const std::size_t at :
+         {std::size_t{1}, std::size_t{4}, std::size_t{5}, 4 + block, 5 + block, 6 + 2 * block,
+          text.size() / 2, text.size() - 5, text.size() - 1}) {
+        for (const std::string& put : {std::string("#"), std::string("##"), std::string("\r"),
+                                       std::string("\n"), std::string()}) {
+            std::string changed = text;
+            changed.replace(at, 1, put);
+            const Text after = bytes(changed);
+            const velmora::DocumentEdit edit = velmora::documentEdit(before, after);
+            QString edited = document;
+            edited.replace(edit.start, edit.end - edit.start, edit.replacement);
+            QVERIFY2(edited == velmora::toAreaDocument(after),
+                     qPrintable(QStringLiteral("at %1, %2 bytes put").arg(at).arg(put.size())));
         }
     }
 }

@@ -137,6 +137,10 @@ void TextAreaTest::userEditsKeepTheTextExact_data() {
     // The user can put text between the sign of a lone LF or CR and its break.
     QTest::newRow("every kind of line end")
         << bytes("ab\r\ncd\nef\rgh\r\n\r\nij\n\rk\xA0l\r\r\nmn") << false;
+    // Lines that go on in further display blocks, which an edit in them moves.
+    QTest::newRow("lines longer than a display block")
+        << bytes("ab\r\n" + std::string(2100, 'c') + "\r\nd" + std::string(1030, 'e') + "\nf")
+        << false;
 }
 
 // The cached Text follows every kind of edit the user makes, on texts with every kind of
@@ -205,6 +209,8 @@ void TextAreaTest::holdsEveryText_data() {
     QTest::newRow("LF CR LF CR CR") << bytes("\n\r\n\r\r");
     QTest::newRow("0x98 and 0xA0") << bytes("\x98\xA0\xA0");
     QTest::newRow("100,000 characters") << lines(1235);
+    QTest::newRow("line longer than a display block")
+        << bytes("ab\r\n" + std::string(3000, 'c') + "\nd");
 }
 
 // The document holds the Text, and the area reads it from there again after a user's edit.

@@ -84,6 +84,8 @@ void TextMappingTest::everyTextReadsBack_data() {
     QTest::newRow("question mark") << bytes("?");
     QTest::newRow("TAB, 0x98, 0xA0, DEL") << bytes("\t\x98\xA0\x7F");
     QTest::newRow("nothing but line breaks") << repeated("\r\n", 1000);
+    QTest::newRow("line of three display blocks and a bit")
+        << repeated("ab", 1537) + bytes("\n") + repeated("c", 2048) + bytes("\r");
 }
 
 void TextMappingTest::everyTextReadsBack() {
@@ -115,6 +117,13 @@ void TextMappingTest::areaDocumentOfBreaks_data() {
     QTest::newRow("other controls")
         << bytes("\x01\x1B\x7F") << QStringLiteral("\u2401\u241B\u2421");
     QTest::newRow("0x98 and 0xA0") << bytes("\x98\xA0") << QStringLiteral("\u0098\u00A0");
+    const QString block(static_cast<qsizetype>(velmora::DisplayBlockLength), u'a');
+    const Text blockBytes = repeated("a", static_cast<int>(velmora::DisplayBlockLength));
+    QTest::newRow("line of one display block") << blockBytes + bytes("\r\n") << block + u'\u2029';
+    QTest::newRow("line goes on in the next block")
+        << blockBytes + bytes("b\n") << block + QStringLiteral("\u2192\u2029b\u240A\u2029");
+    QTest::newRow("line of two full blocks")
+        << blockBytes + blockBytes << block + QStringLiteral("\u2192\u2029") + block;
 }
 
 void TextMappingTest::areaDocumentOfBreaks() {
@@ -146,6 +155,10 @@ void TextMappingTest::documentsUsersMakeReadAsBytes_data() {
         << QStringLiteral("a\u240Ab") << bytes("a\nb") << false;
     QTest::newRow("CR sign and LF sign make a pair")
         << QStringLiteral("\u240D\u2029\u240A\u2029") << bytes("\r\n") << false;
+    QTest::newRow("continuation mark inside a line")
+        << QStringLiteral("a\u2192b") << bytes("ab") << false;
+    QTest::newRow("continuation after a short block")
+        << QStringLiteral("a\u2192\u2029b") << bytes("ab") << false;
     QTest::newRow("break alone after a CR sign's break")
         << QStringLiteral("\u240D\u2029\u2029") << bytes("\r\r\n") << true;
 }
