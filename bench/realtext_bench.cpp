@@ -308,6 +308,14 @@ std::map<std::string, Row> rows() {
         const Text output = program.window.controlText(ControlId::OutputArea);
         return Plain().set(output);
     };
+    all["plain-set-10MB-cut-1"] = [] {
+        Program program;
+        program.drop(linesEndedBy(10 * MB, "\r\n"));
+        program.window.findChild<QSlider*>(QStringLiteral("widthSlider"))->setValue(1);
+        program.idle();
+        const Text output = program.window.controlText(ControlId::OutputArea);
+        return Plain(QPlainTextEdit::NoWrap).set(output);
+    };
     all["width-1-10MB"] = [] {
         Program program;
         program.drop(linesEndedBy(10 * MB, "\r\n"));
@@ -378,6 +386,7 @@ const std::vector<std::string> Order = {"drop-1MB-CRLF",
                                         "plain-set-10MB-cut-80",
                                         "slider-drag-0-80-10MB",
                                         "width-0-10MB",
+                                        "plain-set-10MB-cut-1",
                                         "width-1-10MB",
                                         "wheel-10MB",
                                         "plain-wheel-50MB",

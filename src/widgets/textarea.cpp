@@ -153,8 +153,53 @@ void TextArea::keyPressEvent(QKeyEvent* event) {
         event->setAccepted(enter.isAccepted());
         return;
     }
+    const bool backspace = event->key() == Qt::Key_Backspace &&
+                           (event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier;
+    if ((backspace || event->matches(QKeySequence::Delete)) && deleteAtMark(backspace)) {
+        event->accept();
+        return;
+    }
     handleRetyped(event, typedIntoArea(event->text()),
                   [this](QKeyEvent* typed) { QPlainTextEdit::keyPressEvent(typed); });
+}
+
+bool TextArea::deleteAtMark(bool backward) {
+    QTextCursor cursor = textCursor();
+    const QTextDocument* doc = document();
+    const int documentLength = doc->characterCount() - 1;
+    // The character that Backspace or Delete takes.
+    const int at = backward ? cursor.position() - 1 : cursor.position();
+    if (cursor.hasSelection() || at < 0 || at >= documentLength) {
+        return false;
+    }
+    const auto isMark = [](QChar ch) {
+        return ch == QChar(u'\u240A') || ch == QChar(u'\u240D') || ch == QChar(ContinuationMark);
+    };
+    const QChar paragraphBreak(u'\u2029');
+    int from = at;
+    if (doc->characterAt(at) == paragraphBreak && at > 0 && isMark(doc->characterAt(at - 1))) {
+        from = at - 1;
+    } else if (!isMark(doc->characterAt(at)) || doc->characterAt(at + 1) != paragraphBreak) {
+        return false;
+    }
+    int to = from + 2;
+    // A continuation stands for no byte: the key takes the byte beyond it.
+    if (doc->characterAt(from) == QChar(ContinuationMark)) {
+        if (backward && from > 0 && doc->characterAt(from - 1) != paragraphBreak) {
+            from -= 1;
+            to = from + 1;
+        } else if (!backward && to < documentLength && doc->characterAt(to) != paragraphBreak) {
+            from = to;
+            to += 1;
+        } else {
+            return false;
+        }
+    }
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+    return true;
 }
 
 void TextArea::inputMethodEvent(QInputMethodEvent* event) {

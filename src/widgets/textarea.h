@@ -55,6 +55,10 @@ protected:
 
 private:
     [[nodiscard]] const Text& cachedContent() const;
+    // Backspace (`backward`) or Delete at the sign of a lone LF or CR, or at a continuation mark,
+    // or at the break after one: takes the whole line end, or the byte beyond the continuation,
+    // rather than the sign or the break alone. False where the key is left to Qt.
+    bool deleteAtMark(bool backward);
     // Rewrites the document into the document of `text`, which the caller then keeps.
     void writeDocument(const Text& text);
     void noteTextChange();

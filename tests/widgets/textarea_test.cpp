@@ -102,6 +102,8 @@ private slots:
     void holdsEveryText_data();
     void holdsEveryText();
     void showsBreaksAndKeepsNoBreakSpace();
+    void deleteAtMarks_data();
+    void deleteAtMarks();
     void typedLineBreakIsCrLf_data();
     void typedLineBreakIsCrLf();
     void tabMovesTheFocus();
@@ -239,6 +241,44 @@ void TextAreaTest::showsBreaksAndKeepsNoBreakSpace() {
     QCOMPARE(w.area->document()->findBlockByNumber(1).text(), QStringLiteral("b\u240A"));
     QCOMPARE(w.area->document()->findBlockByNumber(2).text(), QStringLiteral("c\u240D"));
     QCOMPARE(w.area->document()->lastBlock().text(), QStringLiteral("d\u00A0e"));
+}
+
+void TextAreaTest::deleteAtMarks_data() {
+    QTest::addColumn<Text>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Text>("result");
+    // "a\n" + "b" shows as a, the LF sign, a break, b: positions 0 to 3.
+    const auto backspace = int(Qt::Key_Backspace);
+    const auto del = int(Qt::Key_Delete);
+    QTest::newRow("Backspace after the break of LF")
+        << bytes("a\nb") << 3 << backspace << bytes("ab");
+    QTest::newRow("Backspace after the LF sign") << bytes("a\nb") << 2 << backspace << bytes("ab");
+    QTest::newRow("Delete before the LF sign") << bytes("a\nb") << 1 << del << bytes("ab");
+    QTest::newRow("Delete before the break of CR") << bytes("a\rb") << 2 << del << bytes("ab");
+    QTest::newRow("Backspace after a CR LF break")
+        << bytes("a\r\nb") << 2 << backspace << bytes("ab");
+    const std::string block(velmora::DisplayBlockLength, 'a');
+    const int blockEnd = static_cast<int>(velmora::DisplayBlockLength);
+    QTest::newRow("Backspace at a continued block")
+        << bytes(block + "bc") << blockEnd + 2 << backspace << bytes(block.substr(1) + "bc");
+    QTest::newRow("Delete at a continuation mark")
+        << bytes(block + "bc") << blockEnd << del << bytes(block + "c");
+}
+
+// The key takes a whole line end, never its sign or its break alone, and a continuation mark
+// never: it is no byte.
+void TextAreaTest::deleteAtMarks() {
+    QFETCH(Text, text);
+    QFETCH(int, position);
+    QFETCH(int, key);
+    QFETCH(Text, result);
+    AreaWindow w;
+    w.area->setContent(text);
+    w.placeCursor(position);
+    QTest::keyClick(w.area, Qt::Key(key));
+    QCOMPARE(w.area->content(), result);
+    QCOMPARE(w.document().text, result);
 }
 
 void TextAreaTest::typedLineBreakIsCrLf_data() {
