@@ -22,7 +22,7 @@ void CachedConversion::convert(const SubstitutionTable& table, MainWindow& windo
     }
     TextArea* const output = window.textArea(ControlId::OutputArea);
     output->setContent(
-        convertText(window.textArea(ControlId::InputArea)->contentView(), table, source.width));
+        shownConversion(window.textArea(ControlId::InputArea)->contentView(), table, source.width));
     source.output = output->revision();
     last_ = std::move(source);
 }

@@ -278,10 +278,8 @@ void MainWindow::setTitleText(const Text& text) {
 }
 
 TextArea* MainWindow::textArea(int id) const {
-    if (id == ControlId::InputArea) {
-        return inputArea_;
-    }
-    return id == ControlId::OutputArea ? outputArea_ : nullptr;
+    const bool area = id == ControlId::InputArea || id == ControlId::OutputArea;
+    return area ? qobject_cast<TextArea*>(controls_[id].widget) : nullptr;
 }
 
 int MainWindow::controlId(const QWidget* widget) const {
