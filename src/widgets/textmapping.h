@@ -36,7 +36,7 @@ inline constexpr char16_t ContinuationMark = u'\u2192';
 struct DocumentReading {
     Text text;
     // Whether toAreaDocument(text) is the document again, character for character. A user can make
-    // a document that is not, for example by deleting the break after the picture of a lone LF.
+    // a document that is not, for example by typing between the picture of a lone LF and its break.
     bool exact = true;
 };
 // A text area's document as bytes, read from QTextDocument::toRawText().
