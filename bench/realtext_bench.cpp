@@ -123,7 +123,7 @@ double untilIdle(const std::function<void()>& pass, const QElapsedTimer& since) 
 }
 
 struct Program {
-    Program() : dialogs(window), loop(window, table, dialogs, dialogs) {
+    Program() : dialogs(window), loop(window, table, dialogs, dialogs, dialogs) {
         window.show();
         loop.start();
         loop.runPendingPasses();

@@ -6,7 +6,7 @@
 #include "core/texttoolarge.h"
 #include "guess/codepage.h"
 #include "guess/unicodetext.h"
-#include "widgets/textbridge.h"
+#include "widgets/textmapping.h"
 
 #include <string>
 #include <utility>
