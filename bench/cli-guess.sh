@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # velmora-convert --guess on 64 MiB of garbled Russian text, against the plain conversion.
 #   - the guess alone (--candidates 10), which reads only the start of the file;
 #   - a KOI8-R file: the winner is a byte table and goes through the block converter, timed

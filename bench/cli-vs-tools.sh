@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # velmora-convert against tr and iconv on 64 MiB of text, run side by side.
 #   - a one-character table (the QWERTY/ЯВЕРТЫ layout) against tr with the same mapping;
 #   - the ready KOI8-R table against iconv -f koi8-r -t cp1251, as the output area shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guesser line by line, for bench/guess/evaluate.py. Each line of standard input is a
 // garbled text in UTF-8, or with --bytes the raw bytes of a file in hexadecimal digits; each
 // line of output is the whole text restored by the best candidate, in UTF-8, a tab and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One character typed into the middle of a large input area, measured from the key press
 // until the window is idle again (every pass run, the output area up to date), against a
 // plain setPlainText of the same output in the same run.

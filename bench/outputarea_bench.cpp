@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output area's case: a large text written again with one character changed in the middle,
 // against QPlainTextEdit::setPlainText of the same text; a whole new text for comparison; and a
 // character typed into the middle of a large area, then read back.

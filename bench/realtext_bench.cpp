@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What users do with real text, on the whole window through its own event loop, beside plain
 // QPlainTextEdit programs driven the same way in the same run: files with LF line ends, one
 // line of millions of characters, the width slider, a wheel tick, 50 MB.

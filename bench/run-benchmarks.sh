@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds every benchmark in a Release tree of its own and runs them one after another.
 # Arguments are passed to each benchmark, e.g. --benchmark_filter=Convert.
 set -euo pipefail

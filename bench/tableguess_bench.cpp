@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Подобрать таблицу..." on a large input area: the candidates of the window's input found
 // from its Text, and the whole command until its dialog is up, from the menu entry on.
 #include "core/controlids.h"

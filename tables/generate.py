@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes Velmora's ready tables: one .charset file per code page, for text written in that
 code page and shown in Windows-1251.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages listed in debian-packages.txt that are not installed yet.
 set -euo pipefail
 list="$(dirname "$0")/debian-packages.txt"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes docs/screenshot.png: starts the built program in an X server of its own, types a
 # line of KOI-7 text, applies "qwerty/яверты" from the "Текст" menu and photographs the
 # window. Run by hand after `make test` (needs Xvfb, xdotool and ImageMagick's `import`).

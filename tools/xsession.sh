@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that run the program in an X server of its own: starts Xvfb and the
 # program, finds its window, and stops both when the script exits.
 # After start_program PROGRAM: $window is the window's id, $app the program's process id.

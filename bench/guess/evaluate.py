@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Measures how often the mix-up guesser restores a garbled text exactly, and compares it with
 uchardet and iconv.
 

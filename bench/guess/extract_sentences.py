@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Builds the evaluation sentences of the mix-up guesser, sentences.tsv, from the Russian and
 Ukrainian gettext translations (.mo) of the Debian 12 packages in PACKAGES (see README.md).
 

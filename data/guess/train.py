@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Trains the language model by which the mix-up guesser ranks its candidates: a character
 trigram model of Russian and Ukrainian text, written as russian-ukrainian.model.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Turns one scdoc source into a manual page: cmake -DSCDOC=... -DINPUT=... -DOUTPUT=... -P
 # scdoc.cmake. The page is written beside its final name and renamed once scdoc has
 # succeeded, so that a failed run leaves no half-written page for the next build to take.

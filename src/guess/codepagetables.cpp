@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Written by generate_codepages.py from Python's codecs; do not edit.
 // clang-format off
 #include "guess/codepagetables.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes a C++ source that holds the bytes of INPUT as velmora::BuiltInModel.
 # Run as: cmake -DINPUT=<model file> -DOUTPUT=<source> -P embedmodel.cmake
 file(READ "${INPUT}" hex HEX)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes codepagetables.cpp: the characters of the single-byte code pages that the mix-up
 guesser knows, taken from Python's codecs, and the Windows-1251 stand-ins of the characters
 that Windows-1251 lacks.
@@ -62,6 +63,7 @@ def rows(values, per_line, width):
 
 def source():
     out = [
+        "// SPDX-License-Identifier: GPL-3.0-or-later\n",
         "// Written by generate_codepages.py from Python's codecs; do not edit.\n",
         "// clang-format off\n",
         '#include "guess/codepagetables.h"\n\n',

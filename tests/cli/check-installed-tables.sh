@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh prefix and checks that the installed velmora-convert finds
 # the ready tables under its own prefix, a table added there included.
 # Usage: check-installed-tables.sh <cmake> <build dir>

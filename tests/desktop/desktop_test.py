@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the built program on a real X server from outside, as a user does.
 
 Starts Xvfb (and, with --window-manager openbox, openbox) itself, runs the program on the xcb

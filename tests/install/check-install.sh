@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh prefix and checks the program, its icons, desktop entry,
 # file type, metainfo, manual pages and the completion of velmora-convert: present, where
 # the desktop, man and bash-completion look for them, and valid.

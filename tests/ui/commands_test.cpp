@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/controlids.h"
 #include "core/textprimitives.h"
 #include "support/cellchecks.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real program in a real X server under openbox: copies text that Windows-1251 text
 # read as Windows-1252 made of a Russian text, pastes it into the input area, opens "Подбор" >
 # "Подобрать таблицу..." with the mouse, closes the dialog with Escape, which must not quit,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one window item while the process may take only a little more address space than it
 // holds, so that the item runs out of memory for real, and checks that the window lived through
 // it with its texts, its table and one message. Started by CTest once per case:

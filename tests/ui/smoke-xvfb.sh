@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real program in a real X server: checks the title and the client size, types
 # into the input area, copies the output area with Ctrl+A and Ctrl+C, compares the
 # clipboard, then quits with Escape and expects exit status 0.
