@@ -38,15 +38,13 @@ bool everyPieceOneCharacter(const PieceLayout& layout) {
                        [](std::size_t length) { return length == 1; });
 }
 
-// Every byte of `input` as its one-character piece, through a byte map.
-std::string mapEachByte(std::string_view input, const PieceLayout& layout) {
+// Every byte of `input` as its one-character piece, through a byte map, written to `out`.
+void mapEachByte(std::string_view input, const PieceLayout& layout, char* out) {
     std::array<char, 256> map{};
     for (std::size_t code = 0; code < map.size(); ++code) {
         map[code] = layout.blocks[code][0];
     }
-    std::string result(input.size(), '\0');
     const char* in = input.data();
-    char* out = result.data();
     // Eight bytes are mapped into a word and stored at once: a plain byte loop is turned by
     // the compiler into emulated vector gathers that run at half the speed.
     constexpr std::size_t WordSize = 8;
@@ -61,27 +59,23 @@ std::string mapEachByte(std::string_view input, const PieceLayout& layout) {
     for (; i < input.size(); ++i) {
         out[i] = map[static_cast<unsigned char>(in[i])];
     }
-    return result;
 }
 
-std::string joinPieces(std::string_view input, const std::array<std::string_view, 256>& pieces,
-                       const PieceLayout& layout, std::size_t resultSize) {
-    // Room for one whole block past the end, so that short pieces are copied without a
-    // length-dependent call; the extra bytes are cut off at the end.
-    std::string result(resultSize + BlockSize, '\0');
-    char* out = result.data();
+// The pieces of the bytes of `input` one after another, written to [out, end).
+void joinPieces(std::string_view input, const std::array<std::string_view, 256>& pieces,
+                const PieceLayout& layout, char* out, const char* end) {
     for (const char ch : input) {
         const auto code = static_cast<unsigned char>(ch);
         const std::size_t length = layout.lengths[code];
-        if (length <= BlockSize) {
+        // A short piece is copied as a whole block, with no length-dependent call, wherever a
+        // block still fits before the end; the bytes past the piece are overwritten next.
+        if (length <= BlockSize && static_cast<std::size_t>(end - out) >= BlockSize) {
             std::memcpy(out, layout.blocks[code].data(), BlockSize);
         } else {
             std::memcpy(out, pieces[code].data(), length);
         }
         out += length;
     }
-    result.resize(resultSize);
-    return result;
 }
 
 std::array<std::string_view, 256> slotPieces(const SubstitutionTable& table) {
@@ -97,13 +91,15 @@ std::array<std::string_view, 256> slotPieces(const SubstitutionTable& table) {
 
 } // namespace
 
-Text substituteBytes(std::string_view input, const std::array<std::string_view, 256>& pieces,
-                     std::size_t maxSize) {
+void substituteBytesInto(Text& result, std::string_view input,
+                         const std::array<std::string_view, 256>& pieces, std::size_t maxSize) {
     const PieceLayout layout = layoutOf(pieces);
+    const auto mapInto = [&](char* out) { mapEachByte(input, layout, out); };
     // The pieces are Texts, which hold no byte 0: neither does the result.
     if (everyPieceOneCharacter(layout)) {
         requireSizeWithin(input.size(), maxSize);
-        return Text::fromTrustedBytes(mapEachByte(input, layout));
+        result.refill(input.size(), mapInto);
+        return;
     }
     // How often each byte occurs gives the result's size and whether the byte map serves;
     // counting is quicker than adding up the lengths byte by byte.
@@ -122,9 +118,19 @@ Text substituteBytes(std::string_view input, const std::array<std::string_view, 
         resultSize += occurrences[code] * length;
         everyUsedPieceOneCharacter &= occurrences[code] == 0 || length == 1;
     }
-    return Text::fromTrustedBytes(everyUsedPieceOneCharacter
-                                      ? mapEachByte(input, layout)
-                                      : joinPieces(input, pieces, layout, resultSize));
+    if (everyUsedPieceOneCharacter) {
+        result.refill(input.size(), mapInto);
+    } else {
+        result.refill(resultSize,
+                      [&](char* out) { joinPieces(input, pieces, layout, out, out + resultSize); });
+    }
+}
+
+Text substituteBytes(std::string_view input, const std::array<std::string_view, 256>& pieces,
+                     std::size_t maxSize) {
+    Text result;
+    substituteBytesInto(result, input, pieces, maxSize);
+    return result;
 }
 
 Text convertText(const Text& input, const SubstitutionTable& table, int width) {
@@ -143,6 +149,15 @@ Text shownConversion(const Text& input, const SubstitutionTable& table, int widt
     }
     requireSizeWithin(chunkedSize(joined.size(), width), MaxShownTextSize);
     return chunkLines(joined, width);
+}
+
+void shownConversionInto(Text& result, const Text& input, const SubstitutionTable& table,
+                         int width) {
+    if (width == 0) {
+        substituteBytesInto(result, input.view(), slotPieces(table), MaxShownTextSize);
+    } else {
+        result = shownConversion(input, table, width);
+    }
 }
 
 void convertText(const SubstitutionTable& table, Controls& controls) {

@@ -18,4 +18,8 @@ Text Text::fromTrustedBytes(std::string bytes) {
     return text;
 }
 
+void Text::assertNoByteZero() const {
+    assert(bytes_.find('\0') == std::string::npos);
+}
+
 } // namespace velmora

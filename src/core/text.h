@@ -32,6 +32,19 @@ public:
         return *this;
     }
     void reserve(std::size_t capacity) { bytes_.reserve(capacity); }
+    [[nodiscard]] std::size_t capacity() const noexcept { return bytes_.capacity(); }
+    // Puts `replacement` in place of the `count` bytes from `position`, in the Text's own
+    // buffer: a small edit of a large Text moves its later bytes instead of building a new one.
+    void replace(std::size_t position, std::size_t count, const Text& replacement) {
+        bytes_.replace(position, count, replacement.bytes_);
+    }
+    // Refills the Text with `size` bytes in its own buffer, which keeps its room: `fill` gets
+    // the buffer and writes every byte, none of them byte 0.
+    template <typename Fill> void refill(std::size_t size, Fill fill) {
+        bytes_.resize(size);
+        fill(bytes_.data());
+        assertNoByteZero();
+    }
 
     friend bool operator==(const Text&, const Text&) = default;
     friend Text operator+(Text left, const Text& right) {
@@ -40,6 +53,8 @@ public:
     }
 
 private:
+    void assertNoByteZero() const;
+
     std::string bytes_;
 };
 

@@ -22,8 +22,9 @@ void CachedConversion::convert(const SubstitutionTable& table, MainWindow& windo
         return;
     }
     TextArea* const output = window.textArea(ControlId::OutputArea);
-    output->setContent(
-        shownConversion(window.textArea(ControlId::InputArea)->contentView(), table, source.width));
+    shownConversionInto(spare_, window.textArea(ControlId::InputArea)->contentView(), table,
+                        source.width);
+    output->exchangeContent(spare_);
     source.output = output->revision();
     last_ = std::move(source);
 }
@@ -36,6 +37,9 @@ void CachedConversion::noteConversion(std::uint64_t before, const SubstitutionTa
                                       const MainWindow& window) {
     if (outputRevision(window) != before) {
         last_ = sourceOf(table, window);
+        // A buffer of the output's size whose pages are in use already: the next conversion,
+        // the user's first keystroke in a new text, is built in it without new pages.
+        spare_ = window.textArea(ControlId::OutputArea)->contentView();
     }
 }
 

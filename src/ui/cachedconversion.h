@@ -37,6 +37,8 @@ private:
     [[nodiscard]] static Source sourceOf(const SubstitutionTable& table, const MainWindow& window);
 
     std::optional<Source> last_;
+    // The output's previous Text, whose buffer the next conversion is built in.
+    Text spare_;
 };
 
 } // namespace velmora

@@ -62,6 +62,17 @@ void TextArea::setContent(const Text& text) {
         return;
     }
     writeDocument(text);
+    keepCopy(text);
+}
+
+void TextArea::keepCopy(const Text& text) {
+    // Room for typing and small pastes: the edits then move bytes within the buffer instead of
+    // building a new one, whose fresh pages the system would have to hand out again.
+    const std::size_t room = text.size() / 64 + 4096;
+    if (content_.capacity() < text.size()) {
+        content_ = Text();
+        content_.reserve(text.size() + room);
+    }
     content_ = text;
 }
 
@@ -71,6 +82,14 @@ void TextArea::setContent(Text&& text) {
     }
     writeDocument(text);
     content_ = std::move(text);
+}
+
+void TextArea::exchangeContent(Text& text) {
+    if (cachedContent() == text) {
+        return;
+    }
+    writeDocument(text);
+    std::swap(content_, text);
 }
 
 void TextArea::writeDocument(const Text& text) {
@@ -259,15 +278,12 @@ void TextArea::patchContent(int position, [[maybe_unused]] int charsRemoved, int
     // The edit begins a line, so its blocks are counted from there.
     const std::size_t end = start + blockStart(std::string_view(before).substr(start),
                                                static_cast<std::size_t>(blocksRemoved));
-    std::string after;
-    after.reserve(before.size() - (end - start) + reading.text.size());
-    after.append(before, 0, start).append(reading.text.bytes()).append(before, end);
+    content_.replace(start, end - start, reading.text);
     const std::size_t insertedEnd = start + reading.text.size();
     // A lone CR and an LF that meet at an edge of the edit are one line end of the Text, while
     // the document keeps two breaks for them.
-    documentExact_ =
-        reading.exact && !joinsLineBreakAt(after, start) && !joinsLineBreakAt(after, insertedEnd);
-    content_ = Text::fromTrustedBytes(std::move(after));
+    documentExact_ = reading.exact && !joinsLineBreakAt(content_.view(), start) &&
+                     !joinsLineBreakAt(content_.view(), insertedEnd);
 }
 
 } // namespace velmora

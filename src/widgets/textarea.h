@@ -34,6 +34,9 @@ public:
     // stretch that differs is rewritten, and the undo history is cleared.
     void setContent(const Text& text) override;
     void setContent(Text&& text);
+    // setContent that hands the Text it held back in `text`, so that the caller can build the
+    // next Text in its buffer. An equal Text leaves both the area and `text` as they are.
+    void exchangeContent(Text& text);
 
     // The edit actions as the area does them for the user.
     void pasteFromClipboard();
@@ -62,6 +65,8 @@ private:
     bool deleteAtMark(bool backward);
     // Rewrites the document into the document of `text`, which the caller then keeps.
     void writeDocument(const Text& text);
+    // Keeps a copy of `text` in a buffer with room for the user's edits, patched in place.
+    void keepCopy(const Text& text);
     void noteTextChange();
     // Brings the cached Text up to date after the user changed document positions
     // [position, position + charsRemoved) into charsAdded new characters.

@@ -80,9 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"SlotZeroNeverUsed", PresetMode::Simple, {{0, "zero"}}, "A", 0, "A"}),
     [](const testing::TestParamInfo<ConversionCase>& info) { return info.param.name; });
 
-// Every path of the conversion against the plain definition: join the slots, then cut.
+// Every path of the conversion against the plain definition: join the slots, then cut. The
+// conversion into a reused buffer is built over the previous round's result, longer or shorter.
 TEST(Conversion, MatchesTheDefinitionOnRandomTables) {
     std::mt19937 random(1251);
+    Text reused(std::string(700, 'r'));
     for (int round = 0; round < 50; ++round) {
         SubstitutionTable table;
         for (int slot = 0; slot < 256; ++slot) {
@@ -94,7 +96,8 @@ TEST(Conversion, MatchesTheDefinitionOnRandomTables) {
             table.setSlot(slot, Text(text));
         }
         std::string input;
-        for (int i = 0; i < 500; ++i) {
+        const int inputLength = 1 + static_cast<int>(random() % 500);
+        for (int i = 0; i < inputLength; ++i) {
             input += static_cast<char>(1 + random() % 255);
         }
         const int width = static_cast<int>(random() % 81);
@@ -106,6 +109,8 @@ TEST(Conversion, MatchesTheDefinitionOnRandomTables) {
             expected = chunkLines(expected, width);
         }
         EXPECT_EQ(convertText(Text(input), table, width), expected) << "round " << round;
+        shownConversionInto(reused, Text(input), table, width);
+        EXPECT_EQ(reused, expected) << "round " << round;
     }
 }
 

@@ -230,6 +230,18 @@ void TextAreaTest::holdsEveryText() {
     QCOMPARE(w.area->content(), text + bytes("x"));
     QTest::keyClick(w.area, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.area->content(), text);
+
+    // An exchange writes the document as setContent does and hands back the Text it held; an
+    // equal Text leaves both as they are.
+    const Text written = bytes("\ry") + text;
+    Text exchanged = written;
+    w.area->exchangeContent(exchanged);
+    QCOMPARE(exchanged, text);
+    QCOMPARE(w.area->content(), written);
+    QCOMPARE(w.document().text, written);
+    exchanged = written;
+    w.area->exchangeContent(exchanged);
+    QCOMPARE(exchanged, written);
 }
 
 void TextAreaTest::showsBreaksAndKeepsNoBreakSpace() {
