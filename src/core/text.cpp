@@ -18,6 +18,16 @@ Text Text::fromTrustedBytes(std::string bytes) {
     return text;
 }
 
+void Text::makeRoom(std::size_t size) {
+    if (bytes_.capacity() >= size) {
+        return;
+    }
+    // Pages of the room stay untouched, and so cost no memory, until bytes are written there.
+    const std::size_t room = size / 64 + 4096;
+    std::string().swap(bytes_);
+    bytes_.reserve(size + room);
+}
+
 void Text::assertNoByteZero() const {
     assert(bytes_.find('\0') == std::string::npos);
 }

@@ -38,9 +38,16 @@ public:
     void replace(std::size_t position, std::size_t count, const Text& replacement) {
         bytes_.replace(position, count, replacement.bytes_);
     }
-    // Refills the Text with `size` bytes in its own buffer, which keeps its room: `fill` gets
-    // the buffer and writes every byte, none of them byte 0.
+    // A copy of `other` in the Text's own buffer, which is replaced only when too small, by one
+    // with room to grow: later edits and refills of about that size then need no new buffer.
+    void assignKeepingRoom(const Text& other) {
+        makeRoom(other.size());
+        bytes_ = other.bytes_;
+    }
+    // Refills the Text with `size` bytes in its own buffer, replaced as assignKeepingRoom
+    // replaces it: `fill` gets the buffer and writes every byte, none of them byte 0.
     template <typename Fill> void refill(std::size_t size, Fill fill) {
+        makeRoom(size);
         bytes_.resize(size);
         fill(bytes_.data());
         assertNoByteZero();
@@ -53,6 +60,9 @@ public:
     }
 
 private:
+    // A buffer too small for `size` bytes is given up, without its bytes being copied, for one
+    // with room to spare.
+    void makeRoom(std::size_t size);
     void assertNoByteZero() const;
 
     std::string bytes_;

@@ -39,7 +39,7 @@ void CachedConversion::noteConversion(std::uint64_t before, const SubstitutionTa
         last_ = sourceOf(table, window);
         // A buffer of the output's size whose pages are in use already: the next conversion,
         // the user's first keystroke in a new text, is built in it without new pages.
-        spare_ = window.textArea(ControlId::OutputArea)->contentView();
+        spare_.assignKeepingRoom(window.textArea(ControlId::OutputArea)->contentView());
     }
 }
 

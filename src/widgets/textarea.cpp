@@ -62,18 +62,9 @@ void TextArea::setContent(const Text& text) {
         return;
     }
     writeDocument(text);
-    keepCopy(text);
-}
-
-void TextArea::keepCopy(const Text& text) {
-    // Room for typing and small pastes: the edits then move bytes within the buffer instead of
-    // building a new one, whose fresh pages the system would have to hand out again.
-    const std::size_t room = text.size() / 64 + 4096;
-    if (content_.capacity() < text.size()) {
-        content_ = Text();
-        content_.reserve(text.size() + room);
-    }
-    content_ = text;
+    // Typing and small pastes then move bytes within the buffer instead of building a new one,
+    // whose fresh pages the system would have to hand out again.
+    content_.assignKeepingRoom(text);
 }
 
 void TextArea::setContent(Text&& text) {

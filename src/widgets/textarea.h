@@ -65,8 +65,6 @@ private:
     bool deleteAtMark(bool backward);
     // Rewrites the document into the document of `text`, which the caller then keeps.
     void writeDocument(const Text& text);
-    // Keeps a copy of `text` in a buffer with room for the user's edits, patched in place.
-    void keepCopy(const Text& text);
     void noteTextChange();
     // Brings the cached Text up to date after the user changed document positions
     // [position, position + charsRemoved) into charsAdded new characters.

@@ -54,6 +54,20 @@ TEST(Text, RefillKeepsTheBufferAndTakesTheNewSize) {
     text.refill(50, [](char* out) { std::memset(out, 'b', 50); });
     EXPECT_EQ(text, Text(std::string(50, 'b')));
     EXPECT_EQ(text.bytes().data(), buffer);
+    text.refill(5000, [](char* out) { std::memset(out, 'c', 5000); });
+    EXPECT_EQ(text, Text(std::string(5000, 'c')));
+}
+
+// A copy with room takes a small edit in its own buffer.
+TEST(Text, CopyKeepingRoomTakesAnEditInPlace) {
+    const Text original(std::string(10'000, 'a'));
+    Text copy(std::string(10, 'b'));
+    copy.assignKeepingRoom(original);
+    EXPECT_EQ(copy, original);
+    const char* buffer = copy.bytes().data();
+    copy.replace(5000, 1, Text("\r\n"));
+    EXPECT_EQ(copy, Text(std::string(5000, 'a') + "\r\n" + std::string(4999, 'a')));
+    EXPECT_EQ(copy.bytes().data(), buffer);
 }
 
 } // namespace
