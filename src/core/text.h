@@ -32,7 +32,6 @@ public:
         return *this;
     }
     void reserve(std::size_t capacity) { bytes_.reserve(capacity); }
-    [[nodiscard]] std::size_t capacity() const noexcept { return bytes_.capacity(); }
     // Puts `replacement` in place of the `count` bytes from `position`, in the Text's own
     // buffer: a small edit of a large Text moves its later bytes instead of building a new one.
     void replace(std::size_t position, std::size_t count, const Text& replacement) {
