@@ -4,6 +4,7 @@
 #include "ui/mainwindow.h"
 
 #include <QKeyEvent>
+#include <QMenuBar>
 
 #include <algorithm>
 
@@ -29,7 +30,11 @@ bool KeyboardFilter::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     if (key->key() == Qt::Key_Escape) {
-        escapePressed_ = true;
+        // The menu bar holds the keys only in the mode that Alt alone starts; Escape there
+        // leaves that mode, as it closes a menu, and does not quit.
+        if (qobject_cast<const QMenuBar*>(widget) == nullptr) {
+            escapePressed_ = true;
+        }
         return false;
     }
     if (key->key() == Qt::Key_A && modifiers == Qt::ControlModifier) {

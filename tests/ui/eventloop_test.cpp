@@ -82,6 +82,7 @@ private slots:
     void editEntriesChosenWithMouse_data();
     void editEntriesChosenWithMouse();
     void escapeInMenuClosesOnlyTheMenu();
+    void escapeInMenuBarKeyModeLeavesOnlyThatMode();
     void editCommands();
     void pasteCommandInCellZeroDoesNothing();
     void quitting_data();
@@ -471,6 +472,24 @@ void EventLoopTest::escapeInMenuClosesOnlyTheMenu() {
     QVERIFY(!f.loop.quitRequested());
     QCOMPARE(QApplication::focusWidget(), input);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("y"));
+    f.settle();
+    QCOMPARE(f.window.controlText(ControlId::InputArea), Text("y"));
+}
+
+// Alt alone puts the menu bar into its key mode; Escape there only leaves that mode and gives
+// the keys back to the control.
+void EventLoopTest::escapeInMenuBarKeyModeLeavesOnlyThatMode() {
+    WindowFixture f;
+    QWidget* input = f.find<QWidget>(QStringLiteral("inputArea"));
+    input->setFocus();
+    QTest::keyClick(input, Qt::Key_Alt, Qt::AltModifier);
+    QMenuBar* bar = f.window.menuBar();
+    QTRY_VERIFY(bar->hasFocus());
+    QTest::keyClick(bar, Qt::Key_Escape);
+    f.settle();
+    QVERIFY(!f.loop.quitRequested());
+    QTRY_COMPARE(QApplication::focusWidget(), input);
+    QTest::keyClicks(input, QStringLiteral("y"));
     f.settle();
     QCOMPARE(f.window.controlText(ControlId::InputArea), Text("y"));
 }
