@@ -14,16 +14,8 @@
 set -euo pipefail
 
 runs=${1:-5}
-root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build-bench-cli"
-work=$(mktemp -d /tmp/velmora-guess-bench.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-export LC_ALL=C
-
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DVELMORA_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --target velmora-convert -j "$(nproc)" >/dev/null
-cli="$build/src/cli/velmora-convert"
+work_prefix=velmora-guess-bench
+source "$(dirname "$0")/cli-bench-setup.sh"
 # For the run under /usr/bin/time that measures the peak memory.
 export cli work
 
@@ -65,8 +57,6 @@ time_run() {
     awk -v start="$start" -v end="$end" 'BEGIN { printf "%.4f\n", end - start }'
 }
 
-best() { printf '%s\n' "$@" | sort -n | head -1; }
-median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 
 # The best and median times of RUNS runs of each named command, run in turn.
 declare -A best_of median_of

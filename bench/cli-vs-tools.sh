@@ -10,16 +10,8 @@
 set -euo pipefail
 
 runs=${1:-7}
-root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build-bench-cli"
-work=$(mktemp -d /tmp/velmora-bench.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-export LC_ALL=C
-
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DVELMORA_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --target velmora-convert -j "$(nproc)" >/dev/null
-cli="$build/src/cli/velmora-convert"
+work_prefix=velmora-bench
+source "$(dirname "$0")/cli-bench-setup.sh"
 
 # 64 MiB of words and CR LF line ends: a 1 MiB random block repeated, Latin letters for the
 # layout table, KOI8-R Russian for the KOI8-R table (only bytes iconv converts).
@@ -58,10 +50,6 @@ time_run() {
     end=$EPOCHREALTIME
     awk -v start="$start" -v end="$end" 'BEGIN { printf "%.4f\n", end - start }'
 }
-
-# Best and median of a list of times.
-best() { printf '%s\n' "$@" | sort -n | head -1; }
-median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 
 compare() {
     local label=$1 input=$2 name_a=$3 name_b=$4 cmd_a=$5 cmd_b=$6
