@@ -7,11 +7,8 @@
 // given up after a time limit. Times run from the user's action until the window is idle: a
 // probe timer every 5 ms is answered at once for 100 ms. Rows: --rows=name,name; --list.
 #include "core/controlids.h"
-#include "core/substitutiontable.h"
 #include "offscreenbenchmark.h"
-#include "ui/eventloop.h"
-#include "ui/mainwindow.h"
-#include "ui/windowdialogs.h"
+#include "ui/program.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -123,10 +120,18 @@ double untilIdle(const std::function<void()>& pass, const QElapsedTimer& since) 
     }
 }
 
-struct Program {
-    Program() : dialogs(window), loop(window, table, dialogs, dialogs, dialogs) {
-        window.show();
-        loop.start();
+// One wheel tick down over `viewport`.
+void sendWheelTick(QWidget* viewport) {
+    const QPointF at(100, 100);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+}
+
+// The window program as it starts for the user, driven as the user drives it.
+struct WindowRun {
+    WindowRun() {
+        program.start();
         loop.runPendingPasses();
     }
     double idle(const QElapsedTimer& since) {
@@ -166,13 +171,9 @@ struct Program {
         return idle(since);
     }
     double wheelTick() {
-        QWidget* viewport = area("inputArea")->viewport();
-        const QPointF at(100, 100);
-        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QElapsedTimer since;
         since.start();
-        QApplication::sendEvent(viewport, &wheel);
+        sendWheelTick(area("inputArea")->viewport());
         return idle(since);
     }
     // The slider dragged to `to` in `steps` steps 20 ms apart; milliseconds until idle.
@@ -201,11 +202,17 @@ struct Program {
     }
 
     QTemporaryDir directory;
-    SubstitutionTable table;
-    MainWindow window;
-    WindowDialogs dialogs;
-    EventLoop loop;
+    Program program;
+    MainWindow& window = program.window();
+    EventLoop& loop = program.loop();
 };
+
+// `measure` of a window that a file holding `text` was dropped on.
+double afterDrop(const Text& text, const std::function<double(WindowRun&)>& measure) {
+    WindowRun run;
+    run.drop(text);
+    return measure(run);
+}
 
 struct Plain {
     explicit Plain(QPlainTextEdit::LineWrapMode wrap = QPlainTextEdit::WidgetWidth) {
@@ -245,7 +252,7 @@ struct Plain {
 
 using Row = std::function<double()>;
 
-double idleCpuPercent(Program& program) {
+double idleCpuPercent(WindowRun& program) {
     program.idle();
     const double before = cpuSeconds();
     QElapsedTimer second;
@@ -260,102 +267,66 @@ double idleCpuPercent(Program& program) {
     return (cpuSeconds() - before) * 100.0;
 }
 
+// A plain QPlainTextEdit given the output that the window shows at `width` for 10 MB.
+double plainSetOfCutOutput(int width, QPlainTextEdit::LineWrapMode wrap) {
+    WindowRun run;
+    run.drop(linesEndedBy(10 * MB, "\r\n"));
+    run.window.findChild<QSlider*>(QStringLiteral("widthSlider"))->setValue(width);
+    run.idle();
+    const Text output = run.window.controlText(ControlId::OutputArea);
+    return Plain(wrap).set(output);
+}
+
 std::map<std::string, Row> rows() {
+    const auto keystroke = [](WindowRun& run) { return run.keystroke(); };
+    const auto wheelTick = [](WindowRun& run) {
+        run.idle();
+        return run.wheelTick();
+    };
     std::map<std::string, Row> all;
-    all["drop-10MB-LF"] = [] { return Program().drop(linesEndedBy(10 * MB, "\n")); };
-    all["drop-10MB-CRLF"] = [] { return Program().drop(linesEndedBy(10 * MB, "\r\n")); };
-    all["drop-1MB-LF"] = [] { return Program().drop(linesEndedBy(1 * MB, "\n")); };
-    all["drop-1MB-CRLF"] = [] { return Program().drop(linesEndedBy(1 * MB, "\r\n")); };
-    all["key-10MB-LF"] = [] {
-        Program program;
-        program.drop(linesEndedBy(10 * MB, "\n"));
-        return program.keystroke();
-    };
+    all["drop-10MB-LF"] = [] { return WindowRun().drop(linesEndedBy(10 * MB, "\n")); };
+    all["drop-10MB-CRLF"] = [] { return WindowRun().drop(linesEndedBy(10 * MB, "\r\n")); };
+    all["drop-1MB-LF"] = [] { return WindowRun().drop(linesEndedBy(1 * MB, "\n")); };
+    all["drop-1MB-CRLF"] = [] { return WindowRun().drop(linesEndedBy(1 * MB, "\r\n")); };
+    all["key-10MB-LF"] = [=] { return afterDrop(linesEndedBy(10 * MB, "\n"), keystroke); };
     all["plain-set-10MB-LF"] = [] { return Plain().set(linesEndedBy(10 * MB, "\n")); };
-    all["drop-3M-line"] = [] { return Program().drop(oneLine(3 * MB)); };
-    all["key-3M-line"] = [] {
-        Program program;
-        program.drop(oneLine(3 * MB));
-        return program.keystroke();
-    };
-    all["idle-cpu-3M-line-percent"] = [] {
-        Program program;
-        program.drop(oneLine(3 * MB));
-        return idleCpuPercent(program);
-    };
+    all["drop-3M-line"] = [] { return WindowRun().drop(oneLine(3 * MB)); };
+    all["key-3M-line"] = [=] { return afterDrop(oneLine(3 * MB), keystroke); };
+    all["idle-cpu-3M-line-percent"] = [] { return afterDrop(oneLine(3 * MB), idleCpuPercent); };
     all["plain-wrap-set-3M-line"] = [] { return Plain().set(oneLine(3 * MB)); };
     all["plain-wrap-key-3M-line"] = [] {
         Plain plain;
         plain.set(oneLine(3 * MB));
         return plain.keystroke();
     };
-    all["drop-1M-line"] = [] { return Program().drop(oneLine(1 * MB)); };
-    all["key-1M-line"] = [] {
-        Program program;
-        program.drop(oneLine(1 * MB));
-        return program.keystroke();
-    };
+    all["drop-1M-line"] = [] { return WindowRun().drop(oneLine(1 * MB)); };
+    all["key-1M-line"] = [=] { return afterDrop(oneLine(1 * MB), keystroke); };
     all["plain-wrap-set-1M-line"] = [] { return Plain().set(oneLine(1 * MB)); };
     all["slider-drag-0-80-10MB"] = [] {
-        Program program;
-        program.drop(linesEndedBy(10 * MB, "\r\n"));
-        return program.drag(80, 16);
+        return afterDrop(linesEndedBy(10 * MB, "\r\n"),
+                         [](WindowRun& run) { return run.drag(80, 16); });
     };
     all["plain-set-10MB-cut-80"] = [] {
-        Program program;
-        program.drop(linesEndedBy(10 * MB, "\r\n"));
-        program.window.findChild<QSlider*>(QStringLiteral("widthSlider"))->setValue(80);
-        program.idle();
-        const Text output = program.window.controlText(ControlId::OutputArea);
-        return Plain().set(output);
+        return plainSetOfCutOutput(80, QPlainTextEdit::WidgetWidth);
     };
-    all["plain-set-10MB-cut-1"] = [] {
-        Program program;
-        program.drop(linesEndedBy(10 * MB, "\r\n"));
-        program.window.findChild<QSlider*>(QStringLiteral("widthSlider"))->setValue(1);
-        program.idle();
-        const Text output = program.window.controlText(ControlId::OutputArea);
-        return Plain(QPlainTextEdit::NoWrap).set(output);
-    };
+    all["plain-set-10MB-cut-1"] = [] { return plainSetOfCutOutput(1, QPlainTextEdit::NoWrap); };
     all["width-1-10MB"] = [] {
-        Program program;
-        program.drop(linesEndedBy(10 * MB, "\r\n"));
-        return program.drag(1, 1);
+        return afterDrop(linesEndedBy(10 * MB, "\r\n"),
+                         [](WindowRun& run) { return run.drag(1, 1); });
     };
-    all["width-0-10MB"] = [] {
-        Program program;
-        return program.drop(linesEndedBy(10 * MB, "\r\n"));
-    };
-    all["wheel-10MB"] = [] {
-        Program program;
-        program.drop(linesEndedBy(10 * MB, "\r\n"));
-        program.idle();
-        return program.wheelTick();
-    };
-    all["wheel-50MB"] = [] {
-        Program program;
-        program.drop(linesEndedBy(50 * MB, "\r\n"));
-        program.idle();
-        return program.wheelTick();
-    };
+    all["width-0-10MB"] = [] { return WindowRun().drop(linesEndedBy(10 * MB, "\r\n")); };
+    all["wheel-10MB"] = [=] { return afterDrop(linesEndedBy(10 * MB, "\r\n"), wheelTick); };
+    all["wheel-50MB"] = [=] { return afterDrop(linesEndedBy(50 * MB, "\r\n"), wheelTick); };
     all["plain-wheel-50MB"] = [] {
         Plain plain(QPlainTextEdit::NoWrap);
         plain.set(linesEndedBy(50 * MB, "\r\n"));
-        QWidget* viewport = plain.edit.viewport();
-        const QPointF at(100, 100);
-        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QElapsedTimer since;
         since.start();
-        QApplication::sendEvent(viewport, &wheel);
+        sendWheelTick(plain.edit.viewport());
         return plain.idle(since);
     };
-    all["key-50MB"] = [] {
-        Program program;
-        program.drop(linesEndedBy(50 * MB, "\r\n"));
-        return program.keystroke();
-    };
-    all["drop-50MB"] = [] { return Program().drop(linesEndedBy(50 * MB, "\r\n")); };
+    all["key-50MB"] = [=] { return afterDrop(linesEndedBy(50 * MB, "\r\n"), keystroke); };
+    all["drop-50MB"] = [] { return WindowRun().drop(linesEndedBy(50 * MB, "\r\n")); };
     all["plain-set-50MB"] = [] {
         return Plain(QPlainTextEdit::NoWrap).set(linesEndedBy(50 * MB, "\r\n"));
     };
