@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/chainrestorer.h"
 
-#include "cli/utf8text.h"
 #include "guess/codepage.h"
 #include "guess/unicodetext.h"
 
@@ -112,7 +111,7 @@ std::optional<std::u32string> ChainRestorer::read(std::string_view bytes) {
     });
     heldBackBytes_ = all.substr(end);
     all.resize(end);
-    return unicodeOfUtf8(all);
+    return decodeUtf8(all);
 }
 
 std::optional<std::u32string> ChainRestorer::restore(std::string_view bytes) {
@@ -147,7 +146,7 @@ std::optional<std::u32string> ChainRestorer::undoStep(const Step& step, std::u32
             }
             bytes[i] = static_cast<char>(*byte);
         }
-        return unicodeOfUtf8(bytes);
+        return decodeUtf8(bytes);
     }
     if (step.undoneCharacters.empty()) {
         return undoMixup(step.mixup, text);

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/unicodeencoder.h"
 
-#include "cli/utf8text.h"
-#include "core/cp1251.h"
-#include "guess/codepagetables.h"
+#include "guess/codepage.h"
+#include "guess/unicodetext.h"
 
 #include <algorithm>
 
@@ -14,30 +13,15 @@ namespace {
 constexpr std::u32string_view ZeroByteText = U"{0}";
 constexpr std::size_t PlaneSize = 0x10000;
 
-bool isC1Control(char32_t ch) {
-    return ch >= 0x80 && ch <= 0x9F;
-}
-
-// As in the guessed tables: U+0098, Windows-1251's own byte 0x98, is a C1 control code that
-// the output shows by its stand-in like the others.
 char windows1251Of(char32_t ch) {
-    if (const auto own = cp1251OfUnicode(ch); own && !isC1Control(ch)) {
-        return static_cast<char>(*own);
-    }
-    const auto found = std::lower_bound(
-        Windows1251StandIns.begin(), Windows1251StandIns.end(), ch,
-        [](const ByteOfCharacter& entry, char32_t key) { return entry.character < key; });
-    if (found != Windows1251StandIns.end() && found->character == ch) {
-        return static_cast<char>(found->byte);
-    }
-    return '?';
+    return static_cast<char>(windows1251ByteShowing(ch));
 }
 
 } // namespace
 
 std::string encodeUnicode(std::u32string_view text, bool utf8) {
     if (utf8) {
-        return utf8OfUnicode(text);
+        return encodeUtf8(text);
     }
     std::string bytes(text.size(), '\0');
     std::transform(text.begin(), text.end(), bytes.begin(), windows1251Of);
@@ -54,7 +38,7 @@ UnicodeEncoder::UnicodeEncoder(bool utf8, int width) : utf8_(utf8), width_(width
     }
     utf8Sequences_.resize(PlaneSize);
     for (std::size_t ch = 0; ch < PlaneSize; ++ch) {
-        const std::string bytes = utf8OfUnicode(std::u32string(1, static_cast<char32_t>(ch)));
+        const std::string bytes = encodeUtf8(std::u32string(1, static_cast<char32_t>(ch)));
         Utf8Sequence& sequence = utf8Sequences_[ch];
         std::copy(bytes.begin(), bytes.end(), sequence.bytes.begin());
         sequence.length = static_cast<std::uint8_t>(bytes.size());
@@ -64,7 +48,7 @@ UnicodeEncoder::UnicodeEncoder(bool utf8, int width) : utf8_(utf8), width_(width
 std::string UnicodeEncoder::utf8Of(std::u32string_view text) const {
     std::size_t length = 0;
     for (const char32_t ch : text) {
-        length += ch < PlaneSize ? utf8Sequences_[ch].length : utf8OfUnicode({&ch, 1}).size();
+        length += ch < PlaneSize ? utf8Sequences_[ch].length : encodeUtf8({&ch, 1}).size();
     }
     // Each sequence of the plane is copied as a whole block of three bytes; the slack at the
     // end is cut.
@@ -78,7 +62,7 @@ std::string UnicodeEncoder::utf8Of(std::u32string_view text) const {
             out[2] = sequence.bytes[2];
             out += sequence.length;
         } else {
-            const std::string bytes = utf8OfUnicode({&ch, 1});
+            const std::string bytes = encodeUtf8({&ch, 1});
             out = std::copy(bytes.begin(), bytes.end(), out);
         }
     }

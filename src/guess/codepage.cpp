@@ -138,4 +138,18 @@ std::optional<unsigned char> byteOf(CodePage codePage, char32_t ch) {
     return std::nullopt;
 }
 
+unsigned char windows1251ByteShowing(char32_t ch) {
+    const bool c1Control = ch >= 0x80 && ch <= 0x9F;
+    if (const auto own = cp1251OfUnicode(ch); own && !c1Control) {
+        return *own;
+    }
+    const auto found = std::lower_bound(
+        Windows1251StandIns.begin(), Windows1251StandIns.end(), ch,
+        [](const ByteOfCharacter& entry, char32_t key) { return entry.character < key; });
+    if (found != Windows1251StandIns.end() && found->character == ch) {
+        return found->byte;
+    }
+    return '?';
+}
+
 } // namespace velmora

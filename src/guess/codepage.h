@@ -51,5 +51,9 @@ inline constexpr std::array<CodePage, 9> MixupCodePages{
 [[nodiscard]] std::optional<char32_t> characterOf(CodePage codePage, unsigned char byte);
 // The byte of `ch` in a single-byte code page, or nothing when the code page lacks it.
 [[nodiscard]] std::optional<unsigned char> byteOf(CodePage codePage, char32_t ch);
+// The Windows-1251 byte that shows `ch`: its own, else its stand-in of the ready tables, else
+// "?". A C1 control code (U+0098 too, although Windows-1251 keeps it on 0x98) has no visible
+// form and is shown by its stand-in like a character Windows-1251 lacks.
+[[nodiscard]] unsigned char windows1251ByteShowing(char32_t ch);
 
 } // namespace velmora

@@ -5,7 +5,6 @@
 #include "core/memorycontrols.h"
 #include "core/presets.h"
 #include "core/textprimitives.h"
-#include "guess/codepagetables.h"
 
 #include <algorithm>
 #include <array>
@@ -116,21 +115,6 @@ bool isC1Control(char32_t ch) {
     return ch >= 0x80 && ch <= 0x9F;
 }
 
-// The Windows-1251 byte that shows `ch`: its own, else the stand-in, else "?". A C1 control
-// code has no visible form, so it gets "?" too, although Windows-1251 keeps U+0098 on 0x98.
-unsigned char windows1251Of(char32_t ch) {
-    if (const auto own = cp1251OfUnicode(ch); own && !isC1Control(ch)) {
-        return *own;
-    }
-    const auto found = std::lower_bound(
-        Windows1251StandIns.begin(), Windows1251StandIns.end(), ch,
-        [](const ByteOfCharacter& entry, char32_t key) { return entry.character < key; });
-    if (found != Windows1251StandIns.end() && found->character == ch) {
-        return found->byte;
-    }
-    return '?';
-}
-
 bool isLayout(CodePage codePage) {
     return codePage == CodePage::Koi7Capitals || codePage == CodePage::Koi7Small;
 }
@@ -220,7 +204,7 @@ std::optional<SubstitutionTable> MixupChain::substitutionTable() const {
         const auto undone = undo(std::u32string(1, own));
         const bool keepsOwn = !undone || (undone->front() == own && !isC1Control(own));
         table.setSlot(code, charOf(keepsOwn ? static_cast<unsigned char>(code)
-                                            : windows1251Of(undone->front())));
+                                            : windows1251ByteShowing(undone->front())));
     }
     return table;
 }

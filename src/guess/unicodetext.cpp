@@ -40,68 +40,86 @@ constexpr std::array<char32_t, 5> SmallestOfLength{0, 0, 0x80, 0x800, 0x10000};
 } // namespace
 
 std::optional<std::u32string> decodeUtf8(std::string_view bytes, Utf8Ending ending) {
-    std::u32string text;
-    text.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        const std::size_t length = sequenceLength(lead);
+    // One pass into memory sized beforehand: a whole file's restored text goes through here.
+    std::u32string text(bytes.size(), U'\0');
+    char32_t* out = text.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char* const end = in + bytes.size();
+    while (in < end) {
+        if (*in < 0x80) {
+            *out++ = *in++;
+            continue;
+        }
+        // Two bytes, the length of Cyrillic, Greek and Latin letters, decoded at once: a lead
+        // from 0xC2 on is no overlong form.
+        if (*in >= 0xC2 && *in < 0xE0 && end - in >= 2 && (in[1] & 0xC0) == 0x80) {
+            *out++ = (char32_t{*in & 0x1Fu} << 6) | (in[1] & 0x3Fu);
+            in += 2;
+            continue;
+        }
+        const std::size_t length = sequenceLength(*in);
         if (length == 0) {
             return std::nullopt;
         }
-        if (i + length > bytes.size()) {
+        if (static_cast<std::size_t>(end - in) < length) {
             break;
         }
-        char32_t ch = length == 1 ? lead : lead & (0x7F >> length);
+        char32_t ch = *in & (0x7F >> length);
         for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80) {
+            if ((in[k] & 0xC0) != 0x80) {
                 return std::nullopt;
             }
-            ch = (ch << 6) | (next & 0x3F);
+            ch = (ch << 6) | (in[k] & 0x3F);
         }
         if (ch < SmallestOfLength[length] || ch > LastCodePoint || isSurrogate(ch)) {
             return std::nullopt;
         }
-        text.push_back(ch);
-        i += length;
+        *out++ = ch;
+        in += length;
     }
-    if (i < bytes.size()) {
+    if (in < end) {
         // The last sequence is cut: valid only where the caller allows it and every byte
         // present continues the lead byte.
         if (ending == Utf8Ending::Complete) {
             return std::nullopt;
         }
-        for (std::size_t k = i + 1; k < bytes.size(); ++k) {
-            if ((static_cast<unsigned char>(bytes[k]) & 0xC0) != 0x80) {
+        for (const unsigned char* next = in + 1; next < end; ++next) {
+            if ((*next & 0xC0) != 0x80) {
                 return std::nullopt;
             }
         }
     }
+    text.resize(static_cast<std::size_t>(out - text.data()));
     return text;
 }
 
 std::string encodeUtf8(std::u32string_view text) {
-    std::string bytes;
-    bytes.reserve(text.size() * 2);
-    for (char32_t ch : text) {
-        if (ch > LastCodePoint || isSurrogate(ch)) {
-            ch = Replacement;
-        }
+    const auto shown = [](char32_t ch) {
+        return ch > LastCodePoint || isSurrogate(ch) ? Replacement : ch;
+    };
+    std::size_t length = 0;
+    for (const char32_t ch : text) {
+        const char32_t c = shown(ch);
+        length += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    }
+    std::string bytes(length, '\0');
+    char* out = bytes.data();
+    for (const char32_t original : text) {
+        const char32_t ch = shown(original);
         if (ch < 0x80) {
-            bytes.push_back(static_cast<char>(ch));
+            *out++ = static_cast<char>(ch);
         } else if (ch < 0x800) {
-            bytes.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-            bytes.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+            *out++ = static_cast<char>(0xC0 | (ch >> 6));
+            *out++ = static_cast<char>(0x80 | (ch & 0x3F));
         } else if (ch < 0x10000) {
-            bytes.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-            bytes.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-            bytes.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+            *out++ = static_cast<char>(0xE0 | (ch >> 12));
+            *out++ = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (ch & 0x3F));
         } else {
-            bytes.push_back(static_cast<char>(0xF0 | (ch >> 18)));
-            bytes.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
-            bytes.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-            bytes.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+            *out++ = static_cast<char>(0xF0 | (ch >> 18));
+            *out++ = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (ch & 0x3F));
         }
     }
     return bytes;

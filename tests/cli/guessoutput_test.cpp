@@ -4,7 +4,6 @@
 #include "cli/candidatelist.h"
 #include "cli/chainrestorer.h"
 #include "cli/unicodeencoder.h"
-#include "cli/utf8text.h"
 #include "guess/mixupguesser.h"
 #include "guess/unicodetext.h"
 
@@ -106,38 +105,6 @@ TEST(ChainRestorerTest, FailsWhereTheWholeFileFails) {
             EXPECT_EQ(restoreInParts(twice, bad, random, 5), std::nullopt) << "round " << round;
         }
     }
-}
-
-// Random bytes, mostly near-UTF-8: the one-pass decoding refuses and accepts what the
-// guesser's does, and both encodings agree on any characters.
-TEST(Utf8TextTest, AgreesWithTheGuessersUtf8) {
-    const std::string pieces[] = {
-        "a",        "\xD0\x9F", "\xE2\x84\x96", "\xF0\x9F\x98\x80", "\x80",
-        "\xC0\xAF", "\xC1\xBF", "\xE0\x80\xAF", "\xED\xA0\x80",     "\xF4\x90\x80\x80",
-        "\xF5",     "\xFF",     "\xD0",         "\xE2\x84",         "\x00"};
-    std::mt19937 random(65001);
-    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
-    for (int round = 0; round < 3000; ++round) {
-        std::string bytes;
-        const int count = std::uniform_int_distribution<int>(0, 6)(random);
-        for (int i = 0; i < count; ++i) {
-            // Valid pieces far more often than broken ones, so that both outcomes come up.
-            const std::size_t index = pick(random);
-            bytes += pieces[random() % 3 == 0 ? index : index % 4];
-        }
-        ASSERT_EQ(unicodeOfUtf8(bytes), decodeUtf8(bytes)) << "round " << round;
-    }
-    const std::u32string characters =
-        U"a\u00FF\u0416\u2116\U0001F600\0" + std::u32string{static_cast<char32_t>(0xD800),
-                                                            static_cast<char32_t>(0x110000),
-                                                            0x7F,
-                                                            0x80,
-                                                            0x7FF,
-                                                            0x800,
-                                                            0xFFFF,
-                                                            0x10000,
-                                                            0x10FFFF};
-    EXPECT_EQ(utf8OfUnicode(characters), encodeUtf8(characters));
 }
 
 TEST(UnicodeEncoderTest, CutsCharactersAndWritesTheZeroAsADroppedFileShowsIt) {
