@@ -22,10 +22,6 @@ namespace {
 // holds a long text can make far more of a block than the block itself.
 constexpr std::size_t OutputPerStep = std::size_t{1} << 20;
 
-CommandOutcome fileFailure(std::string message) {
-    return {ExitStatus::FileFailure, std::move(message)};
-}
-
 CommandOutcome runSteps(const CommandLine& line, const ReadyTables& readyTables) {
     BuiltTable built;
     if (auto failure = applyTableSteps(line.tableSteps, readyTables, built)) {
@@ -42,23 +38,14 @@ CommandOutcome runSteps(const CommandLine& line, const ReadyTables& readyTables)
     std::optional<OutputFile> savedTable;
     std::optional<std::string> error = input.open();
     if (!error) {
-        error = output.open();
-    }
-    if (!error && line.saveTablePath) {
-        error = savedTable.emplace(*line.saveTablePath, "table").open();
+        error = openOutputs(line, output, savedTable);
     }
     if (!error) {
         error =
             convertStream(input, converter, output, writesUtf8(line.encoding, output.isTerminal()));
     }
     if (!error) {
-        error = output.finish();
-    }
-    if (!error && savedTable) {
-        error = savedTable->write(charsetFileBytes(built.table));
-    }
-    if (!error && savedTable) {
-        error = savedTable->finish();
+        error = finishOutputs(output, savedTable, built.table);
     }
     if (error) {
         return fileFailure(std::move(*error));
@@ -67,6 +54,31 @@ CommandOutcome runSteps(const CommandLine& line, const ReadyTables& readyTables)
 }
 
 } // namespace
+
+CommandOutcome fileFailure(std::string message) {
+    return {ExitStatus::FileFailure, std::move(message)};
+}
+
+std::optional<std::string> openOutputs(const CommandLine& line, OutputFile& output,
+                                       std::optional<OutputFile>& savedTable) {
+    std::optional<std::string> error = output.open();
+    if (!error && line.saveTablePath) {
+        error = savedTable.emplace(*line.saveTablePath, "table").open();
+    }
+    return error;
+}
+
+std::optional<std::string> finishOutputs(OutputFile& output, std::optional<OutputFile>& savedTable,
+                                         const SubstitutionTable& table) {
+    std::optional<std::string> error = output.finish();
+    if (!error && savedTable) {
+        error = savedTable->write(charsetFileBytes(table));
+    }
+    if (!error && savedTable) {
+        error = savedTable->finish();
+    }
+    return error;
+}
 
 std::optional<std::string> convertStream(InputFile& input, BlockConverter& converter,
                                          OutputFile& output, bool utf8) {

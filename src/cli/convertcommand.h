@@ -6,6 +6,7 @@
 #include "cli/inputfile.h"
 #include "cli/outputfile.h"
 #include "cli/readytables.h"
+#include "core/substitutiontable.h"
 
 #include <optional>
 #include <string>
@@ -25,6 +26,19 @@ struct CommandOutcome {
     // One line for the standard error when the run failed.
     std::string errorMessage;
 };
+
+[[nodiscard]] CommandOutcome fileFailure(std::string message);
+
+// The run's output and, with --save-table, the table's file, opened before the first byte is
+// written so that a file that cannot be written fails the run before anything is done. Nothing
+// on success, else the one line of what failed.
+[[nodiscard]] std::optional<std::string> openOutputs(const CommandLine& line, OutputFile& output,
+                                                     std::optional<OutputFile>& savedTable);
+// Completes the output, then writes `table` to the table's file when there is one: the table is
+// written last, so that a failed run leaves an existing table as it was.
+[[nodiscard]] std::optional<std::string> finishOutputs(OutputFile& output,
+                                                       std::optional<OutputFile>& savedTable,
+                                                       const SubstitutionTable& table);
 
 // Builds the table as the window would from the steps, imports the input as a dropped file,
 // converts it and writes the output, then the saved table. On a failure no regular file is

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/guesscommand.h"
 
-#include "charset/charsetfile.h"
 #include "cli/blockconverter.h"
 #include "cli/candidatelist.h"
 #include "cli/chainrestorer.h"
@@ -21,10 +20,6 @@
 namespace velmora {
 
 namespace {
-
-CommandOutcome fileFailure(std::string message) {
-    return {ExitStatus::FileFailure, std::move(message)};
-}
 
 std::string inputName(const CommandLine& line) {
     return line.inputPath ? "input " + quotedForMessage(*line.inputPath) : "standard input";
@@ -114,22 +109,15 @@ CommandOutcome guessAndWrite(const CommandLine& line) {
     // As for a conversion, the output is complete before the table is written.
     OutputFile output(line.outputPath, "output");
     std::optional<OutputFile> savedTable;
-    error = output.open();
-    if (!error && line.saveTablePath) {
-        error = savedTable.emplace(*line.saveTablePath, "table").open();
-    }
+    error = openOutputs(line, output, savedTable);
     if (!error) {
         error = writeResult(candidates, line, input, output,
                             writesUtf8(line.encoding, output.isTerminal()));
     }
     if (!error) {
-        error = output.finish();
-    }
-    if (!error && savedTable) {
-        error = savedTable->write(charsetFileBytes(*winner.chain.substitutionTable()));
-    }
-    if (!error && savedTable) {
-        error = savedTable->finish();
+        // A table is saved only for a byte-table winner, refused above otherwise.
+        error = savedTable ? finishOutputs(output, savedTable, *winner.chain.substitutionTable())
+                           : output.finish();
     }
     if (error) {
         return fileFailure(std::move(*error));
