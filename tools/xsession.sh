@@ -31,3 +31,22 @@ start_program() {
     done
     [[ -n "$window" ]] || { echo "no window titled 'Velmora 1.3'"; cat "$xsession_work/app.log"; exit 1; }
 }
+
+# Copies the whole output area (a click into it, Ctrl+A, Ctrl+C) and waits until the clipboard
+# holds $1, as long as a slow machine needs; $clipboard is what it last held. The program
+# serves the clipboard once it has handled the keys.
+copy_output_area() {
+    local expected=$1
+    xdotool mousemove --window "$window" 750 200 click 1
+    sleep 0.3
+    xdotool key ctrl+a
+    sleep 0.2
+    xdotool key ctrl+c
+    clipboard=""
+    for _ in $(seq 50); do
+        clipboard=$(xclip -o -selection clipboard 2>/dev/null || true)
+        [[ "$clipboard" == "$expected" ]] && return 0
+        sleep 0.2
+    done
+    return 1
+}

@@ -109,14 +109,8 @@ xdotool mousemove --window "$dialog" 797 493 click 1
 wait_until dialog_gone || fail "the dialog stays open after \"Применить\""
 sleep 0.3
 
-xdotool mousemove --window "$window" 750 200 click 1
-sleep 0.3
-xdotool key ctrl+a
-sleep 0.2
-xdotool key ctrl+c
-clipboard=""
-copied() { clipboard=$(xclip -o -selection clipboard 2>/dev/null || true); [[ "$clipboard" == "$expected" ]]; }
-wait_until copied || fail "$(printf 'the output area holds %q, expected %q' "$clipboard" "$expected")"
+copy_output_area "$expected" ||
+    fail "$(printf 'the output area holds %q, expected %q' "$clipboard" "$expected")"
 
 xdotool key Escape
 quit() { ! kill -0 "$app" 2>/dev/null; }

@@ -19,20 +19,8 @@ xdotool type --delay 20 'Hello'
 xdotool key Return
 xdotool type --delay 20 'world 42'
 sleep 0.3
-xdotool mousemove --window "$window" 750 200 click 1
-sleep 0.3
-xdotool key ctrl+a
-sleep 0.2
-xdotool key ctrl+c
-# The program serves the clipboard once it has handled the keys; a slow machine needs a while.
 expected=$'Hello\nworld 42'
-clipboard=""
-for _ in $(seq 50); do
-    clipboard=$(xclip -o -selection clipboard 2>/dev/null || true)
-    [[ "$clipboard" == "$expected" ]] && break
-    sleep 0.2
-done
-[[ "$clipboard" == "$expected" ]] || { printf 'clipboard holds %q, expected %q\n' "$clipboard" "$expected"; exit 1; }
+copy_output_area "$expected" || { printf 'clipboard holds %q, expected %q\n' "$clipboard" "$expected"; exit 1; }
 
 xdotool key Escape
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
