@@ -176,9 +176,15 @@ void EventLoop::runPass(const LoopEvent& item) {
     // An item whose texts cannot be held fails as a whole: the table and the cells go back to
     // how the pass found them, and the text areas were never changed, since every text is built
     // before it is shown.
+    // Only a command or a user's change of a text can change the table, so only they keep a
+    // copy of it: the other passes, for every batch of window messages, copy nothing.
+    const bool mayChangeTable = item.kind == EventKind::MenuEvent ||
+                                (item.kind == EventKind::ControlEvent && item.textChanged);
     std::optional<SubstitutionTable> before;
     try {
-        before = table_;
+        if (mayChangeTable) {
+            before = table_;
+        }
         carryOut(item);
     } catch (const std::bad_alloc&) {
         if (before) {
