@@ -46,9 +46,50 @@ bool isPairStart(std::string_view bytes, std::size_t at) {
     return at + 1 < bytes.size() && bytes[at] == '\r' && bytes[at + 1] == '\n';
 }
 
+bool holdsLineEnd(std::string_view bytes) {
+    return bytes.find_first_of("\r\n") != std::string_view::npos;
+}
+
+bool endsWithLineEnd(std::string_view bytes) {
+    return !bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r');
+}
+
+// Whether a display block ends at the break at `position`: a paragraph break that is no
+// continuation, which goes on with the same line.
+bool endsBlockAt(const DocumentView& document, int position) {
+    return document.characterAt(position) == ParagraphSeparator &&
+           (position == 0 || document.characterAt(position - 1) != ContinuationMark);
+}
+
+// Where the display block holding `position` begins.
+int blockBeginning(const DocumentView& document, int position) {
+    while (position > 0 && !endsBlockAt(document, position - 1)) {
+        --position;
+    }
+    return position;
+}
+
+// Where the display block holding `position` ends, after its break; the document's end for its
+// last block.
+int blockEnd(const DocumentView& document, int position) {
+    while (position < document.length && !endsBlockAt(document, position)) {
+        ++position;
+    }
+    return std::min(position + 1, document.length);
+}
+
+// How many bytes document positions [from, to) show, which hold whole line ends.
+std::size_t bytesShown(const DocumentView& document, int from, int to) {
+    QString shown(to - from, Qt::Uninitialized);
+    for (int position = from; position < to; ++position) {
+        shown[position - from] = QChar(document.characterAt(position));
+    }
+    return fromAreaDocument(shown).text.size();
+}
+
 } // namespace
 
-DocumentEdit documentEdit(const Text& before, const Text& after) {
+DocumentEdit documentEdit(const Text& before, const Text& after, const DocumentView& document) {
     const std::string_view old = before.view();
     const std::string_view now = after.view();
     const auto startsWithLineFeed = [](std::string_view bytes, std::size_t at) {
@@ -75,10 +116,13 @@ DocumentEdit documentEdit(const Text& before, const Text& after) {
     const auto longLineAt = [](std::string_view bytes, std::size_t at) {
         return lineEnding(bytes, at) - lineBeginning(bytes, at) > DisplayBlockLength;
     };
-    if (longLineAt(old, prefix) || longLineAt(now, prefix)) {
+    const bool longLineAtStart = longLineAt(old, prefix) || longLineAt(now, prefix);
+    if (longLineAtStart) {
         prefix = lineBeginning(old, prefix);
     }
-    if (longLineAt(old, old.size() - suffix) || longLineAt(now, now.size() - suffix)) {
+    const bool longLineAtEnd =
+        longLineAt(old, old.size() - suffix) || longLineAt(now, now.size() - suffix);
+    if (longLineAtEnd) {
         // The rest of the line is common to both, and so is where it ends.
         const std::size_t lineEnd = lineEnding(old, old.size() - suffix);
         const std::size_t next = lineEnd + (isPairStart(old, lineEnd) ? 2 : 1);
@@ -87,10 +131,31 @@ DocumentEdit documentEdit(const Text& before, const Text& after) {
     suffix = std::min(suffix, std::min(old.size(), now.size()) - prefix);
 
     const std::string_view removed = old.substr(prefix, old.size() - suffix - prefix);
-    const std::string_view inserted = now.substr(prefix, now.size() - suffix - prefix);
-    const std::size_t start = areaDocumentLength(old.substr(0, prefix));
-    const std::size_t end = start + areaDocumentLength(removed);
-    return {static_cast<int>(start), static_cast<int>(end), toAreaDocument(inserted)};
+    const std::size_t insertedEnd = now.size() - suffix;
+    const auto start = static_cast<int>(areaDocumentLength(old.substr(0, prefix)));
+    const auto end = start + static_cast<int>(areaDocumentLength(removed));
+    const std::string_view inserted = now.substr(prefix, insertedEnd - prefix);
+    if (!longLineAtStart && !longLineAtEnd && !holdsLineEnd(removed) && !holdsLineEnd(inserted)) {
+        // The lines stay as they were, and so do the blocks.
+        return {start, end, toAreaDocument(inserted)};
+    }
+
+    // The edit is written with the rest of the blocks it touches, which are grouped afresh. Only
+    // a block that begins where the edit ends is left whole, when the edit ends a line there.
+    const int from = blockBeginning(document, start);
+    const std::size_t first = prefix - bytesShown(document, from, start);
+    int to = end;
+    std::size_t last = insertedEnd;
+    const std::string_view written = now.substr(first, insertedEnd - first);
+    const bool blockFollows = end == 0 || endsBlockAt(document, end - 1);
+    if (end < document.length &&
+        (!blockFollows || (!written.empty() && !endsWithLineEnd(written)))) {
+        to = blockEnd(document, end);
+        last += bytesShown(document, end, to);
+    }
+    const FinalBreak finalBreak =
+        to < document.length ? FinalBreak::EndsBlock : FinalBreak::Joinable;
+    return {from, to, toAreaDocument(now.substr(first, last - first), finalBreak)};
 }
 
 } // namespace velmora

@@ -5,6 +5,7 @@
 #include "widgets/textmapping.h"
 #include "widgets/typedinput.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -32,6 +33,8 @@ TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
     connect(document(), &QTextDocument::contentsChange, this, &TextArea::patchContent);
+    // Sent after the layout has taken in the change.
+    connect(document(), &QTextDocument::contentsChanged, this, &TextArea::publishLineCount);
     connect(this, &QPlainTextEdit::textChanged, this, &TextArea::noteTextChange);
     // Actions are the user's own: clicks, drags and the wheel. The value also changes without
     // them (a page click moves it with the bar's signals blocked) and with every program write.
@@ -87,8 +90,10 @@ void TextArea::writeDocument(const Text& text) {
     QTextDocument* const doc = document();
     const int documentLength = doc->characterCount() - 1;
     // Only a document that is exactly its Text maps Text offsets onto document positions.
+    const DocumentView view{documentLength,
+                            [doc](int position) { return doc->characterAt(position).unicode(); }};
     const DocumentEdit edit = documentExact_
-                                  ? documentEdit(content_, text)
+                                  ? documentEdit(content_, text, view)
                                   : DocumentEdit{0, documentLength, toAreaDocument(text)};
     const bool wholeDocument = edit.start == 0 && edit.end == documentLength;
 
@@ -186,20 +191,22 @@ bool TextArea::deleteAtMark(bool backward) {
     const auto isMark = [](QChar ch) {
         return ch == QChar(u'\u240A') || ch == QChar(u'\u240D') || ch == QChar(ContinuationMark);
     };
-    const QChar paragraphBreak(u'\u2029');
+    const auto isBreak = [](QChar ch) {
+        return ch == QChar(ParagraphSeparator) || ch == QChar(LineSeparator);
+    };
     int from = at;
-    if (doc->characterAt(at) == paragraphBreak && at > 0 && isMark(doc->characterAt(at - 1))) {
+    if (isBreak(doc->characterAt(at)) && at > 0 && isMark(doc->characterAt(at - 1))) {
         from = at - 1;
-    } else if (!isMark(doc->characterAt(at)) || doc->characterAt(at + 1) != paragraphBreak) {
+    } else if (!isMark(doc->characterAt(at)) || !isBreak(doc->characterAt(at + 1))) {
         return false;
     }
     int to = from + 2;
     // A continuation stands for no byte: the key takes the byte beyond it.
     if (doc->characterAt(from) == QChar(ContinuationMark)) {
-        if (backward && from > 0 && doc->characterAt(from - 1) != paragraphBreak) {
+        if (backward && from > 0 && !isBreak(doc->characterAt(from - 1))) {
             from -= 1;
             to = from + 1;
-        } else if (!backward && to < documentLength && doc->characterAt(to) != paragraphBreak) {
+        } else if (!backward && to < documentLength && !isBreak(doc->characterAt(to))) {
             from = to;
             to += 1;
         } else {
@@ -225,9 +232,8 @@ void TextArea::noteTextChange() {
     emit userEdited();
 }
 
-void TextArea::patchContent(int position, [[maybe_unused]] int charsRemoved, int charsAdded) {
-    const QTextDocument* doc = document();
-    const int blocksBefore = std::exchange(blockCount_, doc->blockCount());
+void TextArea::patchContent(int position, int charsRemoved, int charsAdded) {
+    countShownLines(position, charsAdded);
     if (writing_) {
         return;
     }
@@ -240,41 +246,70 @@ void TextArea::patchContent(int position, [[maybe_unused]] int charsRemoved, int
         return;
     }
     // A user's edit of a large text touches a few lines: the cached Text takes the same change
-    // instead of the whole document being read again. In an exact document every block is a
-    // display block of the Text, so the blocks the edit touched are read again from the document
-    // and put in place of the same blocks of the Text. A line that goes on in other blocks is
-    // left to a full read: an edit in it moves the bytes of all its later blocks.
+    // instead of the whole document being read again. In an exact document every block begins a
+    // line or goes on with one, so the blocks the edit touched are read again from the document
+    // and put in place of the bytes that the same stretch of the document showed before. A line
+    // that goes on in other blocks is left to a full read: an edit in it moves the bytes of all
+    // its later blocks.
+    const QTextDocument* doc = document();
     const int documentLength = doc->characterCount() - 1;
     const QTextBlock first = doc->findBlock(position);
     const QTextBlock last = doc->findBlock(std::min(position + charsAdded, documentLength));
-    const int blocksAdded = last.blockNumber() - first.blockNumber() + 1;
-    const int blocksRemoved = blocksAdded - (blockCount_ - blocksBefore);
     const auto continuesAfter = [doc](const QTextBlock& block) {
         return block.isValid() && block.next().isValid() &&
                doc->characterAt(block.position() + block.length() - 2) == ContinuationMark;
     };
-    if (!first.isValid() || !last.isValid() || blocksRemoved < 1 ||
-        continuesAfter(first.previous()) || continuesAfter(last)) {
+    if (!first.isValid() || !last.isValid() || continuesAfter(first.previous()) ||
+        continuesAfter(last)) {
         contentKnown_ = false;
         return;
     }
+    const int from = first.position();
+    const int to = std::min(last.position() + last.length(), documentLength);
     QTextCursor added(document());
-    added.setPosition(first.position());
-    added.setPosition(std::min(last.position() + last.length(), documentLength),
-                      QTextCursor::KeepAnchor);
+    added.setPosition(from);
+    added.setPosition(to, QTextCursor::KeepAnchor);
     const DocumentReading reading = fromAreaDocument(added.selectedText());
 
-    const std::string& before = content_.bytes();
-    const std::size_t start = blockStart(before, static_cast<std::size_t>(first.blockNumber()));
-    // The edit begins a line, so its blocks are counted from there.
-    const std::size_t end = start + blockStart(std::string_view(before).substr(start),
-                                               static_cast<std::size_t>(blocksRemoved));
+    // What follows the edit is as it was, so the stretch ended as far before it.
+    const std::string_view before = content_.view();
+    const std::size_t start = byteAtPosition(before, static_cast<std::size_t>(from));
+    const std::size_t end =
+        start + byteAtPosition(before.substr(start),
+                               static_cast<std::size_t>(to - charsAdded + charsRemoved - from));
     content_.replace(start, end - start, reading.text);
     const std::size_t insertedEnd = start + reading.text.size();
     // A lone CR and an LF that meet at an edge of the edit are one line end of the Text, while
     // the document keeps two breaks for them.
     documentExact_ = reading.exact && !joinsLineBreakAt(content_.view(), start) &&
                      !joinsLineBreakAt(content_.view(), insertedEnd);
+}
+
+void TextArea::countShownLines(int position, int charsAdded) {
+    // Qt counts a block as one line until it lays the block out, which it does only for the
+    // blocks it shows: the scroll bar would count a block of short lines as one line.
+    QTextDocument* const doc = document();
+    const int lineCountBefore = doc->lineCount();
+    const QTextBlock last = doc->findBlock(position + charsAdded);
+    for (QTextBlock block = doc->findBlock(position); block.isValid(); block = block.next()) {
+        const QString shown = block.text();
+        block.setLineCount(
+            1 + static_cast<int>(std::count(shown.cbegin(), shown.cend(), QChar(LineSeparator))));
+        if (block == last) {
+            break;
+        }
+    }
+    lineCountChanged_ = lineCountChanged_ || doc->lineCount() != lineCountBefore;
+}
+
+void TextArea::publishLineCount() {
+    // The layout tells the scroll bars of a new size only when the number of blocks changes or
+    // when a block it lays out again has a new number of lines, which it no longer finds.
+    if (!std::exchange(lineCountChanged_, false)) {
+        return;
+    }
+    QAbstractTextDocumentLayout* const layout = document()->documentLayout();
+    emit layout->documentSizeChanged(layout->documentSize());
 }
 
 } // namespace velmora

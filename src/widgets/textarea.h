@@ -69,6 +69,11 @@ private:
     // Brings the cached Text up to date after the user changed document positions
     // [position, position + charsRemoved) into charsAdded new characters.
     void patchContent(int position, int charsRemoved, int charsAdded);
+    // Gives each block from the one holding `position` to the one holding position + charsAdded
+    // the number of lines it shows.
+    void countShownLines(int position, int charsAdded);
+    // Tells the scroll bars of a number of lines that countShownLines changed.
+    void publishLineCount();
 
     // The Text of the document, patched after a user's edit and read again only when the edit
     // cannot be mapped onto it.
@@ -79,8 +84,8 @@ private:
     mutable bool documentExact_ = true;
     bool writing_ = false;
     std::uint64_t revision_ = 0;
-    // The document's blocks before its latest change, which tells how many lines an edit removed.
-    int blockCount_ = 1;
+    // Whether countShownLines changed the number of lines since the scroll bars last learnt it.
+    bool lineCountChanged_ = false;
 };
 
 } // namespace velmora

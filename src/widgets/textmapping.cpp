@@ -26,8 +26,6 @@ constexpr char Unrepresentable = '?';
 // U+2400 is the picture of NUL, U+2401 that of byte 1, and so on to U+241F; U+2421 is that of DEL.
 constexpr char16_t NulPicture = u'\u2400';
 constexpr char16_t DeletePicture = u'\u2421';
-constexpr char16_t LineSeparator = u'\u2028';
-constexpr char16_t ParagraphSeparator = u'\u2029';
 
 char16_t fieldCharacter(unsigned char byte) {
     if (byte == Delete) {
@@ -60,38 +58,6 @@ std::size_t lineBreakRoom(qsizetype length) {
 std::size_t lineEndBytes(std::string_view bytes) {
     return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') +
                                     std::count(bytes.begin(), bytes.end(), '\r'));
-}
-
-QString areaDocumentOf(std::string_view bytes) {
-    const std::size_t continuations = 2 * (bytes.size() / DisplayBlockLength);
-    QString document(static_cast<qsizetype>(bytes.size() + lineEndBytes(bytes) + continuations),
-                     Qt::Uninitialized);
-    QChar* out = document.data();
-    qsizetype length = 0;
-    // The bytes of the current line shown in the current display block.
-    std::size_t column = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (isPairAt(bytes, i)) {
-            out[length++] = QChar(ParagraphSeparator);
-            column = 0;
-            ++i;
-        } else if (isLoneLineEnd(byte)) {
-            out[length++] = QChar(areaCharacter(byte));
-            out[length++] = QChar(ParagraphSeparator);
-            column = 0;
-        } else {
-            if (column == DisplayBlockLength) {
-                out[length++] = QChar(ContinuationMark);
-                out[length++] = QChar(ParagraphSeparator);
-                column = 0;
-            }
-            out[length++] = QChar(areaCharacter(byte));
-            ++column;
-        }
-    }
-    document.truncate(length);
-    return document;
 }
 
 // Calls visit(start, contentEnd, end) for each line of `bytes` in turn: [start, contentEnd) are
@@ -134,6 +100,12 @@ std::size_t displayBlocksOf(std::size_t length) {
     return length == 0 ? 1 : (length + DisplayBlockLength - 1) / DisplayBlockLength;
 }
 
+// The document characters of a line end of `bytes` bytes: a pair is one, the break; a lone LF or
+// CR two, its picture and the break; the end of the text none.
+std::size_t lineEndCharacters(std::size_t bytes) {
+    return bytes == 2 ? 1 : 2 * bytes;
+}
+
 // Both ways between characters and bytes as tables, built once from the code page and never
 // changed: a search per character would cost more than all the rest of a conversion.
 struct CharacterTables {
@@ -145,6 +117,7 @@ struct CharacterTables {
 const CharacterTables& characterTables() {
     static const CharacterTables tables = [] {
         CharacterTables built;
+        built.areaCharacterOf[0] = areaCharacter(0);
         for (int code = 1; code < 0x100; ++code) {
             const auto byte = static_cast<unsigned char>(code);
             built.byteOf[unicodeOfCp1251(byte)] = byte;
@@ -194,6 +167,49 @@ qsizetype appendByteOf(QStringView text, qsizetype index, const CharacterTables&
     return read.codeUnits;
 }
 
+// Writes the document of `bytes` to `out`, which has room for it, and returns its length.
+qsizetype writeAreaDocument(std::string_view bytes, FinalBreak finalBreak, QChar* out) {
+    const CharacterTables& tables = characterTables();
+    qsizetype length = 0;
+    // The lines of the current display block, and whether they are all short.
+    std::size_t blockLines = 0;
+    bool blockOfShortLines = false;
+    forEachLine(bytes, [&](std::size_t start, std::size_t contentEnd, std::size_t end) {
+        const bool shortLine = contentEnd - start <= ShortLineLength;
+        // The break of the line end before this line, which joins the two lines in one block
+        // when both are short and the block has room.
+        if (start > 0) {
+            const bool closing = start == bytes.size() && finalBreak == FinalBreak::EndsBlock;
+            const bool joins =
+                shortLine && blockOfShortLines && blockLines < LinesPerBlock && !closing;
+            out[length++] = QChar(joins ? LineSeparator : ParagraphSeparator);
+            blockLines = joins ? blockLines : 0;
+        }
+        ++blockLines;
+        blockOfShortLines = shortLine;
+        for (std::size_t i = start; i < contentEnd; ++i) {
+            if (i > start && (i - start) % DisplayBlockLength == 0) {
+                out[length++] = QChar(ContinuationMark);
+                out[length++] = QChar(ParagraphSeparator);
+            }
+            out[length++] = QChar(tables.areaCharacterOf[static_cast<unsigned char>(bytes[i])]);
+        }
+        if (end - contentEnd == 1) {
+            out[length++] = QChar(areaCharacter(static_cast<unsigned char>(bytes[contentEnd])));
+        }
+        return true;
+    });
+    return length;
+}
+
+QString areaDocumentOf(std::string_view bytes, FinalBreak finalBreak) {
+    const std::size_t continuations = 2 * (bytes.size() / DisplayBlockLength);
+    QString document(static_cast<qsizetype>(bytes.size() + lineEndBytes(bytes) + continuations),
+                     Qt::Uninitialized);
+    document.truncate(writeAreaDocument(bytes, finalBreak, document.data()));
+    return document;
+}
+
 template <typename Map> QString mapBytes(const Text& text, Map map) {
     QString result(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
     QChar* out = result.data();
@@ -220,11 +236,11 @@ Text fromFieldDisplay(QStringView shown) {
 }
 
 QString toAreaDocument(const Text& text) {
-    return areaDocumentOf(text.view());
+    return areaDocumentOf(text.view(), FinalBreak::Joinable);
 }
 
-QString toAreaDocument(std::string_view bytes) {
-    return areaDocumentOf(bytes);
+QString toAreaDocument(std::string_view bytes, FinalBreak finalBreak) {
+    return areaDocumentOf(bytes, finalBreak);
 }
 
 DocumentReading fromAreaDocument(QStringView document) {
@@ -244,7 +260,9 @@ DocumentReading fromAreaDocument(QStringView document) {
     std::size_t column = 0;
     for (qsizetype i = 0; i < document.size(); ++i) {
         const char16_t ch = document[i].unicode();
-        if ((lineEndPicture || continuationMark) && ch != ParagraphSeparator) {
+        const bool lineBreak = ch == ParagraphSeparator || ch == LineSeparator;
+        // A continuation ends its display block; a line end may end one or not.
+        if ((lineEndPicture && !lineBreak) || (continuationMark && ch != ParagraphSeparator)) {
             exact = false;
         }
         if (ch == ContinuationMark) {
@@ -253,7 +271,7 @@ DocumentReading fromAreaDocument(QStringView document) {
             lineEndPicture = false;
             continue;
         }
-        if (ch == ParagraphSeparator && std::exchange(continuationMark, false)) {
+        if (lineBreak && std::exchange(continuationMark, false)) {
             column = 0;
             continued = true;
             continue;
@@ -273,7 +291,7 @@ DocumentReading fromAreaDocument(QStringView document) {
         }
         const bool endsPicturedLine = lineEndPicture;
         lineEndPicture = false;
-        if (ch == ParagraphSeparator) {
+        if (lineBreak) {
             exact = exact && !continued;
             continued = false;
             column = 0;
@@ -285,9 +303,6 @@ DocumentReading fromAreaDocument(QStringView document) {
             }
             bytes[length++] = '\r';
             bytes[length++] = '\n';
-        } else if (ch == LineSeparator) {
-            bytes[length++] = '\n';
-            exact = false;
         } else {
             const CharacterRead read = readCharacter(document, i, tables);
             if (read.byte != 0) {
@@ -302,17 +317,29 @@ DocumentReading fromAreaDocument(QStringView document) {
             exact && !lineEndPicture && !continuationMark && !continued};
 }
 
-std::size_t blockStart(std::string_view bytes, std::size_t block) {
-    std::size_t counted = 0;
+std::size_t byteAtPosition(std::string_view bytes, std::size_t position) {
     std::size_t result = bytes.size();
-    forEachLine(bytes, [&](std::size_t start, std::size_t contentEnd, std::size_t) {
-        const std::size_t blocks = displayBlocksOf(contentEnd - start);
-        if (block < counted + blocks) {
-            result = start + (block - counted) * DisplayBlockLength;
+    // The document characters of the lines before the current one.
+    std::size_t passed = 0;
+    forEachLine(bytes, [&](std::size_t start, std::size_t contentEnd, std::size_t end) {
+        const std::size_t length = contentEnd - start;
+        const std::size_t shown = length + 2 * (displayBlocksOf(length) - 1);
+        const std::size_t lineEnd = lineEndCharacters(end - contentEnd);
+        if (position >= passed + shown + lineEnd) {
+            passed += shown + lineEnd;
+            return true;
+        }
+        const std::size_t offset = position - passed;
+        if (offset >= shown) {
+            result = contentEnd;
             return false;
         }
-        counted += blocks;
-        return true;
+        // Each display block but the last shows DisplayBlockLength bytes, then the
+        // continuation mark and its break.
+        const std::size_t block = offset / (DisplayBlockLength + 2);
+        const std::size_t column = std::min(offset % (DisplayBlockLength + 2), DisplayBlockLength);
+        result = start + block * DisplayBlockLength + column;
+        return false;
     });
     return result;
 }
@@ -320,10 +347,9 @@ std::size_t blockStart(std::string_view bytes, std::size_t block) {
 std::size_t areaDocumentLength(std::string_view bytes) {
     std::size_t length = 0;
     forEachLine(bytes, [&](std::size_t start, std::size_t contentEnd, std::size_t end) {
-        // A pair is one character, a lone LF or CR two: its picture and the break; so is the
-        // continuation of a display block.
-        const std::size_t lineEnd = end - contentEnd == 2 ? 1 : 2 * (end - contentEnd);
-        length += contentEnd - start + 2 * (displayBlocksOf(contentEnd - start) - 1) + lineEnd;
+        // The continuation of a display block is two characters: the mark and its break.
+        length += contentEnd - start + 2 * (displayBlocksOf(contentEnd - start) - 1) +
+                  lineEndCharacters(end - contentEnd);
         return true;
     });
     return length;

@@ -24,28 +24,46 @@ namespace velmora {
 inline constexpr std::size_t DisplayBlockLength = 1024;
 // Ends a display block that its line goes on after.
 inline constexpr char16_t ContinuationMark = u'\u2192';
+// The two breaks of a text area's document: the paragraph break ends a display block, the line
+// separator ends a line inside one.
+inline constexpr char16_t ParagraphSeparator = u'\u2029';
+inline constexpr char16_t LineSeparator = u'\u2028';
+// A line of at most this many bytes shares its display block with the short lines next to it:
+// Qt keeps several hundred bytes for every block, which for a text cut into lines of one
+// character comes to gigabytes.
+inline constexpr std::size_t ShortLineLength = 16;
+// The most lines a display block of short lines holds.
+inline constexpr std::size_t LinesPerBlock = 64;
+
+// Whether the line end that a text for a stretch of a document ends with also ends its display
+// block. The stretch of a document that is replaced in the middle ends its last block so, to keep
+// the block after it the size it was.
+enum class FinalBreak { Joinable, EndsBlock };
 
 // The raw text of a text area's document: every line end is a paragraph break (U+2029), so that
-// Qt lays out a line at a time. A CR LF pair is the break alone; a lone LF or CR is its control
-// picture (U+240A, U+240D) and then the break. A line longer than DisplayBlockLength goes on in
-// the next display block after every DisplayBlockLength bytes, the block ended by the mark U+2192
-// and a break, which stand for no byte. TAB stays TAB and every other control byte is its control
+// Qt lays out a few lines at a time, or a line separator (U+2028) between short lines that share a
+// display block. A CR LF pair is the break alone; a lone LF or CR is its control picture (U+240A,
+// U+240D) and then the break. A line longer than DisplayBlockLength goes on in the next display
+// block after every DisplayBlockLength bytes, the block ended by the mark U+2192 and a paragraph
+// break, which stand for no byte. TAB stays TAB and every other control byte is its control
 // picture.
 [[nodiscard]] QString toAreaDocument(const Text& text);
-[[nodiscard]] QString toAreaDocument(std::string_view bytes);
+[[nodiscard]] QString toAreaDocument(std::string_view bytes,
+                                     FinalBreak finalBreak = FinalBreak::Joinable);
 
 struct DocumentReading {
     Text text;
-    // Whether toAreaDocument(text) is the document again, character for character. A user can make
-    // a document that is not, for example by typing between the picture of a lone LF and its break.
+    // Whether the document shows the text as toAreaDocument(text) does, but for which line ends
+    // end a display block. A user can make a document that does not, for example by typing
+    // between the picture of a lone LF and its break.
     bool exact = true;
 };
 // A text area's document as bytes, read from QTextDocument::toRawText().
 [[nodiscard]] DocumentReading fromAreaDocument(QStringView document);
 
-// The byte where 0-based display block `block` of toAreaDocument(bytes) begins; the end of
-// `bytes` when it has fewer. A line end is CR LF, a lone LF or a lone CR.
-[[nodiscard]] std::size_t blockStart(std::string_view bytes, std::size_t block);
+// The byte where character `position` of a document that shows `bytes` exactly begins; the end
+// of `bytes` past its end. A line end is CR LF, a lone LF or a lone CR.
+[[nodiscard]] std::size_t byteAtPosition(std::string_view bytes, std::size_t position);
 // Where the line holding byte `at` begins, and where its bytes end (at its line end).
 [[nodiscard]] std::size_t lineBeginning(std::string_view bytes, std::size_t at);
 [[nodiscard]] std::size_t lineEnding(std::string_view bytes, std::size_t at);

@@ -3,8 +3,10 @@
 #include "widgets/documentedit.h"
 #include "widgets/textmapping.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,39 @@ std::vector<Text> breakTexts(std::size_t length) {
     return texts;
 }
 
+// The edit from `before` to `after` made on `document`, which shows `before`.
+QString edited(const QString& document, const Text& before, const Text& after) {
+    const velmora::DocumentView view{static_cast<int>(document.size()), [&document](int position) {
+                                         return document.at(position).unicode();
+                                     }};
+    const velmora::DocumentEdit edit = velmora::documentEdit(before, after, view);
+    if (edit.start < 0 || edit.start > edit.end || edit.end > document.size()) {
+        return QStringLiteral("edit out of the document");
+    }
+    QString result = document;
+    result.replace(edit.start, edit.end - edit.start, edit.replacement);
+    return result;
+}
+
+// Whether `document` shows `text` exactly.
+bool shows(const QString& document, const Text& text) {
+    const velmora::DocumentReading reading = velmora::fromAreaDocument(document);
+    return reading.exact && reading.text == text;
+}
+
+// The most lines any display block of `document` holds.
+std::size_t mostLinesInABlock(const QString& document) {
+    std::size_t most = 0;
+    for (const QStringView block : QStringView(document).split(u'\u2029')) {
+        most = std::max(most, static_cast<std::size_t>(block.count(u'\u2028')) + 1);
+    }
+    return most;
+}
+
+std::string hex(const Text& text) {
+    return QByteArray::fromStdString(text.bytes()).toHex().toStdString();
+}
+
 } // namespace
 
 class DocumentEditTest : public QObject {
@@ -41,6 +76,7 @@ private slots:
     void documentEditNeverSplitsPairs();
     void documentEditOfLongTexts();
     void documentEditOfLinesLongerThanABlock();
+    void blocksOfShortLinesStayBounded();
 };
 
 void DocumentEditTest::documentEditIsSmallest_data() {
@@ -54,20 +90,25 @@ void DocumentEditTest::documentEditIsSmallest_data() {
         << bytes("abcde") << bytes("abXde") << 2 << 3 << QStringLiteral("X");
     QTest::newRow("after CR LF lines")
         << bytes("a\r\nb\r\nc") << bytes("a\r\nb\r\nX") << 4 << 5 << QStringLiteral("X");
+    // An edit that adds or takes a line end writes the whole block of short lines it is in.
     QTest::newRow("LF added after CR")
-        << bytes("a\rb") << bytes("a\r\nb") << 1 << 3 << QStringLiteral("\u2029");
+        << bytes("a\rb") << bytes("a\r\nb") << 0 << 4 << QStringLiteral("a\u2028b");
     QTest::newRow("CR added before LF")
-        << bytes("a\nb") << bytes("a\r\nb") << 1 << 3 << QStringLiteral("\u2029");
+        << bytes("a\nb") << bytes("a\r\nb") << 0 << 4 << QStringLiteral("a\u2028b");
     QTest::newRow("LF of a pair removed")
-        << bytes("a\r\nb") << bytes("a\rb") << 1 << 2 << QStringLiteral("\u240D\u2029");
+        << bytes("a\r\nb") << bytes("a\rb") << 0 << 3 << QStringLiteral("a\u240D\u2028b");
     QTest::newRow("CR of a pair removed")
-        << bytes("a\r\nb") << bytes("a\nb") << 1 << 2 << QStringLiteral("\u240A\u2029");
-    QTest::newRow("appended LF") << bytes("a\r") << bytes("a\r\n") << 1 << 3
-                                 << QStringLiteral("\u2029");
+        << bytes("a\r\nb") << bytes("a\nb") << 0 << 3 << QStringLiteral("a\u240A\u2028b");
+    QTest::newRow("appended LF") << bytes("a\r") << bytes("a\r\n") << 0 << 3
+                                 << QStringLiteral("a\u2028");
     QTest::newRow("after lone LF lines")
         << bytes("a\nb\nc") << bytes("a\nb\nX") << 6 << 7 << QStringLiteral("X");
+    const std::string longer(40, 'a');
+    QTest::newRow("line put before a block leaves it whole")
+        << bytes(longer + "\r\nb") << bytes(longer + "\r\nc\r\nb") << 41 << 41
+        << QStringLiteral("c\u2029");
     QTest::newRow("all removed") << bytes("a\r\nb") << Text{} << 0 << 3 << QString();
-    QTest::newRow("into empty") << Text{} << bytes("a\r\n") << 0 << 0 << QStringLiteral("a\u2029");
+    QTest::newRow("into empty") << Text{} << bytes("a\r\n") << 0 << 0 << QStringLiteral("a\u2028");
 }
 
 void DocumentEditTest::documentEditIsSmallest() {
@@ -76,7 +117,11 @@ void DocumentEditTest::documentEditIsSmallest() {
     QFETCH(int, start);
     QFETCH(int, end);
     QFETCH(QString, replacement);
-    const velmora::DocumentEdit edit = velmora::documentEdit(before, after);
+    const QString document = velmora::toAreaDocument(before);
+    const velmora::DocumentView view{static_cast<int>(document.size()), [&document](int position) {
+                                         return document.at(position).unicode();
+                                     }};
+    const velmora::DocumentEdit edit = velmora::documentEdit(before, after, view);
     QCOMPARE(edit.start, start);
     QCOMPARE(edit.end, end);
     QCOMPARE(edit.replacement, replacement);
@@ -89,14 +134,8 @@ void DocumentEditTest::documentEditNeverSplitsPairs() {
     for (const Text& before : texts) {
         const QString document = velmora::toAreaDocument(before);
         for (const Text& after : texts) {
-            const velmora::DocumentEdit edit = velmora::documentEdit(before, after);
-            QVERIFY(0 <= edit.start && edit.start <= edit.end && edit.end <= document.size());
-            QString edited = document;
-            edited.replace(edit.start, edit.end - edit.start, edit.replacement);
-            if (edited != velmora::toAreaDocument(after)) {
-                QFAIL(qPrintable(QStringLiteral("%1 -> %2")
-                                     .arg(QString::fromLatin1(before.bytes()).toUtf8().toHex(),
-                                          QString::fromLatin1(after.bytes()).toUtf8().toHex())));
+            if (!shows(edited(document, before, after), after)) {
+                QFAIL((hex(before) + " -> " + hex(after)).c_str());
             }
         }
     }
@@ -119,11 +158,16 @@ void DocumentEditTest::documentEditOfLongTexts() {
             std::string changed = lines;
             changed.replace(at, 1, put);
             const Text after = bytes(changed);
-            const velmora::DocumentEdit edit = velmora::documentEdit(before, after);
-            QString edited = document;
-            edited.replace(edit.start, edit.end - edit.start, edit.replacement);
-            QCOMPARE(edited, velmora::toAreaDocument(after));
-            QVERIFY2(edit.end - edit.start <= 2 && edit.replacement.size() <= 4,
+            const velmora::DocumentView view{
+                static_cast<int>(document.size()),
+                [&document](int position) { return document.at(position).unicode(); }};
+            const velmora::DocumentEdit edit = velmora::documentEdit(before, after, view);
+            QString result = document;
+            result.replace(edit.start, edit.end - edit.start, edit.replacement);
+            QVERIFY(shows(result, after));
+            // Lines of 40 bytes have a block each: the edit takes in at most the two lines
+            // around it.
+            QVERIFY2(edit.end - edit.start <= 84 && edit.replacement.size() <= 86,
                      qPrintable(QStringLiteral("at %1").arg(at)));
         }
     }
@@ -145,12 +189,37 @@ void DocumentEditTest::documentEditOfLinesLongerThanABlock() {
             std::string changed = text;
             changed.replace(at, 1, put);
             const Text after = bytes(changed);
-            const velmora::DocumentEdit edit = velmora::documentEdit(before, after);
-            QString edited = document;
-            edited.replace(edit.start, edit.end - edit.start, edit.replacement);
-            QVERIFY2(edited == velmora::toAreaDocument(after),
+            QVERIFY2(shows(edited(document, before, after), after),
                      qPrintable(QStringLiteral("at %1, %2 bytes put").arg(at).arg(put.size())));
         }
+    }
+}
+
+// Lines of one character, as a width of 1 cuts a text into, edited again and again where they
+// share blocks: every document stays exact, and no block grows past its bound.
+void DocumentEditTest::blocksOfShortLinesStayBounded() {
+    QRandomGenerator random(1251);
+    std::string text;
+    for (int line = 0; line < 1000; ++line) {
+        text += static_cast<char>('a' + line % 26);
+        text += "\r\n";
+    }
+    QString document = velmora::toAreaDocument(bytes(text));
+    QCOMPARE(mostLinesInABlock(document), velmora::LinesPerBlock);
+    const std::vector<std::string> puts{
+        "",   "#",  "#\r\n",      "\r\n",
+        "\n", "\r", "#\r\n#\r\n", std::string(velmora::ShortLineLength + 1, '#')};
+    for (int step = 0; step < 2000; ++step) {
+        const auto at = static_cast<std::size_t>(random.bounded(static_cast<int>(text.size()) + 1));
+        const auto length = std::min<std::size_t>(random.bounded(8), text.size() - at);
+        std::string changed = text;
+        changed.replace(at, length, puts.at(random.bounded(static_cast<int>(puts.size()))));
+        const QString result = edited(document, bytes(text), bytes(changed));
+        QVERIFY2(shows(result, bytes(changed)), qPrintable(QStringLiteral("step %1").arg(step)));
+        QVERIFY2(mostLinesInABlock(result) <= velmora::LinesPerBlock,
+                 qPrintable(QStringLiteral("step %1").arg(step)));
+        text = std::move(changed);
+        document = result;
     }
 }
 

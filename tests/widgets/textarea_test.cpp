@@ -103,6 +103,7 @@ private slots:
     void holdsEveryText_data();
     void holdsEveryText();
     void showsBreaksAndKeepsNoBreakSpace();
+    void scrollBarCountsEveryShownLine();
     void deleteAtMarks_data();
     void deleteAtMarks();
     void typedLineBreakIsCrLf_data();
@@ -248,12 +249,51 @@ void TextAreaTest::showsBreaksAndKeepsNoBreakSpace() {
     AreaWindow w;
     w.area->setContent(bytes("a\r\nb\nc\rd\xA0"
                              "e"));
-    // Every line end ends a paragraph; a lone LF or CR shows its sign at the end of its line.
-    QCOMPARE(w.area->document()->blockCount(), 4);
+    // Short lines share a block, a line of it each; a lone LF or CR shows its sign at the end of
+    // its line.
+    QCOMPARE(w.area->document()->blockCount(), 1);
     QCOMPARE(shownLineCount(*w.area), 4);
-    QCOMPARE(w.area->document()->findBlockByNumber(1).text(), QStringLiteral("b\u240A"));
-    QCOMPARE(w.area->document()->findBlockByNumber(2).text(), QStringLiteral("c\u240D"));
-    QCOMPARE(w.area->document()->lastBlock().text(), QStringLiteral("d\u00A0e"));
+    QCOMPARE(w.area->document()->firstBlock().text(),
+             QStringLiteral("a\u2028b\u240A\u2028c\u240D\u2028d\u00A0e"));
+
+    // Longer lines have a block each.
+    const std::string longer(velmora::ShortLineLength + 1, 'x');
+    w.area->setContent(bytes(longer + "\r\n" + longer + "\n" + longer));
+    QCOMPARE(w.area->document()->blockCount(), 3);
+    QCOMPARE(shownLineCount(*w.area), 3);
+    QCOMPARE(w.area->document()->findBlockByNumber(1).text(),
+             QString::fromStdString(longer) + QStringLiteral("\u240A"));
+}
+
+// The scroll bar counts every line of a block of short lines before Qt lays the block out, as
+// it does for the few blocks it shows, however the lines came: written, rewritten or pasted.
+void TextAreaTest::scrollBarCountsEveryShownLine() {
+    AreaWindow w;
+    const auto shortLines = [](int count) {
+        std::string text;
+        for (int line = 0; line < count; ++line) {
+            text += "a\r\n";
+        }
+        return text;
+    };
+    const auto scrollRange = [&w] {
+        return w.area->verticalScrollBar()->maximum() + w.area->verticalScrollBar()->pageStep();
+    };
+    w.area->setContent(bytes(shortLines(1000)));
+    QCOMPARE(w.area->document()->lineCount(), 1001);
+    QVERIFY2(scrollRange() >= 1000, qPrintable(QString::number(scrollRange())));
+
+    // Ten lines more at the end leave the number of blocks as it was.
+    w.area->setContent(bytes(shortLines(1010)));
+    QCOMPARE(w.area->document()->lineCount(), 1011);
+    QVERIFY2(scrollRange() >= 1010, qPrintable(QString::number(scrollRange())));
+
+    QGuiApplication::clipboard()->setText(QString::fromStdString(shortLines(500)));
+    QTest::keyClick(w.area, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(w.area, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.area->document()->lineCount(), 1511);
+    QVERIFY2(scrollRange() >= 1510, qPrintable(QString::number(scrollRange())));
+    QCOMPARE(w.area->content(), bytes(shortLines(1510)));
 }
 
 void TextAreaTest::deleteAtMarks_data() {
@@ -333,7 +373,7 @@ void TextAreaTest::typedCharacters_data() {
         << QStringLiteral("\u00FC") << bytes("?") << QStringLiteral("?");
     QTest::newRow("TAB picture") << QStringLiteral("\u2409") << bytes("\t") << QStringLiteral("\t");
     QTest::newRow("LF picture") << QStringLiteral("\u240A") << bytes("\n")
-                                << QStringLiteral("\u240A\u2029");
+                                << QStringLiteral("\u240A\u2028");
     QTest::newRow("DEL picture") << QStringLiteral("\u2421") << bytes("\x7F")
                                  << QStringLiteral("\u2421");
 }
@@ -554,7 +594,7 @@ void TextAreaTest::writeOverUsersOwnDocument() {
     QCOMPARE(w.area->content(), bytes("a\r\nb"));
     QVERIFY(!w.document().exact);
     w.area->setContent(bytes("a\r\nc"));
-    QCOMPARE(w.area->document()->toRawText(), QStringLiteral("a\u2029c"));
+    QCOMPARE(w.area->document()->toRawText(), QStringLiteral("a\u2028c"));
 }
 
 void TextAreaTest::takesNoDrops() {

@@ -35,6 +35,9 @@ private slots:
     void everyTextReadsBack();
     void areaDocumentOfBreaks_data();
     void areaDocumentOfBreaks();
+    void finalBreakEndsTheBlock();
+    void byteAtPositionFindsEveryByte_data();
+    void byteAtPositionFindsEveryByte();
     void documentsUsersMakeReadAsBytes_data();
     void documentsUsersMakeReadAsBytes();
     void typedText_data();
@@ -107,17 +110,36 @@ void TextMappingTest::everyTextReadsBack() {
 void TextMappingTest::areaDocumentOfBreaks_data() {
     QTest::addColumn<Text>("text");
     QTest::addColumn<QString>("document");
-    QTest::newRow("CR LF") << bytes("a\r\nb") << QStringLiteral("a\u2029b");
-    QTest::newRow("lone LF") << bytes("a\nb") << QStringLiteral("a\u240A\u2029b");
-    QTest::newRow("lone CR") << bytes("a\rb") << QStringLiteral("a\u240D\u2029b");
-    QTest::newRow("CR CR LF") << bytes("\r\r\n") << QStringLiteral("\u240D\u2029\u2029");
-    QTest::newRow("LF CR") << bytes("\n\r") << QStringLiteral("\u240A\u2029\u240D\u2029");
-    QTest::newRow("CR LF LF") << bytes("\r\n\n") << QStringLiteral("\u2029\u240A\u2029");
-    QTest::newRow("two breaks") << bytes("\r\n\r\n") << QStringLiteral("\u2029\u2029");
+    // Short lines share a display block: their line ends are line separators.
+    QTest::newRow("CR LF") << bytes("a\r\nb") << QStringLiteral("a\u2028b");
+    QTest::newRow("lone LF") << bytes("a\nb") << QStringLiteral("a\u240A\u2028b");
+    QTest::newRow("lone CR") << bytes("a\rb") << QStringLiteral("a\u240D\u2028b");
+    QTest::newRow("CR CR LF") << bytes("\r\r\n") << QStringLiteral("\u240D\u2028\u2028");
+    QTest::newRow("LF CR") << bytes("\n\r") << QStringLiteral("\u240A\u2028\u240D\u2028");
+    QTest::newRow("CR LF LF") << bytes("\r\n\n") << QStringLiteral("\u2028\u240A\u2028");
+    QTest::newRow("two breaks") << bytes("\r\n\r\n") << QStringLiteral("\u2028\u2028");
     QTest::newRow("TAB stays") << bytes("\t") << QStringLiteral("\t");
     QTest::newRow("other controls")
         << bytes("\x01\x1B\x7F") << QStringLiteral("\u2401\u241B\u2421");
     QTest::newRow("0x98 and 0xA0") << bytes("\x98\xA0") << QStringLiteral("\u0098\u00A0");
+    // A line longer than a short line has a block of its own, and so does the line after it.
+    const std::string longer(velmora::ShortLineLength + 1, 'x');
+    const QString longerShown(static_cast<qsizetype>(velmora::ShortLineLength + 1), u'x');
+    QTest::newRow("longer line between short ones")
+        << bytes("a\r\n" + longer + "\nb\r\nc")
+        << QStringLiteral("a\u2029") + longerShown + QStringLiteral("\u240A\u2029b\u2028c");
+    const std::string shortest(velmora::ShortLineLength, 'x');
+    const QString shortestShown(static_cast<qsizetype>(velmora::ShortLineLength), u'x');
+    QTest::newRow("line of the short length")
+        << bytes("a\r\n" + shortest) << QStringLiteral("a\u2028") + shortestShown;
+    QString full;
+    for (std::size_t line = 0; line < velmora::LinesPerBlock; ++line) {
+        full += QStringLiteral("a\u2028");
+    }
+    full.back() = u'\u2029';
+    QTest::newRow("a full block of short lines")
+        << repeated("a\r\n", static_cast<int>(velmora::LinesPerBlock)) + bytes("b")
+        << full + QStringLiteral("b");
     const QString block(static_cast<qsizetype>(velmora::DisplayBlockLength), u'a');
     const Text blockBytes = repeated("a", static_cast<int>(velmora::DisplayBlockLength));
     QTest::newRow("line of one display block") << blockBytes + bytes("\r\n") << block + u'\u2029';
@@ -133,12 +155,55 @@ void TextMappingTest::areaDocumentOfBreaks() {
     QCOMPARE(velmora::toAreaDocument(text), document);
 }
 
+// A stretch written in the middle of a document ends its block at its last line end.
+void TextMappingTest::finalBreakEndsTheBlock() {
+    using velmora::FinalBreak;
+    QCOMPARE(velmora::toAreaDocument("a\r\nb\n", FinalBreak::EndsBlock),
+             QStringLiteral("a\u2028b\u240A\u2029"));
+    QCOMPARE(velmora::toAreaDocument("a\r\nb\n", FinalBreak::Joinable),
+             QStringLiteral("a\u2028b\u240A\u2028"));
+    QCOMPARE(velmora::toAreaDocument("a\r\nb", FinalBreak::EndsBlock), QStringLiteral("a\u2028b"));
+}
+
+// Every place between the bytes of a text, but inside a CR LF pair, is found again from the
+// document position it shows at.
+void TextMappingTest::byteAtPositionFindsEveryByte_data() {
+    QTest::addColumn<Text>("text");
+    QTest::newRow("every byte 1 to 255") << everyByte();
+    QTest::newRow("every kind of line end") << bytes("ab\r\ncd\nef\rgh\r\n\r\nij\n\rk\r\r\n");
+    QTest::newRow("lines longer than a display block")
+        << repeated("ab", 1537) + bytes("\n") + repeated("c", 2048) + bytes("\r\nd");
+}
+
+void TextMappingTest::byteAtPositionFindsEveryByte() {
+    QFETCH(Text, text);
+    const std::string_view bytes = text.view();
+    for (std::size_t at = 0; at <= bytes.size(); ++at) {
+        if (velmora::joinsLineBreakAt(bytes, at)) {
+            continue;
+        }
+        const std::size_t position = velmora::areaDocumentLength(bytes.substr(0, at));
+        QCOMPARE(velmora::byteAtPosition(bytes, position), at);
+    }
+    QCOMPARE(velmora::byteAtPosition(bytes, velmora::toAreaDocument(text).size() + 5),
+             bytes.size());
+}
+
 void TextMappingTest::documentsUsersMakeReadAsBytes_data() {
     QTest::addColumn<QString>("document");
     QTest::addColumn<Text>("text");
     QTest::addColumn<bool>("exact");
     QTest::newRow("CR sign before line separator")
-        << QStringLiteral("a\u240D\u2028b") << bytes("a\r\nb") << false;
+        << QStringLiteral("a\u240D\u2028b") << bytes("a\rb") << true;
+    // Which line ends end a block is the document's own.
+    QTest::newRow("short lines in blocks of their own")
+        << QStringLiteral("a\u2029b\u2029") << bytes("a\r\nb\r\n") << true;
+    QTest::newRow("long lines in one block") << QString(40, u'a') + QStringLiteral("\u2028b")
+                                             << bytes(std::string(40, 'a') + "\r\nb") << true;
+    QTest::newRow("continuation ended by a line separator")
+        << QString(static_cast<qsizetype>(velmora::DisplayBlockLength), u'a') +
+               QStringLiteral("\u2192\u2028b")
+        << bytes(std::string(velmora::DisplayBlockLength, 'a') + "b") << false;
     QTest::newRow("TAB picture") << QStringLiteral("\u2409") << bytes("\t") << false;
     QTest::newRow("LF picture") << QStringLiteral("\u240A") << bytes("\n") << false;
     QTest::newRow("real control") << QStringLiteral("\u0001") << bytes("\x01") << false;
