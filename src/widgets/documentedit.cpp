@@ -54,25 +54,24 @@ bool endsWithLineEnd(std::string_view bytes) {
     return !bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r');
 }
 
-// Whether a display block ends at the break at `position`: a paragraph break that is no
-// continuation, which goes on with the same line.
-bool endsBlockAt(const DocumentView& document, int position) {
+// Whether the character at `position` ends a display block at a line end: a paragraph break, but
+// not the one after a continuation mark, whose line goes on in the next block.
+bool lineBlockEndsAt(const DocumentView& document, int position) {
     return document.characterAt(position) == ParagraphSeparator &&
            (position == 0 || document.characterAt(position - 1) != ContinuationMark);
 }
 
-// Where the display block holding `position` begins.
+// Where the display blocks of whole lines that hold `position` begin.
 int blockBeginning(const DocumentView& document, int position) {
-    while (position > 0 && !endsBlockAt(document, position - 1)) {
+    while (position > 0 && !lineBlockEndsAt(document, position - 1)) {
         --position;
     }
     return position;
 }
 
-// Where the display block holding `position` ends, after its break; the document's end for its
-// last block.
+// Where they end, after their last break; the document's end for its last block.
 int blockEnd(const DocumentView& document, int position) {
-    while (position < document.length && !endsBlockAt(document, position)) {
+    while (position < document.length && !lineBlockEndsAt(document, position)) {
         ++position;
     }
     return std::min(position + 1, document.length);
@@ -147,7 +146,7 @@ DocumentEdit documentEdit(const Text& before, const Text& after, const DocumentV
     int to = end;
     std::size_t last = insertedEnd;
     const std::string_view written = now.substr(first, insertedEnd - first);
-    const bool blockFollows = end == 0 || endsBlockAt(document, end - 1);
+    const bool blockFollows = end == 0 || lineBlockEndsAt(document, end - 1);
     if (end < document.length &&
         (!blockFollows || (!written.empty() && !endsWithLineEnd(written)))) {
         to = blockEnd(document, end);

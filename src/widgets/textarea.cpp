@@ -6,9 +6,11 @@
 #include "widgets/typedinput.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -220,6 +222,98 @@ bool TextArea::deleteAtMark(bool backward) {
     return true;
 }
 
+void TextArea::mouseDoubleClickEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        sinceDoubleClick_.start();
+        doubleClickPoint_ = event->position().toPoint();
+    }
+}
+
+void TextArea::mousePressEvent(QMouseEvent* event) {
+    const bool tripleClick = event->button() == Qt::LeftButton && sinceDoubleClick_.isValid() &&
+                             sinceDoubleClick_.elapsed() < QApplication::doubleClickInterval() &&
+                             (event->position().toPoint() - doubleClickPoint_).manhattanLength() <
+                                 QApplication::startDragDistance();
+    sinceDoubleClick_.invalidate();
+    tripleClickLine_.reset();
+    QPlainTextEdit::mousePressEvent(event);
+    if (!tripleClick) {
+        return;
+    }
+    const int position = cursorForPosition(event->position().toPoint()).position();
+    tripleClickLine_ = std::make_pair(shownLineStart(position), shownLineEnd(position));
+    selectLinesTo(position);
+}
+
+void TextArea::mouseMoveEvent(QMouseEvent* event) {
+    // Qt would go on selecting whole blocks from the block of the triple click.
+    if (tripleClickLine_ && (event->buttons() & Qt::LeftButton) != 0) {
+        selectLinesTo(cursorForPosition(event->position().toPoint()).position());
+        return;
+    }
+    QPlainTextEdit::mouseMoveEvent(event);
+}
+
+void TextArea::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        tripleClickLine_.reset();
+    }
+    QPlainTextEdit::mouseReleaseEvent(event);
+}
+
+void TextArea::selectLinesTo(int position) {
+    const auto [firstStart, firstEnd] = *tripleClickLine_;
+    QTextCursor cursor = textCursor();
+    if (position >= firstStart) {
+        cursor.setPosition(firstStart);
+        cursor.setPosition(std::max(firstEnd, shownLineEnd(position)), QTextCursor::KeepAnchor);
+    } else {
+        cursor.setPosition(firstEnd);
+        cursor.setPosition(shownLineStart(position), QTextCursor::KeepAnchor);
+    }
+    setTextCursor(cursor);
+}
+
+bool TextArea::continuesAfter(const QTextBlock& block) const {
+    return block.isValid() && block.next().isValid() &&
+           document()->characterAt(block.position() + block.length() - 2) == ContinuationMark;
+}
+
+int TextArea::shownLineStart(int position) const {
+    QTextBlock block = document()->findBlock(position);
+    int offset = position - block.position();
+    for (;;) {
+        const int separator =
+            offset > 0 ? static_cast<int>(block.text().lastIndexOf(LineSeparator, offset - 1)) : -1;
+        if (separator >= 0) {
+            return block.position() + separator + 1;
+        }
+        if (!continuesAfter(block.previous())) {
+            return block.position();
+        }
+        block = block.previous();
+        offset = block.length() - 1;
+    }
+}
+
+int TextArea::shownLineEnd(int position) const {
+    const int documentLength = document()->characterCount() - 1;
+    QTextBlock block = document()->findBlock(position);
+    int offset = position - block.position();
+    for (;;) {
+        const int separator = static_cast<int>(block.text().indexOf(LineSeparator, offset));
+        if (separator >= 0) {
+            return block.position() + separator + 1;
+        }
+        if (!continuesAfter(block)) {
+            return std::min(block.position() + block.length(), documentLength);
+        }
+        block = block.next();
+        offset = 0;
+    }
+}
+
 void TextArea::inputMethodEvent(QInputMethodEvent* event) {
     handleRetyped(event, typedIntoArea(event->commitString()),
                   [this](QInputMethodEvent* typed) { QPlainTextEdit::inputMethodEvent(typed); });
@@ -255,10 +349,6 @@ void TextArea::patchContent(int position, int charsRemoved, int charsAdded) {
     const int documentLength = doc->characterCount() - 1;
     const QTextBlock first = doc->findBlock(position);
     const QTextBlock last = doc->findBlock(std::min(position + charsAdded, documentLength));
-    const auto continuesAfter = [doc](const QTextBlock& block) {
-        return block.isValid() && block.next().isValid() &&
-               doc->characterAt(block.position() + block.length() - 2) == ContinuationMark;
-    };
     if (!first.isValid() || !last.isValid() || continuesAfter(first.previous()) ||
         continuesAfter(last)) {
         contentKnown_ = false;
@@ -293,8 +383,12 @@ void TextArea::countShownLines(int position, int charsAdded) {
     const QTextBlock last = doc->findBlock(position + charsAdded);
     for (QTextBlock block = doc->findBlock(position); block.isValid(); block = block.next()) {
         const QString shown = block.text();
-        block.setLineCount(
-            1 + static_cast<int>(std::count(shown.cbegin(), shown.cend(), QChar(LineSeparator))));
+        const int lines =
+            1 + static_cast<int>(std::count(shown.cbegin(), shown.cend(), QChar(LineSeparator)));
+        // Each change of the count updates Qt's tree of blocks; most blocks hold one line.
+        if (block.lineCount() != lines) {
+            block.setLineCount(lines);
+        }
         if (block == last) {
             break;
         }

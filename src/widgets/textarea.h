@@ -4,13 +4,18 @@
 #include "core/text.h"
 #include "widgets/textcontrol.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QPoint>
 
 #include <cstdint>
+#include <optional>
 
 class QInputMethodEvent;
 class QKeyEvent;
 class QMimeData;
+class QMouseEvent;
+class QTextBlock;
 
 namespace velmora {
 
@@ -55,6 +60,10 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
@@ -63,6 +72,14 @@ private:
     // or at the break after one: takes the whole line end, or the byte beyond the continuation,
     // rather than the sign or the break alone. False where the key is left to Qt.
     bool deleteAtMark(bool backward);
+    // Where the line shown at `position` begins, and where it ends after its line end: the line
+    // of the Text, whatever display blocks show it.
+    [[nodiscard]] int shownLineStart(int position) const;
+    [[nodiscard]] int shownLineEnd(int position) const;
+    // Selects the lines from the one the triple click chose to the one at `position`.
+    void selectLinesTo(int position);
+    // Whether the line of `block` goes on in the next block.
+    [[nodiscard]] bool continuesAfter(const QTextBlock& block) const;
     // Rewrites the document into the document of `text`, which the caller then keeps.
     void writeDocument(const Text& text);
     void noteTextChange();
@@ -86,6 +103,12 @@ private:
     std::uint64_t revision_ = 0;
     // Whether countShownLines changed the number of lines since the scroll bars last learnt it.
     bool lineCountChanged_ = false;
+    // A third click soon after a double click selects a line. Qt's own would select the whole
+    // display block, which holds up to LinesPerBlock short lines or a piece of a long one.
+    QElapsedTimer sinceDoubleClick_;
+    QPoint doubleClickPoint_;
+    // The line the triple click selected, while the button stays down to select more lines.
+    std::optional<std::pair<int, int>> tripleClickLine_;
 };
 
 } // namespace velmora

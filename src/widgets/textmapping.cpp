@@ -246,7 +246,7 @@ QString toAreaDocument(std::string_view bytes, FinalBreak finalBreak) {
 DocumentReading fromAreaDocument(QStringView document) {
     const CharacterTables& tables = characterTables();
     // Written through a pointer: this is the loop a keystroke in a large area waits for. Every
-    // character gives at most one byte, except a paragraph break, which makes room when short.
+    // character gives at most one byte, except a break, which makes room when short.
     std::string bytes(static_cast<std::size_t>(document.size()) + lineBreakRoom(document.size()),
                       '\0');
     std::size_t length = 0;

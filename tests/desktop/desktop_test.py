@@ -449,6 +449,21 @@ def file_dialog(s, w):
     check_text(w, INPUT_AREA, before + "s", "the input area after the cancelled open dialog")
 
 
+def triple_click_selects_a_line(s, w):
+    """A triple click selects the one line under the pointer, though short lines share a block."""
+    w.click_at(INPUT_AREA)
+    s.set_clipboard("".join(f"l{number:02}\n" for number in range(1, 41)))
+    s.key("ctrl+a", "ctrl+v")
+    s.set_clipboard(UNREAD)
+    x, y = w.at(INPUT_AREA)
+    s.x(["xdotool", "mousemove", str(x), str(y), "click", "--repeat", "3", "--delay", "80", "1"],
+        check=True)
+    s.key("ctrl+c")
+    copied = wait_for("the copied line", lambda: [s.clipboard()]
+                      if s.clipboard() != UNREAD else None)[0]
+    check(re.fullmatch(r"l\d\d\n", copied), f"a triple click selected {copied!r}, not one line")
+
+
 def check_whole_title(s, window, title):
     # A title bar holds the window menu's icon and up to three buttons besides the title; a
     # box narrower than that room plus the title's own width elides it.
@@ -467,7 +482,7 @@ def escape_quits(s, w):
 
 
 CASES = [start_up, edit_entries, typing_after_entries, split_dialog_and_message, file_dialog,
-         escape_quits]
+         triple_click_selects_a_line, escape_quits]
 
 
 def main():

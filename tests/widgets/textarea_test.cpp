@@ -128,6 +128,8 @@ private slots:
     void writeOverUsersOwnDocument();
     void userEditsKeepTheTextExact_data();
     void userEditsKeepTheTextExact();
+    void tripleClickSelectsALine_data();
+    void tripleClickSelectsALine();
     void takesNoDrops();
     void selectionOffersUnicode();
     void middleClickPastesSelection();
@@ -595,6 +597,54 @@ void TextAreaTest::writeOverUsersOwnDocument() {
     QVERIFY(!w.document().exact);
     w.area->setContent(bytes("a\r\nc"));
     QCOMPARE(w.area->document()->toRawText(), QStringLiteral("a\u2028c"));
+}
+
+void TextAreaTest::tripleClickSelectsALine_data() {
+    QTest::addColumn<Text>("text");
+    QTest::addColumn<int>("clickedAt");
+    QTest::addColumn<int>("draggedTo");
+    QTest::addColumn<QString>("copied");
+    // Short lines share a display block, which Qt's own triple click would select whole.
+    QTest::newRow("short line") << bytes("ab\r\ncd\nef") << 4 << -1 << QStringLiteral("cd\n");
+    QTest::newRow("last line") << bytes("ab\r\ncd\nef") << 8 << -1 << QStringLiteral("ef");
+    QTest::newRow("dragged a line down")
+        << bytes("ab\r\ncd\nef") << 1 << 4 << QStringLiteral("ab\ncd\n");
+    QTest::newRow("dragged a line up")
+        << bytes("ab\r\ncd\nef") << 4 << 1 << QStringLiteral("ab\ncd\n");
+    // A long line is its display blocks together.
+    const std::string longLine(2 * velmora::DisplayBlockLength + 5, 'c');
+    const int secondBlock = 2 + static_cast<int>(velmora::DisplayBlockLength) + 2;
+    QTest::newRow("long line") << bytes("x\r\n" + longLine + "\r\ny") << secondBlock + 3 << -1
+                               << QString::fromStdString(longLine + "\n");
+}
+
+// A third click soon after a double click selects the line under it with its line end, and a
+// drag with the button still down goes on a line at a time.
+void TextAreaTest::tripleClickSelectsALine() {
+    QFETCH(Text, text);
+    QFETCH(int, clickedAt);
+    QFETCH(int, draggedTo);
+    QFETCH(QString, copied);
+    AreaWindow w;
+    w.area->setContent(text);
+    const auto pointOf = [&w](int position) {
+        QTextCursor cursor(w.area->document());
+        cursor.setPosition(position);
+        return w.area->cursorRect(cursor).center();
+    };
+    QWidget* viewport = w.area->viewport();
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, pointOf(clickedAt));
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, pointOf(clickedAt));
+    if (draggedTo >= 0) {
+        QMouseEvent drag(QEvent::MouseMove, pointOf(draggedTo),
+                         viewport->mapToGlobal(pointOf(draggedTo)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drag);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier,
+                        pointOf(draggedTo >= 0 ? draggedTo : clickedAt));
+    w.area->copyToClipboard();
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
 }
 
 void TextAreaTest::takesNoDrops() {
