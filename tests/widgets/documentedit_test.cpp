@@ -32,12 +32,15 @@ std::vector<Text> breakTexts(std::size_t length) {
     return texts;
 }
 
+// `document` as a text area's document is read.
+velmora::DocumentView viewOf(const QString& document) {
+    return {static_cast<int>(document.size()),
+            [&document](int position) { return document.at(position).unicode(); }};
+}
+
 // The edit from `before` to `after` made on `document`, which shows `before`.
 QString edited(const QString& document, const Text& before, const Text& after) {
-    const velmora::DocumentView view{static_cast<int>(document.size()), [&document](int position) {
-                                         return document.at(position).unicode();
-                                     }};
-    const velmora::DocumentEdit edit = velmora::documentEdit(before, after, view);
+    const velmora::DocumentEdit edit = velmora::documentEdit(before, after, viewOf(document));
     if (edit.start < 0 || edit.start > edit.end || edit.end > document.size()) {
         return QStringLiteral("edit out of the document");
     }
@@ -118,10 +121,7 @@ void DocumentEditTest::documentEditIsSmallest() {
     QFETCH(int, end);
     QFETCH(QString, replacement);
     const QString document = velmora::toAreaDocument(before);
-    const velmora::DocumentView view{static_cast<int>(document.size()), [&document](int position) {
-                                         return document.at(position).unicode();
-                                     }};
-    const velmora::DocumentEdit edit = velmora::documentEdit(before, after, view);
+    const velmora::DocumentEdit edit = velmora::documentEdit(before, after, viewOf(document));
     QCOMPARE(edit.start, start);
     QCOMPARE(edit.end, end);
     QCOMPARE(edit.replacement, replacement);
@@ -158,10 +158,8 @@ void DocumentEditTest::documentEditOfLongTexts() {
             std::string changed = lines;
             changed.replace(at, 1, put);
             const Text after = bytes(changed);
-            const velmora::DocumentView view{
-                static_cast<int>(document.size()),
-                [&document](int position) { return document.at(position).unicode(); }};
-            const velmora::DocumentEdit edit = velmora::documentEdit(before, after, view);
+            const velmora::DocumentEdit edit =
+                velmora::documentEdit(before, after, viewOf(document));
             QString result = document;
             result.replace(edit.start, edit.end - edit.start, edit.replacement);
             QVERIFY(shows(result, after));

@@ -125,6 +125,7 @@ private slots:
     void equalTextTouchesNothing();
     void changeRewritesOnlyItsStretch();
     void writesAfterWritesStayExact();
+    void smallChangesToShortLinesStayExact();
     void writeOverUsersOwnDocument();
     void userEditsKeepTheTextExact_data();
     void userEditsKeepTheTextExact();
@@ -140,6 +141,11 @@ void TextAreaTest::userEditsKeepTheTextExact_data() {
     QTest::addColumn<bool>("staysExact");
     // Typed and pasted line breaks are CR LF, so a text of CR LF lines stays one block a line.
     QTest::newRow("CR LF lines") << bytes("ab\r\ncd\r\n\r\nef\xA0gh\r\nij") << true;
+    std::string shortLines;
+    for (int line = 0; line < 150; ++line) {
+        shortLines += "ab\r\n";
+    }
+    QTest::newRow("short lines in several blocks") << bytes(shortLines) << true;
     // The user can put text between the sign of a lone LF or CR and its break.
     QTest::newRow("every kind of line end")
         << bytes("ab\r\ncd\nef\rgh\r\n\r\nij\n\rk\xA0l\r\r\nmn") << false;
@@ -583,6 +589,40 @@ void TextAreaTest::writesAfterWritesStayExact() {
         const velmora::DocumentReading reading = w.document();
         QCOMPARE(reading.text, bytes(text));
         QVERIFY(reading.exact);
+    }
+}
+
+// A text of short lines changed a little at a time, as the output changes while the user types:
+// every write keeps the document exact, its blocks within their bound and the scroll bar's count
+// of lines right.
+void TextAreaTest::smallChangesToShortLinesStayExact() {
+    AreaWindow w;
+    QRandomGenerator random(1251);
+    std::string text;
+    for (int line = 0; line < 400; ++line) {
+        text += static_cast<char>('a' + line % 26);
+        text += "\r\n";
+    }
+    for (int round = 0; round < 300; ++round) {
+        const auto at = static_cast<std::size_t>(random.bounded(static_cast<int>(text.size()) + 1));
+        const auto length = std::min<std::size_t>(random.bounded(4), text.size() - at);
+        const std::string put(random.bounded(4), "x\r\n"[random.bounded(3)]);
+        text.replace(at, length, put);
+        w.area->setContent(bytes(text));
+        const velmora::DocumentReading reading = w.document();
+        QCOMPARE(reading.text, bytes(text));
+        QVERIFY(reading.exact);
+        int lines = 1;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            lines += text[i] == '\n' ||
+                     (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+        }
+        QCOMPARE(w.area->document()->lineCount(), lines);
+        for (QTextBlock block = w.area->document()->firstBlock(); block.isValid();
+             block = block.next()) {
+            QVERIFY(block.text().count(QChar(velmora::LineSeparator)) <
+                    static_cast<qsizetype>(velmora::LinesPerBlock));
+        }
     }
 }
 
