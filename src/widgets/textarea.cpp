@@ -380,7 +380,8 @@ void TextArea::countShownLines(int position, int charsAdded) {
     // blocks it shows: the scroll bar would count a block of short lines as one line.
     QTextDocument* const doc = document();
     const int lineCountBefore = doc->lineCount();
-    const QTextBlock last = doc->findBlock(position + charsAdded);
+    const QTextBlock last =
+        doc->findBlock(std::min(position + charsAdded, doc->characterCount() - 1));
     for (QTextBlock block = doc->findBlock(position); block.isValid(); block = block.next()) {
         const QString shown = block.text();
         const int lines =

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 class QInputMethodEvent;
 class QKeyEvent;
