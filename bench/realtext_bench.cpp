@@ -314,6 +314,12 @@ std::map<std::string, Row> rows() {
         return afterDrop(linesEndedBy(10 * MB, "\r\n"),
                          [](WindowRun& run) { return run.drag(1, 1); });
     };
+    all["key-width-1-10MB"] = [] {
+        return afterDrop(linesEndedBy(10 * MB, "\r\n"), [](WindowRun& run) {
+            run.drag(1, 1);
+            return run.keystroke();
+        });
+    };
     all["width-0-10MB"] = [] { return WindowRun().drop(linesEndedBy(10 * MB, "\r\n")); };
     all["wheel-10MB"] = [=] { return afterDrop(linesEndedBy(10 * MB, "\r\n"), wheelTick); };
     all["wheel-50MB"] = [=] { return afterDrop(linesEndedBy(50 * MB, "\r\n"), wheelTick); };
@@ -360,6 +366,7 @@ const std::vector<std::string> Order = {"drop-1MB-CRLF",
                                         "width-0-10MB",
                                         "plain-set-10MB-cut-1",
                                         "width-1-10MB",
+                                        "key-width-1-10MB",
                                         "wheel-10MB",
                                         "plain-wheel-50MB",
                                         "wheel-50MB",

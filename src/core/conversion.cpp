@@ -155,9 +155,11 @@ void shownConversionInto(Text& result, const Text& input, const SubstitutionTabl
                          int width) {
     if (width == 0) {
         substituteBytesInto(result, input.view(), slotPieces(table), MaxShownTextSize);
-    } else {
-        result = shownConversion(input, table, width);
+        return;
     }
+    const Text joined = substituteBytes(input.view(), slotPieces(table), MaxShownTextSize);
+    requireSizeWithin(chunkedSize(joined.size(), width), MaxShownTextSize);
+    chunkLinesInto(result, joined, width);
 }
 
 void convertText(const SubstitutionTable& table, Controls& controls) {

@@ -11,6 +11,8 @@ namespace velmora {
 namespace {
 
 constexpr char Space = ' ';
+// The bytes a piece of chunkLines is copied in at once when it is no longer.
+constexpr std::size_t ShortPiece = 16;
 constexpr char Tab = '\t';
 
 constexpr std::array<unsigned char, 256> makeLowerCaseTable() {
@@ -167,18 +169,33 @@ std::size_t chunkedSize(std::size_t size, std::int32_t n) {
 }
 
 Text chunkLines(const Text& text, std::int32_t n) {
+    Text result;
+    chunkLinesInto(result, text, n);
+    return result;
+}
+
+void chunkLinesInto(Text& result, const Text& text, std::int32_t n) {
     const std::size_t pieceLength = n < 1 ? 1 : static_cast<std::size_t>(n);
     const std::string_view bytes = text.view();
-    std::string result(chunkedSize(bytes.size(), n), '\0');
-    char* out = result.data();
-    for (std::size_t start = 0; start < bytes.size(); start += pieceLength) {
-        const std::size_t length = std::min(pieceLength, bytes.size() - start);
-        std::memcpy(out, bytes.data() + start, length);
-        out += length;
-        *out++ = '\r';
-        *out++ = '\n';
-    }
-    return Text::fromTrustedBytes(std::move(result));
+    const std::size_t size = chunkedSize(bytes.size(), n);
+    result.refill(size, [&](char* out) {
+        const char* const end = out + size;
+        for (std::size_t start = 0; start < bytes.size(); start += pieceLength) {
+            const std::size_t length = std::min(pieceLength, bytes.size() - start);
+            // Narrow widths cut millions of pieces, and a call of memcpy costs more than a short
+            // piece: a copy of fixed size is a single move. What it writes past the piece is
+            // written again after it.
+            if (length <= ShortPiece && start + ShortPiece <= bytes.size() &&
+                out + ShortPiece <= end) {
+                std::memcpy(out, bytes.data() + start, ShortPiece);
+            } else {
+                std::memcpy(out, bytes.data() + start, length);
+            }
+            out += length;
+            *out++ = '\r';
+            *out++ = '\n';
+        }
+    });
 }
 
 } // namespace velmora

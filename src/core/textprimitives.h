@@ -35,6 +35,9 @@ namespace velmora {
 [[nodiscard]] Text padLeft(const Text& text, std::int32_t width, char fill);
 // `text` cut into pieces of `n` characters, each followed by CR LF; `n` is at least 1.
 [[nodiscard]] Text chunkLines(const Text& text, std::int32_t n);
+// chunkLines written into `result`'s own buffer, which is replaced only when too small; `result`
+// is not `text`.
+void chunkLinesInto(Text& result, const Text& text, std::int32_t n);
 // The length of chunkLines of a text of `size` characters, worked out without building it.
 [[nodiscard]] std::size_t chunkedSize(std::size_t size, std::int32_t n);
 

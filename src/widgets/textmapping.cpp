@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -54,10 +55,56 @@ std::size_t lineBreakRoom(qsizetype length) {
     return static_cast<std::size_t>(length / 32);
 }
 
-// Every LF and CR, each of which takes at most two characters of a document.
-std::size_t lineEndBytes(std::string_view bytes) {
-    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') +
-                                    std::count(bytes.begin(), bytes.end(), '\r'));
+struct LineEndCount {
+    // Every LF and CR, each of which takes at most two characters of a document.
+    std::size_t bytes = 0;
+    // The CR LF pairs among them, which take one.
+    std::size_t pairs = 0;
+};
+
+// Counted in one plain loop that the compiler makes vector code, in stretches short enough for
+// 32-bit sums: a text cut into narrow lines has too many lines to visit one by one.
+LineEndCount countLineEnds(std::string_view text) {
+    constexpr std::size_t Stretch = 4096;
+    const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
+    LineEndCount count;
+    if (text.empty()) {
+        return count;
+    }
+    count.bytes = static_cast<std::size_t>(data[0] == '\n' || data[0] == '\r');
+    for (std::size_t i = 1; i < text.size();) {
+        const std::size_t end = std::min(text.size(), i + Stretch);
+        std::uint32_t lineEnds = 0;
+        std::uint32_t pairs = 0;
+        for (; i < end; ++i) {
+            lineEnds += static_cast<std::uint32_t>(data[i] == '\n') +
+                        static_cast<std::uint32_t>(data[i] == '\r');
+            pairs += static_cast<std::uint32_t>((data[i - 1] == '\r') & (data[i] == '\n'));
+        }
+        count.bytes += lineEnds;
+        count.pairs += pairs;
+    }
+    return count;
+}
+
+// Where `byte` first stands in [from, to) of `bytes`; `to` when it does not. The first few bytes
+// are looked at one by one: a text cut into narrow lines has millions of short lines, and a call
+// of memchr costs more than a short line.
+std::size_t findByte(std::string_view bytes, std::size_t from, std::size_t to, char byte) {
+    constexpr std::size_t LookedAtFirst = 16;
+    const std::size_t near = std::min(to, from + LookedAtFirst);
+    for (std::size_t at = from; at < near; ++at) {
+        if (bytes[at] == byte) {
+            return at;
+        }
+    }
+    if (near == to) {
+        return to;
+    }
+    const void* found = std::memchr(bytes.data() + near, byte, to - near);
+    return found == nullptr
+               ? to
+               : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
 }
 
 // Calls visit(start, contentEnd, end) for each line of `bytes` in turn: [start, contentEnd) are
@@ -65,7 +112,6 @@ std::size_t lineEndBytes(std::string_view bytes) {
 // false. memchr finds the LFs that end nearly every line; only the bytes before one are searched
 // again for a CR.
 template <typename Visit> void forEachLine(std::string_view bytes, Visit visit) {
-    const char* const data = bytes.data();
     std::size_t start = 0;
     // The next LF from `start` on, found again only once passed, so that lines ended by lone CRs
     // are not searched to the next LF each.
@@ -73,19 +119,15 @@ template <typename Visit> void forEachLine(std::string_view bytes, Visit visit) 
     bool lineFeedKnown = false;
     for (;;) {
         if (!lineFeedKnown || lineFeed < start) {
-            const void* found = std::memchr(data + start, '\n', bytes.size() - start);
-            lineFeed = found == nullptr
-                           ? bytes.size()
-                           : static_cast<std::size_t>(static_cast<const char*>(found) - data);
+            lineFeed = findByte(bytes, start, bytes.size(), '\n');
             lineFeedKnown = true;
         }
-        const void* cr = std::memchr(data + start, '\r', lineFeed - start);
+        const std::size_t cr = findByte(bytes, start, lineFeed, '\r');
         std::size_t contentEnd = lineFeed;
         std::size_t end = lineFeed == bytes.size() ? lineFeed : lineFeed + 1;
-        if (cr != nullptr) {
-            const auto at = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
-            contentEnd = at;
-            end = at + 1 == lineFeed && lineFeed < bytes.size() ? lineFeed + 1 : at + 1;
+        if (cr != lineFeed) {
+            contentEnd = cr;
+            end = cr + 1 == lineFeed && lineFeed < bytes.size() ? lineFeed + 1 : cr + 1;
         }
         if (!visit(start, contentEnd, end) || contentEnd == bytes.size()) {
             return;
@@ -104,6 +146,36 @@ std::size_t displayBlocksOf(std::size_t length) {
 // CR two, its picture and the break; the end of the text none.
 std::size_t lineEndCharacters(std::size_t bytes) {
     return bytes == 2 ? 1 : 2 * bytes;
+}
+
+// The characters that the continuations of the lines longer than DisplayBlockLength add: two
+// for each further display block, the mark and its break. Such a line holds a whole aligned
+// stretch of half a display block without a line end, which is quick to look for.
+std::size_t continuationCharacters(std::string_view bytes) {
+    constexpr std::size_t Stretch = DisplayBlockLength / 2;
+    std::size_t characters = 0;
+    // Where the last long line found ends: the stretches before it are in it.
+    std::size_t counted = 0;
+    for (std::size_t stretch = 0; stretch + Stretch <= bytes.size(); stretch += Stretch) {
+        // A plain loop over unsigned bytes, which the compiler makes vector code.
+        unsigned char lineEnd = 0;
+        for (std::size_t i = stretch; i < stretch + Stretch; ++i) {
+            lineEnd |= static_cast<unsigned char>((bytes[i] == '\n') | (bytes[i] == '\r'));
+        }
+        if (lineEnd != 0 || stretch < counted) {
+            continue;
+        }
+        std::size_t start = stretch;
+        while (start > 0 && bytes[start - 1] != '\n' && bytes[start - 1] != '\r') {
+            --start;
+        }
+        counted = stretch;
+        while (counted < bytes.size() && bytes[counted] != '\n' && bytes[counted] != '\r') {
+            ++counted;
+        }
+        characters += 2 * (displayBlocksOf(counted - start) - 1);
+    }
+    return characters;
 }
 
 // Both ways between characters and bytes as tables, built once from the code page and never
@@ -204,8 +276,9 @@ qsizetype writeAreaDocument(std::string_view bytes, FinalBreak finalBreak, QChar
 
 QString areaDocumentOf(std::string_view bytes, FinalBreak finalBreak) {
     const std::size_t continuations = 2 * (bytes.size() / DisplayBlockLength);
-    QString document(static_cast<qsizetype>(bytes.size() + lineEndBytes(bytes) + continuations),
-                     Qt::Uninitialized);
+    QString document(
+        static_cast<qsizetype>(bytes.size() + countLineEnds(bytes).bytes + continuations),
+        Qt::Uninitialized);
     document.truncate(writeAreaDocument(bytes, finalBreak, document.data()));
     return document;
 }
@@ -345,14 +418,10 @@ std::size_t byteAtPosition(std::string_view bytes, std::size_t position) {
 }
 
 std::size_t areaDocumentLength(std::string_view bytes) {
-    std::size_t length = 0;
-    forEachLine(bytes, [&](std::size_t start, std::size_t contentEnd, std::size_t end) {
-        // The continuation of a display block is two characters: the mark and its break.
-        length += contentEnd - start + 2 * (displayBlocksOf(contentEnd - start) - 1) +
-                  lineEndCharacters(end - contentEnd);
-        return true;
-    });
-    return length;
+    // Every byte is a character, but a CR LF pair is one and a lone LF or CR two: its picture and
+    // the break.
+    const LineEndCount lineEnds = countLineEnds(bytes);
+    return bytes.size() + lineEnds.bytes - 3 * lineEnds.pairs + continuationCharacters(bytes);
 }
 
 std::size_t lineBeginning(std::string_view bytes, std::size_t at) {

@@ -218,6 +218,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChunkLinesTest,
                                          ChunkCase{"ab\r\ncd", 3, "ab\r\r\n\ncd\r\n"},
                                          ChunkCase{"abcdefg", 3, "abc\r\ndef\r\ng\r\n"}));
 
+// Pieces around the length copied at once, cut from a text long enough for the quick copy, and
+// written over a longer and a shorter text held before.
+TEST(ChunkLines, PiecesOfEveryLengthIntoAnyBuffer) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) {
+        text += static_cast<char>('A' + i % 26);
+    }
+    for (const std::int32_t n : {1, 2, 3, 15, 16, 17, 40, 100, 101}) {
+        std::string expected;
+        for (std::size_t start = 0; start < text.size(); start += static_cast<std::size_t>(n)) {
+            expected += text.substr(start, static_cast<std::size_t>(n)) + "\r\n";
+        }
+        EXPECT_EQ(chunkLines(t(text), n), t(expected)) << "n " << n;
+        for (const std::size_t held : {std::size_t{5}, std::size_t{1000}}) {
+            Text result(std::string(held, 'z'));
+            chunkLinesInto(result, t(text), n);
+            EXPECT_EQ(result, t(expected)) << "n " << n << ", " << held << " held";
+        }
+    }
+}
+
 TEST(Text, NeverHoldsByteZero) {
     EXPECT_EQ(Text(std::string("A\0B", 3)), t("AB"));
 }

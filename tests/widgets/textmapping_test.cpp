@@ -88,6 +88,8 @@ void TextMappingTest::everyTextReadsBack_data() {
     QTest::newRow("question mark") << bytes("?");
     QTest::newRow("TAB, 0x98, 0xA0, DEL") << bytes("\t\x98\xA0\x7F");
     QTest::newRow("nothing but line breaks") << repeated("\r\n", 1000);
+    QTest::newRow("line one byte past a display block, not aligned")
+        << bytes("abc\r\n") + repeated("x", 1025) + bytes("\nyz") + repeated("w", 1024);
     QTest::newRow("line of three display blocks and a bit")
         << repeated("ab", 1537) + bytes("\n") + repeated("c", 2048) + bytes("\r");
 }
@@ -99,6 +101,8 @@ void TextMappingTest::everyTextReadsBack() {
         velmora::fromAreaDocument(velmora::toAreaDocument(text));
     QCOMPARE(reading.text, text);
     QVERIFY(reading.exact);
+    QCOMPARE(velmora::areaDocumentLength(text.view()),
+             static_cast<std::size_t>(velmora::toAreaDocument(text).size()));
     // A field shows every byte as one printable character.
     const QString shown = velmora::toFieldDisplay(text);
     QCOMPARE(static_cast<std::size_t>(shown.size()), text.size());
