@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -63,9 +64,10 @@ struct LineEndCount {
 };
 
 // Counted in one plain loop that the compiler makes vector code, in stretches short enough for
-// 32-bit sums: a text cut into narrow lines has too many lines to visit one by one.
+// the sums to fit a byte: a text cut into narrow lines has too many lines to visit one by one, and
+// byte-wide sums keep the loop at a vector of bytes a step.
 LineEndCount countLineEnds(std::string_view text) {
-    constexpr std::size_t Stretch = 4096;
+    constexpr std::size_t Stretch = 240;
     const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
     LineEndCount count;
     if (text.empty()) {
@@ -74,12 +76,12 @@ LineEndCount countLineEnds(std::string_view text) {
     count.bytes = static_cast<std::size_t>(data[0] == '\n' || data[0] == '\r');
     for (std::size_t i = 1; i < text.size();) {
         const std::size_t end = std::min(text.size(), i + Stretch);
-        std::uint32_t lineEnds = 0;
-        std::uint32_t pairs = 0;
+        // A byte is at most one line end and one pair, so neither sum passes the stretch length.
+        std::uint8_t lineEnds = 0;
+        std::uint8_t pairs = 0;
         for (; i < end; ++i) {
-            lineEnds += static_cast<std::uint32_t>(data[i] == '\n') +
-                        static_cast<std::uint32_t>(data[i] == '\r');
-            pairs += static_cast<std::uint32_t>((data[i - 1] == '\r') & (data[i] == '\n'));
+            lineEnds += static_cast<std::uint8_t>((data[i] == '\n') | (data[i] == '\r'));
+            pairs += static_cast<std::uint8_t>((data[i - 1] == '\r') & (data[i] == '\n'));
         }
         count.bytes += lineEnds;
         count.pairs += pairs;
@@ -87,21 +89,42 @@ LineEndCount countLineEnds(std::string_view text) {
     return count;
 }
 
-// Where `byte` first stands in [from, to) of `bytes`; `to` when it does not. The first few bytes
-// are looked at one by one: a text cut into narrow lines has millions of short lines, and a call
-// of memchr costs more than a short line.
+// The index of the first byte of the 8 at `at` that equals `byte`, 8 when none does. A word at
+// a time: each byte equal to `byte` is a zero byte of the exclusive or, and the lowest one found
+// is exact, since a false find can only follow a true one.
+std::size_t findByteInWord(const char* at, char byte) {
+    constexpr std::uint64_t Ones = 0x0101010101010101U;
+    constexpr std::uint64_t Highs = 0x8080808080808080U;
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    const std::uint64_t differs = word ^ (Ones * static_cast<unsigned char>(byte));
+    const std::uint64_t zeros = (differs - Ones) & ~differs & Highs;
+    return static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+}
+
+// Where `byte` first stands in [from, to) of `bytes`; `to` when it does not. The first 16 bytes
+// are looked at a word at a time: a text cut into narrow lines has millions of short lines, and
+// a call of memchr costs more than a short line.
 std::size_t findByte(std::string_view bytes, std::size_t from, std::size_t to, char byte) {
     constexpr std::size_t LookedAtFirst = 16;
-    const std::size_t near = std::min(to, from + LookedAtFirst);
-    for (std::size_t at = from; at < near; ++at) {
+    std::size_t at = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; at + 8 <= to && at < from + LookedAtFirst; at += 8) {
+            const std::size_t found = findByteInWord(bytes.data() + at, byte);
+            if (found < 8) {
+                return at + found;
+            }
+        }
+    }
+    for (const std::size_t near = std::min(to, from + LookedAtFirst); at < near; ++at) {
         if (bytes[at] == byte) {
             return at;
         }
     }
-    if (near == to) {
+    if (at == to) {
         return to;
     }
-    const void* found = std::memchr(bytes.data() + near, byte, to - near);
+    const void* found = std::memchr(bytes.data() + at, byte, to - at);
     return found == nullptr
                ? to
                : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());

@@ -23,6 +23,18 @@ Text repeated(std::string_view piece, int times) {
     return bytes(text);
 }
 
+// Lines of every length from 0 to 40 with each kind of line end: a line end is looked for a word
+// at a time near the start of a line and by memchr after it.
+Text linesOfEveryLength() {
+    std::string text;
+    for (const char* const lineEnd : {"\r\n", "\n", "\r"}) {
+        for (std::size_t length = 0; length <= 40; ++length) {
+            text += std::string(length, 'x') + lineEnd;
+        }
+    }
+    return bytes(text);
+}
+
 } // namespace
 
 class TextMappingTest : public QObject {
@@ -92,6 +104,7 @@ void TextMappingTest::everyTextReadsBack_data() {
         << bytes("abc\r\n") + repeated("x", 1025) + bytes("\nyz") + repeated("w", 1024);
     QTest::newRow("line of three display blocks and a bit")
         << repeated("ab", 1537) + bytes("\n") + repeated("c", 2048) + bytes("\r");
+    QTest::newRow("lines of every length to 40") << linesOfEveryLength();
 }
 
 void TextMappingTest::everyTextReadsBack() {
@@ -177,6 +190,7 @@ void TextMappingTest::byteAtPositionFindsEveryByte_data() {
     QTest::newRow("every kind of line end") << bytes("ab\r\ncd\nef\rgh\r\n\r\nij\n\rk\r\r\n");
     QTest::newRow("lines longer than a display block")
         << repeated("ab", 1537) + bytes("\n") + repeated("c", 2048) + bytes("\r\nd");
+    QTest::newRow("lines of every length to 40") << linesOfEveryLength();
 }
 
 void TextMappingTest::byteAtPositionFindsEveryByte() {
