@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QSlider>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -22,13 +23,15 @@ namespace {
 
 using namespace velmora;
 
-void keystrokeInTheMiddle(benchmark::State& state) {
+// Types into the middle of the input area of `program` after `size` bytes of text were put in
+// and converted at the slider's `width`, as after a drop.
+void typeInTheMiddle(benchmark::State& state, std::size_t size, int width) {
     Program program;
     program.start();
     program.loop().runPendingPasses();
-    const Text input = linesOfText(static_cast<std::size_t>(state.range(0)), 1251);
+    const Text input = linesOfText(size, 1251);
     program.window().setControlText(ControlId::InputArea, input);
-    // As after a drop: the output area shows the converted text before the typing starts.
+    program.window().findChild<QSlider*>(QStringLiteral("widthSlider"))->setValue(width);
     convertText(program.table(), program.window());
     program.loop().runPendingPasses();
     auto* area = program.window().findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
@@ -41,7 +44,17 @@ void keystrokeInTheMiddle(benchmark::State& state) {
         QTest::keyClick(area, Qt::Key_X);
         program.loop().runPendingPasses();
     }
+}
+
+void keystrokeInTheMiddle(benchmark::State& state) {
+    typeInTheMiddle(state, static_cast<std::size_t>(state.range(0)), 0);
     state.SetLabel("typed into the input area");
+}
+
+// The output cut into lines of one character: millions of lines that change with every key.
+void keystrokeAtWidthOne(benchmark::State& state) {
+    typeInTheMiddle(state, static_cast<std::size_t>(state.range(0)), 1);
+    state.SetLabel("typed into the input area, output cut at width 1");
 }
 
 void plainSetPlainText(benchmark::State& state) {
@@ -58,6 +71,7 @@ void plainSetPlainText(benchmark::State& state) {
 }
 
 BENCHMARK(keystrokeInTheMiddle)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(keystrokeAtWidthOne)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainSetPlainText)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 
 } // namespace

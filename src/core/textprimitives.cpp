@@ -179,18 +179,31 @@ void chunkLinesInto(Text& result, const Text& text, std::int32_t n) {
     const std::string_view bytes = text.view();
     const std::size_t size = chunkedSize(bytes.size(), n);
     result.refill(size, [&](char* out) {
-        const char* const end = out + size;
-        for (std::size_t start = 0; start < bytes.size(); start += pieceLength) {
-            const std::size_t length = std::min(pieceLength, bytes.size() - start);
-            // Narrow widths cut millions of pieces, and a call of memcpy costs more than a short
-            // piece: a copy of fixed size is a single move. What it writes past the piece is
-            // written again after it.
-            if (length <= ShortPiece && start + ShortPiece <= bytes.size() &&
-                out + ShortPiece <= end) {
-                std::memcpy(out, bytes.data() + start, ShortPiece);
-            } else {
-                std::memcpy(out, bytes.data() + start, length);
+        std::size_t start = 0;
+        if (pieceLength == 1) {
+            // A plain loop of fixed stores, which the compiler makes vector code.
+            for (; start < bytes.size(); ++start) {
+                out[3 * start] = bytes[start];
+                out[3 * start + 1] = '\r';
+                out[3 * start + 2] = '\n';
             }
+            return;
+        }
+        // Narrow widths cut millions of pieces, and a call of memcpy costs more than a short
+        // piece: while ShortPiece bytes are left of the text, and so at least as many of the
+        // output, a piece is copied as one move of that fixed size, and what it writes past the
+        // piece is written again after it.
+        if (pieceLength <= ShortPiece) {
+            for (; start + ShortPiece <= bytes.size(); start += pieceLength) {
+                std::memcpy(out, bytes.data() + start, ShortPiece);
+                out += pieceLength;
+                *out++ = '\r';
+                *out++ = '\n';
+            }
+        }
+        for (; start < bytes.size(); start += pieceLength) {
+            const std::size_t length = std::min(pieceLength, bytes.size() - start);
+            std::memcpy(out, bytes.data() + start, length);
             out += length;
             *out++ = '\r';
             *out++ = '\n';
