@@ -181,7 +181,7 @@ void chunkLinesInto(Text& result, const Text& text, std::int32_t n) {
     result.refill(size, [&](char* out) {
         std::size_t start = 0;
         if (pieceLength == 1) {
-            // A plain loop of fixed stores, which the compiler makes vector code.
+            // Every byte is a piece of its own: three stores a byte, and no copy call.
             for (; start < bytes.size(); ++start) {
                 out[3 * start] = bytes[start];
                 out[3 * start + 1] = '\r';
