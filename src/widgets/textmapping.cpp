@@ -188,15 +188,8 @@ std::size_t continuationCharacters(std::string_view bytes) {
         if (lineEnd != 0 || stretch < counted) {
             continue;
         }
-        std::size_t start = stretch;
-        while (start > 0 && bytes[start - 1] != '\n' && bytes[start - 1] != '\r') {
-            --start;
-        }
-        counted = stretch;
-        while (counted < bytes.size() && bytes[counted] != '\n' && bytes[counted] != '\r') {
-            ++counted;
-        }
-        characters += 2 * (displayBlocksOf(counted - start) - 1);
+        counted = lineEnding(bytes, stretch);
+        characters += 2 * (displayBlocksOf(counted - lineBeginning(bytes, stretch)) - 1);
     }
     return characters;
 }
