@@ -143,12 +143,9 @@ Text convertText(const Text& input, const SubstitutionTable& table, int width) {
 }
 
 Text shownConversion(const Text& input, const SubstitutionTable& table, int width) {
-    Text joined = substituteBytes(input.view(), slotPieces(table), MaxShownTextSize);
-    if (width == 0) {
-        return joined;
-    }
-    requireSizeWithin(chunkedSize(joined.size(), width), MaxShownTextSize);
-    return chunkLines(joined, width);
+    Text result;
+    shownConversionInto(result, input, table, width);
+    return result;
 }
 
 void shownConversionInto(Text& result, const Text& input, const SubstitutionTable& table,
