@@ -270,14 +270,19 @@ class Window:
         self.click_at(point)
         return self.copy_focused()
 
+    def copy_selection(self, timeout=5.0):
+        """What Ctrl+C copies from the focused control."""
+        self.s.set_clipboard(UNREAD)
+        self.s.key("ctrl+c")
+        return wait_for("the copied text", lambda: [self.s.clipboard()]
+                        if self.s.clipboard() != UNREAD else None, timeout=timeout)[0]
+
     def copy_focused(self):
         """The whole text of the focused control; the caret goes back to its end."""
-        self.s.set_clipboard(UNREAD)
-        self.s.key("ctrl+a", "ctrl+c")
+        self.s.key("ctrl+a")
         # An empty control copies nothing, and the clipboard keeps what it had.
         try:
-            text = wait_for("the copied text", lambda: [self.s.clipboard()]
-                            if self.s.clipboard() != UNREAD else None, timeout=2)[0]
+            text = self.copy_selection(timeout=2)
         except Failure:
             text = ""
         self.s.key("ctrl+End", "End")
@@ -454,13 +459,10 @@ def triple_click_selects_a_line(s, w):
     w.click_at(INPUT_AREA)
     s.set_clipboard("".join(f"l{number:02}\n" for number in range(1, 41)))
     s.key("ctrl+a", "ctrl+v")
-    s.set_clipboard(UNREAD)
     x, y = w.at(INPUT_AREA)
     s.x(["xdotool", "mousemove", str(x), str(y), "click", "--repeat", "3", "--delay", "80", "1"],
         check=True)
-    s.key("ctrl+c")
-    copied = wait_for("the copied line", lambda: [s.clipboard()]
-                      if s.clipboard() != UNREAD else None)[0]
+    copied = w.copy_selection()
     check(re.fullmatch(r"l\d\d\n", copied), f"a triple click selected {copied!r}, not one line")
 
 
