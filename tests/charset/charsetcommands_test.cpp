@@ -6,7 +6,7 @@
 #include "core/presets.h"
 #include "support/cellchecks.h"
 #include "support/fifo.h"
-#include "support/scripteddialogs.h"
+#include "support/scriptedcommanddialogs.h"
 #include "support/textprinter.h"
 
 #include <QDir>
@@ -54,7 +54,7 @@ protected:
     MemoryControls cells;
     SubstitutionTable simpleTable;
     MemoryControls simpleCells;
-    ScriptedDialogs dialogs;
+    ScriptedCommandDialogs dialogs;
 };
 
 TEST_F(CharsetCommandsTest, CancelledSaveWritesAndShowsNothing) {

@@ -5,7 +5,7 @@
 #include "core/textprimitives.h"
 #include "core/texttoolarge.h"
 #include "reshape/splitinputlines.h"
-#include "support/scripteddialogs.h"
+#include "support/scriptedcommanddialogs.h"
 #include "support/textprinter.h"
 
 #include <QString>
@@ -32,8 +32,8 @@ protected:
     Text input() const { return controls_.controlText(ControlId::InputArea); }
     Text output() const { return controls_.controlText(ControlId::OutputArea); }
 
-    ScriptedDialogs split(const char* answer) {
-        ScriptedDialogs dialogs;
+    ScriptedCommandDialogs split(const char* answer) {
+        ScriptedCommandDialogs dialogs;
         dialogs.lineLengths = {Text(answer)};
         splitInputLines(table_, controls_, dialogs);
         return dialogs;
@@ -60,7 +60,7 @@ class SplitAnswerTest : public SplitInputLinesTest,
 TEST_P(SplitAnswerTest, SplitsOrRefuses) {
     const AnswerCase& c = GetParam();
     setInput(FortyCharacters);
-    const ScriptedDialogs dialogs = split(c.answer);
+    const ScriptedCommandDialogs dialogs = split(c.answer);
     EXPECT_EQ(dialogs.lineLengthQuestions, 1);
     if (c.length > 0) {
         EXPECT_TRUE(dialogs.messages.empty());
@@ -69,8 +69,8 @@ TEST_P(SplitAnswerTest, SplitsOrRefuses) {
     } else {
         ASSERT_EQ(dialogs.messages.size(), 1U);
         EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Ошибка ввода"));
-        EXPECT_EQ(dialogs.messages[0].text,
-                  QStringLiteral("Введено:\n") + QString::fromLatin1(c.answer));
+        EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Введено:\n"));
+        EXPECT_EQ(dialogs.messages[0].typed, Text(c.answer));
         EXPECT_EQ(input(), FortyCharacters);
         EXPECT_EQ(output(), Text("stale")) << "a refused answer converts nothing";
     }
@@ -90,11 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
                     AnswerCase{"EmptyOrCancelled", "", 0}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
-TEST_F(SplitInputLinesTest, RefusalShowsCyrillicAnswerAsTyped) {
+TEST_F(SplitInputLinesTest, RefusalQuotesCyrillicAnswerByteForByte) {
     setInput(Text("abc"));
-    const ScriptedDialogs dialogs = split(" \xE4\xEB\xE8\xED\xE0 ");
+    const ScriptedCommandDialogs dialogs = split(" \xE4\xEB\xE8\xED\xE0 ");
     ASSERT_EQ(dialogs.messages.size(), 1U);
-    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Введено:\n длина "));
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Введено:\n"));
+    EXPECT_EQ(dialogs.messages[0].typed, Text(" \xE4\xEB\xE8\xED\xE0 "));
     EXPECT_EQ(input(), Text("abc"));
 }
 
@@ -116,7 +117,7 @@ TEST_P(SplitEdgeTest, CutsInputAndConverts) {
     table_.setSlot('a', Text("X"));
     controls_.setSliderPosition(c.width);
     setInput(Text(c.input));
-    const ScriptedDialogs dialogs = split(c.answer);
+    const ScriptedCommandDialogs dialogs = split(c.answer);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(input(), Text(c.expectedInput));
     EXPECT_EQ(output(), Text(c.expectedOutput));
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SplitInputLinesTest, ResultTooLargeIsRefusedBeforeItIsBuilt) {
     const Text large(std::string(MaxShownTextSize / 3 + 1, 'a'));
     setInput(large);
-    ScriptedDialogs dialogs;
+    ScriptedCommandDialogs dialogs;
     dialogs.lineLengths = {Text("1")};
     EXPECT_THROW(splitInputLines(table_, controls_, dialogs), TextTooLarge);
     EXPECT_TRUE(dialogs.messages.empty());

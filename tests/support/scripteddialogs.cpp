@@ -6,23 +6,15 @@
 namespace velmora {
 
 QString ScriptedDialogs::askSaveFileName() {
-    ++saveQuestions;
-    return takeFileName();
+    return answerSave();
 }
 
 QString ScriptedDialogs::askOpenFileName() {
-    ++openQuestions;
-    return takeFileName();
+    return answerOpen();
 }
 
 Text ScriptedDialogs::askLineLength() {
-    ++lineLengthQuestions;
-    if (lineLengths.empty()) {
-        return Text{};
-    }
-    const Text answer = lineLengths.front();
-    lineLengths.erase(lineLengths.begin());
-    return answer;
+    return answerLineLength();
 }
 
 std::optional<GuessChoice> ScriptedDialogs::askGuessChoice(GuessQuestion& question) {
@@ -38,16 +30,12 @@ std::optional<GuessChoice> ScriptedDialogs::askGuessChoice(GuessQuestion& questi
 }
 
 void ScriptedDialogs::showMessage(const QString& title, const QString& text) {
-    messages.push_back({title, text});
-}
-
-QString ScriptedDialogs::takeFileName() {
-    return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+    messages.push_back({title, text, Text{}});
 }
 
 void ScriptedDialogs::showTypedMessage(const QString& title, const QString& lead,
                                        const Text& typed) {
-    showMessage(title, lead + toPlainUnicode(typed));
+    messages.push_back({title, lead + toPlainUnicode(typed), typed});
 }
 
 } // namespace velmora
