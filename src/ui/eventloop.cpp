@@ -12,6 +12,7 @@
 #include "ui/guesscommand.h"
 #include "ui/keyboardfilter.h"
 #include "ui/mainwindow.h"
+#include "ui/windowtexts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -190,8 +191,7 @@ void EventLoop::runPass(const LoopEvent& item) {
         if (before) {
             restoreTable(*before);
         }
-        charsetDialogs_.showMessage(QStringLiteral("Ошибка"),
-                                    QStringLiteral("Недостаточно памяти"));
+        charsetDialogs_.showMessage(errorTitle(), QStringLiteral("Недостаточно памяти"));
     }
 }
 
@@ -214,7 +214,7 @@ void EventLoop::carryOut(const LoopEvent& item) {
         conversion_.noteConversion(output, table_, window_);
     }
     const bool cellChanged = item.kind == EventKind::ControlEvent && item.textChanged &&
-                             item.source >= 1 && item.source <= ControlId::LastCell;
+                             ControlId::isCell(item.source) && item.source != ControlId::FirstCell;
     // A changed cell converts twice in its pass: once because its slot changed, and once in
     // dispatch as an event of a cell, like every cell event. The second run finds the same
     // input, table and width, and an equal output leaves the output area untouched.
@@ -235,11 +235,12 @@ void EventLoop::dispatch(const LoopEvent& item) {
         break;
     case EventKind::ControlEvent:
         if (item.source == ControlId::WidthSlider) {
-            window_.setTitleText(Text("Velmora 1.3, w:") + formatDecimal(window_.sliderPosition()));
+            window_.setTitleText(Text(WindowTitle) + Text(", w:") +
+                                 formatDecimal(window_.sliderPosition()));
             // A drag moves the slider many times a second: the title shows every position, and
             // the output is converted once the slider rests, for the position it rests at.
             sliderSettling_->start();
-        } else if (item.source >= 0 && item.source <= ControlId::InputArea) {
+        } else if (ControlId::isCell(item.source) || item.source == ControlId::InputArea) {
             convert();
         }
         break;

@@ -7,6 +7,7 @@
 #include "core/texttoolarge.h"
 #include "guess/codepage.h"
 #include "guess/unicodetext.h"
+#include "ui/windowtexts.h"
 #include "widgets/textmapping.h"
 
 #include <string>
@@ -123,7 +124,7 @@ bool guessTable(SubstitutionTable& table, Controls& controls, GuessDialogs& dial
         return false;
     }
     if (!applyGuess(question.sources()[choice->source], offer->candidate, table, controls)) {
-        dialogs.showMessage(QStringLiteral("Ошибка"),
+        dialogs.showMessage(errorTitle(),
                             QStringLiteral("Эта цепочка не подходит ко всему тексту"));
         return false;
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/guessdialog.h"
 
+#include "ui/windowframe.h"
+
 #include <QButtonGroup>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -49,9 +51,8 @@ void addLabel(QWidget* parent, const QString& text, const QRect& geometry) {
 } // namespace
 
 GuessDialog::GuessDialog(GuessQuestion& question, const QFont& textFont, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      question_(question), textFont_(readable(textFont)), original_(new QPlainTextEdit(this)),
+    : QDialog(parent, Qt::Dialog | CloseOnlyFrame), question_(question),
+      textFont_(readable(textFont)), original_(new QPlainTextEdit(this)),
       candidates_(new QTreeWidget(this)) {
     setObjectName(QStringLiteral("guessDialog"));
     setWindowTitle(QStringLiteral("Подбор таблицы"));

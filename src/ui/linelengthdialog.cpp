@@ -2,6 +2,7 @@
 #include "ui/linelengthdialog.h"
 
 #include "ui/framecentring.h"
+#include "ui/windowframe.h"
 #include "widgets/textmapping.h"
 
 #include <QLabel>
@@ -13,9 +14,7 @@
 namespace velmora {
 
 LineLengthDialog::LineLengthDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      entry_(new QLineEdit(this)) {
+    : QDialog(parent, Qt::Dialog | CloseOnlyFrame), entry_(new QLineEdit(this)) {
     setObjectName(QStringLiteral("lineLengthDialog"));
     setWindowTitle(QStringLiteral("Введите длину текста"));
     setFixedSize(Width, Height);

@@ -4,6 +4,8 @@
 #include "core/controlids.h"
 #include "core/textprimitives.h"
 #include "ui/framecentring.h"
+#include "ui/windowframe.h"
+#include "ui/windowtexts.h"
 #include "widgets/textarea.h"
 #include "widgets/textfield.h"
 #include "widgets/textmapping.h"
@@ -65,11 +67,9 @@ void acceptAsCopy(QDropEvent* event) {
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent, Qt::Window | CloseOnlyFrame) {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(QStringLiteral("Velmora 1.3"));
+    setWindowTitle(QString::fromLatin1(WindowTitle));
     setFixedSize(ClientWidth, ClientHeight);
     // Start-up gives the window itself the focus, so that no control has it and Qt does not
     // pick one on activation. The user can never give it back: a click on the menu bar or on
