@@ -63,19 +63,17 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"", slot(0, "")}, ParseCase{"abc=Z", slot(0, "Z")},
                     ParseCase{"#comment", slot(0, "ment")}, ParseCase{"=65=Z", slot(0, "Z")}));
 
-INSTANTIATE_TEST_SUITE_P(Entry, ParseCharsetLineTest,
-                         testing::Values(ParseCase{"065xABC", slot(65, "ABC")},
-                                         ParseCase{"065", slot(65, "")},
-                                         ParseCase{"065=", slot(65, "")},
-                                         // Nothing but spaces is kept whole.
-                                         ParseCase{"032= ", slot(32, " ")},
-                                         ParseCase{"065=   ", slot(65, "   ")},
-                                         ParseCase{"065=  A B  ", slot(65, "A B")},
-                                         ParseCase{"065= \t ", slot(65, "\t")},
-                                         ParseCase{"065=  A B  ", slot(65, "A B")},
-                                         ParseCase{"065=\tA \t", slot(65, "\tA \t")},
-                                         ParseCase{"065=a=b", slot(65, "a=b")},
-                                         ParseCase{"065=\xA0x\xA0", slot(65, "\xA0x\xA0")}));
+INSTANTIATE_TEST_SUITE_P(
+    Entry, ParseCharsetLineTest,
+    testing::Values(ParseCase{"065xABC", slot(65, "ABC")}, ParseCase{"065", slot(65, "")},
+                    ParseCase{"065=", slot(65, "")},
+                    // Nothing but spaces is kept whole.
+                    ParseCase{"032= ", slot(32, " ")}, ParseCase{"065=   ", slot(65, "   ")},
+                    ParseCase{"065=  A B  ", slot(65, "A B")},
+                    ParseCase{"065= \t ", slot(65, "\t")}, ParseCase{"065=A B  ", slot(65, "A B")},
+                    ParseCase{"065=\tA \t", slot(65, "\tA \t")},
+                    ParseCase{"065=a=b", slot(65, "a=b")},
+                    ParseCase{"065=\xA0x\xA0", slot(65, "\xA0x\xA0")}));
 
 INSTANTIATE_TEST_SUITE_P(Escapes, ParseCharsetLineTest,
                          testing::Values(ParseCase{"010=[10]", slot(10, "\n")},

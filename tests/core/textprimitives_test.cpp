@@ -23,7 +23,7 @@ TEST(CharOfCodeOf, RoundTripOverEveryByte) {
     }
 }
 
-TEST(CharOfCodeOf, Edges) {
+TEST(CharOfCodeOf, KeepLowEightBitsAndReadTheFirstByte) {
     EXPECT_EQ(charOf(32), t(" "));
     EXPECT_EQ(charOf(256 + 65), t("A")) << "only the low 8 bits count";
     EXPECT_EQ(charOf(-1), t("\xFF"));
@@ -43,7 +43,7 @@ struct MidCase {
 
 class MidTest : public testing::TestWithParam<MidCase> {};
 
-TEST_P(MidTest, Substring) {
+TEST_P(MidTest, ClampsStartAndLengthToTheText) {
     const MidCase& c = GetParam();
     EXPECT_EQ(mid(t(c.text), c.start, c.length), t(c.expected));
 }
@@ -68,7 +68,7 @@ struct MidToEndCase {
 
 class MidToEndTest : public testing::TestWithParam<MidToEndCase> {};
 
-TEST_P(MidToEndTest, Rest) {
+TEST_P(MidToEndTest, ClampsStartToTheText) {
     const MidToEndCase& c = GetParam();
     EXPECT_EQ(midToEnd(t(c.text), c.start), t(c.expected));
 }
@@ -128,7 +128,7 @@ struct ParseCase {
 
 class ParseIntegerTest : public testing::TestWithParam<ParseCase> {};
 
-TEST_P(ParseIntegerTest, Value) {
+TEST_P(ParseIntegerTest, ReadsLeadingSignedDecimalHexOrBinary) {
     EXPECT_EQ(parseInteger(t(GetParam().text)), GetParam().expected) << GetParam().text;
 }
 
@@ -166,7 +166,7 @@ struct FormatCase {
 
 class FormatDecimalTest : public testing::TestWithParam<FormatCase> {};
 
-TEST_P(FormatDecimalTest, Digits) {
+TEST_P(FormatDecimalTest, WritesEverySixtyFourBitValue) {
     EXPECT_EQ(formatDecimal(GetParam().value), t(GetParam().expected));
 }
 
@@ -203,7 +203,7 @@ struct ChunkCase {
 
 class ChunkLinesTest : public testing::TestWithParam<ChunkCase> {};
 
-TEST_P(ChunkLinesTest, Pieces) {
+TEST_P(ChunkLinesTest, EndsEveryPieceWithCrLf) {
     EXPECT_EQ(chunkLines(t(GetParam().text), GetParam().n), t(GetParam().expected));
 }
 
