@@ -3,7 +3,18 @@
 
 #include "charset/charsetcommands.h"
 
+#include <QApplication>
+#include <QIcon>
+
 namespace velmora {
+
+void installProgramIcon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48}) {
+        icon.addFile(QStringLiteral(":/icons/velmora-%1.png").arg(size), QSize(size, size));
+    }
+    QApplication::setWindowIcon(icon);
+}
 
 Program::Program() : Program(nullptr) {}
 

@@ -11,6 +11,9 @@
 
 namespace velmora {
 
+// Gives every window and dialog of the program its icon.
+void installProgramIcon();
+
 // The whole window program: the table, the window, the dialogs and the event loop, built and
 // started in one order for the program itself, its tests and its benchmarks.
 class Program {

@@ -1,9 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/programarguments.h"
 
+#include <QFile>
+
+#include <cstdio>
+
 namespace velmora {
 
 namespace {
+
+void print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
 
 ProgramArguments refusal(const QString& error) {
     return {ProgramArguments::Action::Refuse, QString(), error};
@@ -31,6 +39,44 @@ ProgramArguments parseProgramArguments(const QStringList& arguments) {
         return refusal(QStringLiteral("more than one table file: '%1'").arg(files.at(1)));
     }
     return {ProgramArguments::Action::Run, files.isEmpty() ? QString() : files.front(), QString()};
+}
+
+QStringList decodedArguments(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.append(QFile::decodeName(argv[i]));
+    }
+    return arguments;
+}
+
+ProgramArguments parseLongOptions(const QStringList& arguments) {
+    QStringList options;
+    for (const QString& argument : arguments) {
+        if (argument == QStringLiteral("--")) {
+            break;
+        }
+        if (argument.startsWith(QStringLiteral("--"))) {
+            options.append(argument);
+        }
+    }
+    return parseProgramArguments(options);
+}
+
+std::optional<int> answerWithoutWindow(const ProgramArguments& parsed) {
+    switch (parsed.action) {
+    case ProgramArguments::Action::ShowHelp:
+        print(stdout, programHelpText());
+        return 0;
+    case ProgramArguments::Action::ShowVersion:
+        print(stdout, programVersionText());
+        return 0;
+    case ProgramArguments::Action::Refuse:
+        print(stderr, QStringLiteral("velmora: %1\nTry 'velmora --help'.\n").arg(parsed.error));
+        return 2;
+    case ProgramArguments::Action::Run:
+        break;
+    }
+    return std::nullopt;
 }
 
 QString programHelpText() {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace velmora {
 
 // What the window program's command line asks for.
@@ -20,6 +22,14 @@ struct ProgramArguments {
 // Reads the arguments after the program's name. The first of --help, --version or an unknown
 // option decides; "--" ends the options, and at most one file may be named.
 [[nodiscard]] ProgramArguments parseProgramArguments(const QStringList& arguments);
+
+// The arguments after the program's name, decoded as the system names files.
+[[nodiscard]] QStringList decodedArguments(int argc, char* argv[]);
+// Reads only the "--" options before a lone "--": help, version and unknown long options need
+// no display, so they are answered before Qt starts. Qt's own options are single-dash words.
+[[nodiscard]] ProgramArguments parseLongOptions(const QStringList& arguments);
+// Prints the help, the version or the refusal and gives the exit status; nothing for Run.
+[[nodiscard]] std::optional<int> answerWithoutWindow(const ProgramArguments& parsed);
 
 [[nodiscard]] QString programHelpText();
 [[nodiscard]] QString programVersionText();
