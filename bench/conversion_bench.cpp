@@ -43,7 +43,7 @@ SubstitutionTable lowerCaseLayoutTable() {
     SubstitutionTable table;
     MemoryControls cells;
     applyPreset(table, cells, PresetMode::Simple);
-    applyLayoutPairs(table, cells, true);
+    applyLayoutPairs(table, cells, LetterCase::Small);
     return table;
 }
 

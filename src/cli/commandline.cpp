@@ -176,7 +176,8 @@ std::optional<UsageError> applyOption(OptionId id, std::string_view value, Comma
             return UsageError{"unknown layout " + quoted(value) +
                               " for --layout: use upper or lower"};
         }
-        line.tableSteps.emplace_back(LayoutStep{value == "lower"});
+        line.tableSteps.emplace_back(
+            LayoutStep{value == "lower" ? LetterCase::Small : LetterCase::Capital});
         break;
     case OptionId::Substitution:
         line.tableSteps.emplace_back(SubstitutionStep{textOfArgument(value)});

@@ -16,7 +16,7 @@ struct PresetStep {
     PresetMode mode = PresetMode::Simple;
 };
 struct LayoutStep {
-    bool lowerCase = false;
+    LetterCase letterCase = LetterCase::Capital;
 };
 struct SubstitutionStep {
     Text text;

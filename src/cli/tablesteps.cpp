@@ -50,7 +50,7 @@ std::optional<TableStepFailure> applyStep(const TableStep& step, const ReadyTabl
             if constexpr (std::is_same_v<Step, PresetStep>) {
                 applyPreset(built.table, built.cells, command.mode);
             } else if constexpr (std::is_same_v<Step, LayoutStep>) {
-                applyLayoutPairs(built.table, built.cells, command.lowerCase);
+                applyLayoutPairs(built.table, built.cells, command.letterCase);
             } else if constexpr (std::is_same_v<Step, SubstitutionStep>) {
                 applySubstitutionString(built.table, built.cells, command.text);
             } else if constexpr (std::is_same_v<Step, TableFileStep>) {

@@ -14,20 +14,20 @@ namespace {
 constexpr int LastSlot = 255;
 constexpr int LastStrippedSlot = 32;
 
-constexpr std::array<unsigned char, 512> makeLayoutPairTable() {
+constexpr std::array<LayoutPair, 256> makeLayoutPairTable() {
     // Targets of rows 0x60 to 0x7E: ЮАБЦДЕФГХИЙКЛМНОПЯРСТУЖВЬЫЗШЭЩЧ.
     constexpr std::array<unsigned char, 31> cyrillicTargets{
         0xDE, 0xC0, 0xC1, 0xD6, 0xC4, 0xC5, 0xD4, 0xC3, 0xD5, 0xC8, 0xC9,
         0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF, 0xDF, 0xD0, 0xD1, 0xD2, 0xD3,
         0xC6, 0xC2, 0xDC, 0xDB, 0xC7, 0xD8, 0xDD, 0xD9, 0xD7};
-    std::array<unsigned char, 512> table{};
-    for (int row = 0; row < 256; ++row) {
-        table[2 * row] = static_cast<unsigned char>(row);
-        table[2 * row + 1] = static_cast<unsigned char>(row);
+    std::array<LayoutPair, 256> table{};
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        const auto byte = static_cast<unsigned char>(row);
+        table[row] = {byte, byte};
     }
-    table[1] = 0x7B;
+    table[0].target = 0x7B;
     for (std::size_t i = 0; i < cyrillicTargets.size(); ++i) {
-        table[2 * (0x60 + i) + 1] = cyrillicTargets[i];
+        table[0x60 + i].target = cyrillicTargets[i];
     }
     return table;
 }
@@ -53,7 +53,7 @@ int presetCode(PresetMode mode, int slot) {
 
 } // namespace
 
-const std::array<unsigned char, 512> LayoutPairTable = makeLayoutPairTable();
+const std::array<LayoutPair, 256> LayoutPairTable = makeLayoutPairTable();
 
 void applyPreset(SubstitutionTable& table, Controls& cells, PresetMode mode) {
     const int limit = mode == PresetMode::Simple ? LastSlot : LastStrippedSlot;
@@ -71,11 +71,10 @@ void applySubstitutionString(SubstitutionTable& table, Controls& cells, const Te
     }
 }
 
-void applyLayoutPairs(SubstitutionTable& table, Controls& cells, bool lowerCase) {
+void applyLayoutPairs(SubstitutionTable& table, Controls& cells, LetterCase letterCase) {
     for (int row = 0; row <= LastSlot; ++row) {
-        unsigned char source = LayoutPairTable[2 * row];
-        unsigned char target = LayoutPairTable[2 * row + 1];
-        if (lowerCase) {
+        auto [source, target] = LayoutPairTable[static_cast<std::size_t>(row)];
+        if (letterCase == LetterCase::Small) {
             source = toLowerCp1251(source);
             target = toLowerCp1251(target);
         }

@@ -11,9 +11,17 @@ namespace velmora {
 
 enum class PresetMode { Simple = 0, StripControls = 1, StripControlsKeepBreaks = 2 };
 
-// 256 rows of (source, target), source of row i being i: the Cyrillic capitals of the
-// 7-bit KOI-7 N2 code on the Latin positions 0x60 to 0x7E, "{" for byte 0, identity elsewhere.
-extern const std::array<unsigned char, 512> LayoutPairTable;
+// Which letters the layout table puts in place: its capitals, or their small letters.
+enum class LetterCase { Capital, Small };
+
+struct LayoutPair {
+    unsigned char source;
+    unsigned char target;
+};
+
+// 256 rows, the source of row i being i: the Cyrillic capitals of the 7-bit KOI-7 N2 code on
+// the Latin positions 0x60 to 0x7E, "{" for byte 0, identity elsewhere.
+extern const std::array<LayoutPair, 256> LayoutPairTable;
 
 // Each operation sets a slot and its cell to the same text, the cell first, so that the
 // cell grid always shows the table. None of them converts.
@@ -24,6 +32,6 @@ void applyPreset(SubstitutionTable& table, Controls& cells, PresetMode mode);
 // Slot i gets character i of `text` for i from 0 to its length (slot 0 the first one).
 void applySubstitutionString(SubstitutionTable& table, Controls& cells, const Text& text);
 // The layout table's targets, capitals or small letters, into the slots.
-void applyLayoutPairs(SubstitutionTable& table, Controls& cells, bool lowerCase);
+void applyLayoutPairs(SubstitutionTable& table, Controls& cells, LetterCase letterCase);
 
 } // namespace velmora

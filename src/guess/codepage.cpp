@@ -64,15 +64,15 @@ std::optional<unsigned char> sevenBitByteOf(char32_t ch) {
 }
 
 // KOI-7 is a 7-bit code: a text with a byte above 0x7F was not written in it.
-std::optional<char32_t> layoutCharacterOf(unsigned char byte, bool lowerCase) {
+std::optional<char32_t> layoutCharacterOf(unsigned char byte, LetterCase letterCase) {
     if (byte >= EighthBit) {
         return std::nullopt;
     }
     if (byte < FirstLayoutByte || byte > LastLayoutByte) {
         return unicodeOfCp1251(byte);
     }
-    const unsigned char capital = LayoutPairTable[2 * static_cast<std::size_t>(byte) + 1];
-    return unicodeOfCp1251(lowerCase ? toLowerCp1251(capital) : capital);
+    const unsigned char capital = LayoutPairTable[byte].target;
+    return unicodeOfCp1251(letterCase == LetterCase::Small ? toLowerCp1251(capital) : capital);
 }
 
 } // namespace
@@ -120,9 +120,9 @@ std::optional<char32_t> characterOf(CodePage codePage, unsigned char byte) {
     case CodePage::Koi8SevenBit:
         return sevenBitCharacterOf(byte);
     case CodePage::Koi7Capitals:
-        return layoutCharacterOf(byte, false);
+        return layoutCharacterOf(byte, LetterCase::Capital);
     case CodePage::Koi7Small:
-        return layoutCharacterOf(byte, true);
+        return layoutCharacterOf(byte, LetterCase::Small);
     default:
         return std::nullopt;
     }

@@ -196,7 +196,9 @@ std::optional<SubstitutionTable> MixupChain::substitutionTable() const {
         return table;
     }
     if (mixups_.size() == 1 && isLayout(mixups_.front().written)) {
-        applyLayoutPairs(table, cells, mixups_.front().written == CodePage::Koi7Small);
+        applyLayoutPairs(table, cells,
+                         mixups_.front().written == CodePage::Koi7Small ? LetterCase::Small
+                                                                        : LetterCase::Capital);
         return table;
     }
     for (std::size_t code = 1; code < SubstitutionTable::SlotCount; ++code) {

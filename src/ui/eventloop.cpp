@@ -56,10 +56,14 @@ constexpr TableCommand tableCommands[] = {
      [](SubstitutionTable& table, Controls& controls) {
          applyPreset(table, controls, PresetMode::StripControlsKeepBreaks);
      }},
-    {CommandId::LayoutUpper, [](SubstitutionTable& table,
-                                Controls& controls) { applyLayoutPairs(table, controls, false); }},
+    {CommandId::LayoutUpper,
+     [](SubstitutionTable& table, Controls& controls) {
+         applyLayoutPairs(table, controls, LetterCase::Capital);
+     }},
     {CommandId::LayoutLower,
-     [](SubstitutionTable& table, Controls& controls) { applyLayoutPairs(table, controls, true); }},
+     [](SubstitutionTable& table, Controls& controls) {
+         applyLayoutPairs(table, controls, LetterCase::Small);
+     }},
 };
 
 TableChange tableChangeOf(CommandId command) {

@@ -17,7 +17,7 @@ std::string describeStep(const TableStep& step) {
         return "preset " + std::to_string(static_cast<int>(preset->mode));
     }
     if (const auto* layout = std::get_if<LayoutStep>(&step)) {
-        return layout->lowerCase ? "layout lower" : "layout upper";
+        return layout->letterCase == LetterCase::Small ? "layout lower" : "layout upper";
     }
     if (const auto* substitution = std::get_if<SubstitutionStep>(&step)) {
         return "substitution " + substitution->text.bytes();

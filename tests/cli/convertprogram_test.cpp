@@ -337,7 +337,7 @@ private slots:
         SubstitutionTable expected;
         MemoryControls cells;
         applyPreset(expected, cells, PresetMode::Simple);
-        applyLayoutPairs(expected, cells, false);
+        applyLayoutPairs(expected, cells, LetterCase::Capital);
         QCOMPARE(readFile(QStringLiteral("saved.txt")),
                  QByteArray::fromStdString(charsetFileBytes(expected)));
         QVERIFY(!QFile::exists(path + QStringLiteral(".charset")));

@@ -59,7 +59,7 @@ struct StripCase {
 class StripPresetTest : public PresetsTest, public testing::WithParamInterface<StripCase> {};
 
 TEST_P(StripPresetTest, AfterLayoutUpper) {
-    applyLayoutPairs(table, cells, false);
+    applyLayoutPairs(table, cells, LetterCase::Capital);
     applyPreset(table, cells, GetParam().mode);
     EXPECT_EQ(slot(GetParam().slotIndex), Text(GetParam().expected));
     expectCellsMirrorSlots();
@@ -93,30 +93,30 @@ TEST_F(PresetsTest, StripLeavesSlotsAbove32Alone) {
     EXPECT_EQ(cells.controlText(33), Text("edited"));
 }
 
-TEST(LayoutPairTable, RowsAndTargets) {
-    const std::string targets = "\xDE\xC0\xC1\xD6\xC4\xC5\xD4\xC3\xD5\xC8\xC9\xCA\xCB\xCC\xCD\xCE"
-                                "\xCF\xDF\xD0\xD1\xD2\xD3\xC6\xC2\xDC\xDB\xC7\xD8\xDD\xD9\xD7";
-    int differing = 0;
-    for (int row = 0; row < 256; ++row) {
-        EXPECT_EQ(LayoutPairTable[2 * row], row);
-        const int target = LayoutPairTable[2 * row + 1];
-        if (target != row) {
-            ++differing;
-        }
-        if (row == 0) {
-            EXPECT_EQ(target, '{');
-        } else if (row >= 0x60 && row <= 0x7E) {
-            EXPECT_EQ(target, static_cast<unsigned char>(targets[row - 0x60])) << row;
-        } else {
-            EXPECT_EQ(target, row);
-        }
+// What the cells of the Latin small letters and of byte 0 read after "Раскладка" on the Simple
+// table; every other cell keeps what Simple gave it.
+TEST_F(PresetsTest, LayoutUpperPutsKoi7CapitalsOnTheLatinSmallLetters) {
+    const SubstitutionTable simple = table;
+    applyLayoutPairs(table, cells, LetterCase::Capital);
+    Text keyboardRow;
+    for (int i = 0x60; i <= 0x7E; ++i) {
+        keyboardRow += cells.controlText(i);
     }
-    EXPECT_EQ(differing, 32);
+    // ЮАБЦДЕФГХИЙКЛМНОПЯРСТУЖВЬЫЗШЭЩЧ
+    EXPECT_EQ(keyboardRow, Text("\xDE\xC0\xC1\xD6\xC4\xC5\xD4\xC3\xD5\xC8\xC9\xCA\xCB\xCC\xCD\xCE"
+                                "\xCF\xDF\xD0\xD1\xD2\xD3\xC6\xC2\xDC\xDB\xC7\xD8\xDD\xD9\xD7"));
+    EXPECT_EQ(cells.controlText(0), Text("{"));
+    int changed = 0;
+    for (int i = 0; i < 256; ++i) {
+        changed += slot(i) != simple.slot(i) ? 1 : 0;
+    }
+    EXPECT_EQ(changed, 32) << "byte 0 and the 31 letters of the keyboard row, nothing else";
+    expectCellsMirrorSlots();
 }
 
 TEST_F(PresetsTest, LayoutUpperAfterStripControls) {
     applyPreset(table, cells, PresetMode::StripControls);
-    applyLayoutPairs(table, cells, false);
+    applyLayoutPairs(table, cells, LetterCase::Capital);
     EXPECT_EQ(slot(0), Text("{"));
     for (int i = 1; i < 32; ++i) {
         EXPECT_EQ(slot(i), charOf(i)) << i;
@@ -134,7 +134,7 @@ struct LowerCase {
 class LayoutLowerTest : public PresetsTest, public testing::WithParamInterface<LowerCase> {};
 
 TEST_P(LayoutLowerTest, AfterStartUp) {
-    applyLayoutPairs(table, cells, true);
+    applyLayoutPairs(table, cells, LetterCase::Small);
     EXPECT_EQ(slot(GetParam().slotIndex), Text(GetParam().expected));
     expectCellsMirrorSlots();
 }
@@ -151,15 +151,15 @@ INSTANTIATE_TEST_SUITE_P(Rows, LayoutLowerTest,
 TEST_F(PresetsTest, LayoutLowerKeepsUserEditOfUpperCaseSlot) {
     cells.setControlText(0x41, Text("Z"));
     table.setSlot(0x41, Text("Z"));
-    applyLayoutPairs(table, cells, true);
+    applyLayoutPairs(table, cells, LetterCase::Small);
     EXPECT_EQ(slot(0x41), Text("Z"));
     EXPECT_EQ(cells.controlText(0x41), Text("Z"));
 }
 
 TEST_F(PresetsTest, LayoutLowerAfterUpperChangesOnlyTheLetterRows) {
-    applyLayoutPairs(table, cells, false);
+    applyLayoutPairs(table, cells, LetterCase::Capital);
     const SubstitutionTable before = table;
-    applyLayoutPairs(table, cells, true);
+    applyLayoutPairs(table, cells, LetterCase::Small);
     for (int i = 0; i < 256; ++i) {
         if (i >= 0x60 && i <= 0x7E) {
             EXPECT_EQ(slot(i), toLowerCp1251(before.slot(i))) << i;

@@ -138,12 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadyTableRow{"koi8-7bit.charset", CodePage::Koi8SevenBit}));
 
 TEST(MixupChain, LayoutTablesAreTheWindowsOwn) {
-    for (const bool lowerCase : {false, true}) {
+    for (const LetterCase letterCase : {LetterCase::Capital, LetterCase::Small}) {
         SubstitutionTable window;
         MemoryControls cells;
         applyPreset(window, cells, PresetMode::Simple);
-        applyLayoutPairs(window, cells, lowerCase);
-        const CodePage layout = lowerCase ? CodePage::Koi7Small : CodePage::Koi7Capitals;
+        applyLayoutPairs(window, cells, letterCase);
+        const CodePage layout =
+            letterCase == LetterCase::Small ? CodePage::Koi7Small : CodePage::Koi7Capitals;
         EXPECT_EQ(MixupChain({layout, CodePage::Windows1251}).substitutionTable(), window);
     }
 }
