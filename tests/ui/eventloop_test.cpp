@@ -29,6 +29,12 @@ Q_DECLARE_METATYPE(velmora::Text)
 Q_DECLARE_METATYPE(std::optional<velmora::MixupChain>)
 
 namespace {
+// The ways the user ends the program.
+enum class QuitGesture { EscapeKey, ExitCommand, CloseButton };
+} // namespace
+Q_DECLARE_METATYPE(QuitGesture)
+
+namespace {
 
 QWidget* cell(WindowFixture& f, int id) {
     return f.find<QWidget>(QStringLiteral("cell_%1").arg(id));
@@ -541,26 +547,34 @@ void EventLoopTest::pasteCommandInCellZeroDoesNothing() {
 }
 
 void EventLoopTest::quitting_data() {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("escape in a cell") << "escape:cell_7";
-    QTest::newRow("escape in the input") << "escape:inputArea";
-    QTest::newRow("escape, nothing focused") << "escape:";
-    QTest::newRow("exit") << "exit";
-    QTest::newRow("close") << "close";
+    QTest::addColumn<QuitGesture>("gesture");
+    // For the Escape key: the control with the focus, by name; the window itself when empty.
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("escape in a cell") << QuitGesture::EscapeKey << "cell_7";
+    QTest::newRow("escape in the input") << QuitGesture::EscapeKey << "inputArea";
+    QTest::newRow("escape, nothing focused") << QuitGesture::EscapeKey << QString();
+    QTest::newRow("exit") << QuitGesture::ExitCommand << QString();
+    QTest::newRow("close") << QuitGesture::CloseButton << QString();
 }
 
 void EventLoopTest::quitting() {
-    QFETCH(QString, how);
+    QFETCH(QuitGesture, gesture);
+    QFETCH(QString, focused);
     WindowFixture f;
-    if (how.startsWith("escape:")) {
-        const QString name = how.section(':', 1);
-        QWidget* target = name.isEmpty() ? static_cast<QWidget*>(&f.window) : f.find<QWidget>(name);
+    switch (gesture) {
+    case QuitGesture::EscapeKey: {
+        QWidget* target =
+            focused.isEmpty() ? static_cast<QWidget*>(&f.window) : f.find<QWidget>(focused);
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Escape);
-    } else if (how == "exit") {
+        break;
+    }
+    case QuitGesture::ExitCommand:
         f.window.findChild<QAction*>(actionName(CommandId::ExitCommand))->trigger();
-    } else {
+        break;
+    case QuitGesture::CloseButton:
         f.window.close();
+        break;
     }
     QVERIFY(!f.loop.quitRequested());
     f.settle();
