@@ -23,15 +23,17 @@ struct LayoutPair {
 // the Latin positions 0x60 to 0x7E, "{" for byte 0, identity elsewhere.
 extern const std::array<LayoutPair, 256> LayoutPairTable;
 
-// Each operation sets a slot and its cell to the same text, the cell first, so that the
-// cell grid always shows the table. None of them converts.
+// Each operation sets a slot and its cell to the same text, so that the cell grid always shows
+// the table. None of them converts.
 
 // Identity for slots 0 to 255 (Simple), or control codes as spaces in slots 0 to 32;
-// then slot 0 becomes "{0}".
+// then slot 0 becomes "{0}". Each cell is set before its slot.
 void applyPreset(SubstitutionTable& table, Controls& cells, PresetMode mode);
-// Slot i gets character i of `text` for i from 0 to its length (slot 0 the first one).
+// Slot i gets character i of `text` for i from 0 to its length (slot 0 the first one), each
+// cell before its slot.
 void applySubstitutionString(SubstitutionTable& table, Controls& cells, const Text& text);
-// The layout table's targets, capitals or small letters, into the slots.
+// The layout table's targets, capitals or small letters, into the slots; then every cell is
+// refreshed from its slot.
 void applyLayoutPairs(SubstitutionTable& table, Controls& cells, LetterCase letterCase);
 
 } // namespace velmora
