@@ -317,6 +317,34 @@ private slots:
         QCOMPARE(readFile(QStringLiteral("kept.charset")), QByteArray("old table"));
         QCOMPARE(entries(), before);
     }
+
+    // Should the table fail to take its place once the output has, the line says that the
+    // output was written: here a folder takes the table's name while the input is still open.
+    void tableThatCannotTakeItsPlaceNamesTheWrittenOutput() {
+        const QString table = pathOf(QStringLiteral("late.charset"));
+        QDir(table).removeRecursively();
+        QProcess process;
+        startProgram(process, {QStringLiteral("-o"), pathOf(QStringLiteral("late.txt")),
+                               QStringLiteral("--save-table"), table});
+        QVERIFY(process.waitForStarted());
+        // Two new files beside their targets show that both are open.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            QDir(pathOf(QStringLiteral("."))).entryList({QStringLiteral("late*")}).size(), 2,
+            60000);
+        QVERIFY(QDir().mkdir(table));
+        process.write("new");
+        process.closeWriteChannel();
+        const ProgramRun run = finishProgram(process);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(isOneMessageLine(run.errors), run.errors.constData());
+        QVERIFY2(run.errors.endsWith("late.charset': Is a directory; output '" +
+                                     encoded(pathOf(QStringLiteral("late.txt"))) +
+                                     "' was written\n"),
+                 run.errors.constData());
+        QCOMPARE(readFile(QStringLiteral("late.txt")), QByteArray("new"));
+        QCOMPARE(QDir(pathOf(QStringLiteral("."))).entryList({QStringLiteral("late.*")}),
+                 QStringList({QStringLiteral("late.charset"), QStringLiteral("late.txt")}));
+    }
 };
 
 QTEST_GUILESS_MAIN(OutputFileTest)
