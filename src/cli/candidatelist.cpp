@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/candidatelist.h"
 
+#include "cli/messagetext.h"
 #include "cli/unicodeencoder.h"
 #include "guess/codepage.h"
 #include "guess/unicodetext.h"
@@ -24,8 +25,8 @@ CodePage savedAs(Reading reading) {
     return reading == Reading::Utf8 ? CodePage::Utf8 : CodePage::Windows1251;
 }
 
-// A control character as its picture (U+2400 on), as the window shows it; C1 controls,
-// which have none, as "?".
+// A control character as its picture (U+2400 on), as the window shows it; the C1 controls and
+// the line and paragraph separators, which have none, as "?".
 char32_t shownCharacter(char32_t ch) {
     if (ch < 0x20) {
         return FirstControlPicture + ch;
@@ -33,7 +34,7 @@ char32_t shownCharacter(char32_t ch) {
     if (ch == 0x7F) {
         return DeletePicture;
     }
-    if (ch >= 0x80 && ch < 0xA0) {
+    if (isLineOrTerminalControl(ch)) {
         return U'?';
     }
     return ch;

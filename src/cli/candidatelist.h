@@ -24,8 +24,9 @@ inline constexpr std::size_t CandidatePreviewLength = 60;
 
 // A line per candidate, best first, with tabs between: the rank from 1, the candidate in
 // words, its cost in bits (the lower, the likelier), "byte table" or "no table", and the
-// first characters of its result, control characters as their pictures so that the line
-// stays one line. In UTF-8 or in Windows-1251, as the output.
+// first characters of its result, C0 controls and DEL as their pictures and the other
+// characters of isLineOrTerminalControl as "?", so that the line stays one line. In UTF-8 or in
+// Windows-1251, as the output.
 [[nodiscard]] std::string candidateLines(const std::vector<Candidate>& candidates, bool utf8);
 
 } // namespace velmora

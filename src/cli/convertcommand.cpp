@@ -31,8 +31,8 @@ CommandOutcome runSteps(const CommandLine& line, const ReadyTables& readyTables)
     BlockConverter converter(built.table, built.cells, line.width, line.importOnly);
 
     // Everything that can fail before the first byte is written is tried first: the input,
-    // the output and the file for the table. The table is written last, once the output is
-    // complete, so that a failed run leaves an existing table as it was.
+    // the output and the file for the table. The table is written once the output is, and
+    // both are put in place together, so that a failed run leaves existing files as they were.
     InputFile input(line.inputPath);
     OutputFile output(line.outputPath, "output");
     std::optional<OutputFile> savedTable;
@@ -70,12 +70,26 @@ std::optional<std::string> openOutputs(const CommandLine& line, OutputFile& outp
 
 std::optional<std::string> finishOutputs(OutputFile& output, std::optional<OutputFile>& savedTable,
                                          const SubstitutionTable& table) {
-    std::optional<std::string> error = output.finish();
-    if (!error && savedTable) {
+    // Both are complete before either is put in place, so that a failure of either leaves
+    // both targets as they were.
+    std::optional<std::string> error;
+    if (savedTable) {
         error = savedTable->write(charsetFileBytes(table));
     }
+    if (!error) {
+        error = output.complete();
+    }
     if (!error && savedTable) {
-        error = savedTable->finish();
+        error = savedTable->complete();
+    }
+    if (!error) {
+        error = output.putInPlace();
+    }
+    if (!error && savedTable) {
+        error = savedTable->putInPlace();
+        if (error) {
+            *error += "; " + output.name() + " was written";
+        }
     }
     return error;
 }

@@ -34,8 +34,9 @@ struct CommandOutcome {
 // on success, else the one line of what failed.
 [[nodiscard]] std::optional<std::string> openOutputs(const CommandLine& line, OutputFile& output,
                                                      std::optional<OutputFile>& savedTable);
-// Completes the output, then writes `table` to the table's file when there is one: the table is
-// written last, so that a failed run leaves an existing table as it was.
+// Writes `table` to the table's file when there is one, completes both files and only then
+// puts them in place, so that a failure before that leaves an existing output and table as they
+// were. Should the table fail to take its place after the output has, the line says so.
 [[nodiscard]] std::optional<std::string> finishOutputs(OutputFile& output,
                                                        std::optional<OutputFile>& savedTable,
                                                        const SubstitutionTable& table);

@@ -106,7 +106,7 @@ CommandOutcome guessAndWrite(const CommandLine& line) {
                     ", is no byte table: --save-table has no table to save"};
     }
 
-    // As for a conversion, the output is complete before the table is written.
+    // As for a conversion, the output and the table are put in place together.
     OutputFile output(line.outputPath, "output");
     std::optional<OutputFile> savedTable;
     error = openOutputs(line, output, savedTable);

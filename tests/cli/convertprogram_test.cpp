@@ -383,6 +383,11 @@ private slots:
         QTest::newRow("control characters in a name")
             << QStringList{"-o", "%DIR%/out", "--table", "%DIR%/a\nb\x1b[1m"} << 1
             << "a\\nb\\x1b[1m'";
+        QTest::newRow("C1 control in a ready table's name")
+            << QStringList{"-o", "%DIR%/out", "--from",
+                           "\xc2\x9b"
+                           "31mRED"}
+            << 2 << "'\\xc2\\x9b31mRED' for --from";
         QTest::newRow("unknown ready table")
             << QStringList{"-o", "%DIR%/out", "--from", "koi9"} << 2 << "'koi9' for --from";
         QTest::newRow("unknown option")

@@ -178,4 +178,17 @@ TEST(CandidateLinesTest, ShowsEachCandidateOnOneLine) {
               "1\tUTF-8 read as Windows-1251, saved as UTF-8\t1000.0\tno table\t???\n");
 }
 
+// The characters that have no picture but would break the line or steer the terminal show as
+// "?", as they would in a message: C1 controls and the line and paragraph separators.
+TEST(CandidateLinesTest, ShowsNoCharacterThatBreaksTheLine) {
+    for (const char32_t ch : {U'\u0085', U'\u009B', U'\u2028', U'\u2029'}) {
+        const std::vector<Candidate> candidates{
+            {MixupChain(), Reading::Utf8, 0, U"a"s + ch + U"b"},
+        };
+        EXPECT_EQ(candidateLines(candidates, true),
+                  "1\tNo mix-up, saved as UTF-8\t0.0\tno table\ta?b\n")
+            << "U+" << std::hex << static_cast<unsigned>(ch);
+    }
+}
+
 } // namespace
