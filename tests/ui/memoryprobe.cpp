@@ -156,13 +156,21 @@ void splitIntoShortLines(Probe& p) {
     p.runLimited([&] { p.f.trigger(CommandId::SplitLines); });
 }
 
-// A set whose one line holds 20 MiB: reading it needs more than there is.
-void openLargeSet(Probe& p) {
+// 32 MiB of lines, each within a cell's bound and the whole within a set's: reading it needs
+// more than there is.
+QString writeLargeSet(Probe& p) {
     QFile file(p.dir.filePath(QStringLiteral("large.charset")));
-    const QByteArray line = "065=" + QByteArray(20 * 1024 * 1024, 'y') + "\r\n";
-    p.check(file.open(QIODevice::WriteOnly) && file.write(line) == line.size(), "the set is made");
-    file.close();
-    p.f.scripted.fileNames = {file.fileName()};
+    const QByteArray line = "065=" + QByteArray(4000, 'y') + "\r\n";
+    bool written = file.open(QIODevice::WriteOnly);
+    for (qint64 size = 0; written && size < qint64{32} * 1024 * 1024; size += line.size()) {
+        written = file.write(line) == line.size();
+    }
+    p.check(written, "the set is made");
+    return file.fileName();
+}
+
+void openLargeSet(Probe& p) {
+    p.f.scripted.fileNames = {writeLargeSet(p)};
     p.runLimited([&] { p.f.trigger(CommandId::OpenSet); });
 }
 
