@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/program.h"
 
-#include "charset/charsetcommands.h"
-
 namespace velmora {
 
 Program::Program() : Program(nullptr) {}
@@ -23,7 +21,7 @@ void Program::start(const QString& tableFile) {
     window_.setFocus();
     loop_.start();
     if (!tableFile.isEmpty()) {
-        openSetFile(table_, window_, dialogs_, tableFile);
+        loop_.openSetFile(tableFile);
     }
 }
 
