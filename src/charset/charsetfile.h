@@ -17,7 +17,7 @@ namespace velmora {
 inline constexpr std::size_t MaxCharsetFileSize = std::size_t{64} << 20;
 // The longest entry that opening a file gives a cell: 4 KiB, some fifty lines of text, far
 // beyond the letter, word or phrase a slot is used for. A cell lays out its whole text whenever
-// it is set or edited, at some 45 bytes of memory and half a microsecond per character: a file
+// it is set or edited, at some 40 bytes of memory and half a microsecond per character: a file
 // that fills all 256 cells to this bound opens in under half a second and takes some 40 MB
 // more, where 64 KiB a cell would freeze the window for seven seconds and take 700 MB.
 inline constexpr std::size_t MaxCellTextSize = std::size_t{4} << 10;
@@ -38,8 +38,9 @@ enum class CharsetReadResult {
 // Writes the table to `path`, replacing an existing file only once every byte is written and
 // closed. False when anything fails; an existing file is then left as it was.
 [[nodiscard]] bool writeCharsetFile(const QString& path, const SubstitutionTable& table);
-// Applies every line of `bytes`, in order, to the table and to the cells. When memory runs out
-// (std::bad_alloc) the table and the cells are left as they were.
+// Applies every line of `bytes`, in order, to the table and to the cells, whatever the length
+// of an entry. When memory runs out (std::bad_alloc) the table and the cells are left as they
+// were.
 void applyCharsetBytes(std::string_view bytes, SubstitutionTable& table, Controls& cells);
 // Reads the whole file, then applies its lines. Nothing changes unless the whole file was read,
 // is no larger than MaxCharsetFileSize and gives no cell more than MaxCellTextSize; memory that
