@@ -122,8 +122,10 @@ FileContents readToEnd(int descriptor, std::size_t maxSize) {
     }
     for (;;) {
         const std::size_t filled = bytes.size();
-        const std::size_t room =
-            std::min(std::max(ReadChunkSize, bytes.capacity() - filled), maxSize + 1 - filled);
+        // At most one byte past the bound: enough to show that there are more.
+        const std::size_t left = maxSize - filled;
+        const std::size_t chunk = std::max(ReadChunkSize, bytes.capacity() - filled);
+        const std::size_t room = left < chunk ? left + 1 : chunk;
         bytes.resize(filled + room);
         const long long count = readSome(descriptor, bytes.data() + filled, room);
         if (count < 0 && errno == EINTR) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -98,17 +99,25 @@ TEST_F(RegularFileTest, EndlessOrLongStreamsStopOneBytePastTheBound) {
     ::close(zero);
     EXPECT_EQ(endless.failure, FileReadFailure::TooLarge);
 
-    for (const std::string& written : {std::string(Bound, 'p'), std::string(Bound + 1, 'p')}) {
+    struct Piped {
+        std::size_t written;
+        std::size_t maxSize;
+        bool fits;
+    };
+    constexpr std::size_t NoBound = std::numeric_limits<std::size_t>::max();
+    for (const Piped c : {Piped{Bound, Bound, true}, Piped{Bound + 1, Bound, false},
+                          Piped{Bound + 1, NoBound, true}}) {
+        const std::string written(c.written, 'p');
         int ends[2];
         ASSERT_EQ(::pipe(ends), 0);
         ASSERT_EQ(::write(ends[1], written.data(), written.size()),
                   static_cast<ssize_t>(written.size()));
         ::close(ends[1]);
-        const FileContents piped = readToEnd(ends[0], Bound);
+        const FileContents piped = readToEnd(ends[0], c.maxSize);
         ::close(ends[0]);
-        const bool fits = written.size() <= Bound;
-        EXPECT_EQ(piped.failure, fits ? FileReadFailure::None : FileReadFailure::TooLarge);
-        EXPECT_EQ(piped.bytes, fits ? written : std::string());
+        EXPECT_EQ(piped.failure, c.fits ? FileReadFailure::None : FileReadFailure::TooLarge)
+            << c.written << " bytes, bound " << c.maxSize;
+        EXPECT_EQ(piped.bytes, c.fits ? written : std::string());
     }
 }
 
