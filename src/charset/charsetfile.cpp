@@ -9,6 +9,7 @@
 
 #include <bitset>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -19,7 +20,6 @@ namespace {
 constexpr std::string_view LineEnd = "\r\n";
 // Every byte that ends a line as read: CR, LF and the zero byte.
 constexpr std::string_view LineEndBytes{"\r\n\0", 3};
-constexpr qint64 ReadChunkSize = 64 * 1024;
 
 // Where the line after the one ending at `end` starts: CR LF is one ending, every other
 // ending byte is one on its own.
@@ -28,40 +28,76 @@ std::size_t nextLineStart(std::string_view bytes, std::size_t end) {
     return end + (crLf ? 2 : 1);
 }
 
-void applyLine(std::string_view line, SubstitutionTable& table, std::bitset<256>& named) {
+// The table as the lines of a file leave it, and the slots they name.
+struct AppliedLines {
+    SubstitutionTable table;
+    std::bitset<SubstitutionTable::SlotCount> named;
+};
+
+// False, changing nothing, when the line gives its slot more than `maxEntrySize` bytes.
+bool applyLine(std::string_view line, std::size_t maxEntrySize, AppliedLines& applied) {
     // The line holds no zero byte: that byte ends a line.
     const std::optional<CharsetEntry> parsed =
         parseCharsetLine(Text::fromTrustedBytes(std::string(line)));
     if (!parsed) {
-        return;
+        return true;
     }
-    table.setSlot(static_cast<std::size_t>(parsed->index), parsed->entry);
-    named.set(static_cast<std::size_t>(parsed->index));
+    if (parsed->entry.size() > maxEntrySize) {
+        return false;
+    }
+    const auto index = static_cast<std::size_t>(parsed->index);
+    applied.table.setSlot(index, parsed->entry);
+    applied.named.set(index);
+    return true;
 }
 
-void showNamedSlots(const SubstitutionTable& table, const std::bitset<256>& named,
-                    Controls& cells) {
-    for (std::size_t index = 0; index < named.size(); ++index) {
+// Every line of `bytes` applied, in order, to a copy of `table`; nothing when a line gives its
+// slot more than `maxEntrySize` bytes.
+std::optional<AppliedLines> applyLines(std::string_view bytes, const SubstitutionTable& table,
+                                       std::size_t maxEntrySize) {
+    AppliedLines applied{table, {}};
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find_first_of(LineEndBytes, start);
+        const std::string_view line =
+            end == std::string_view::npos ? bytes.substr(start) : bytes.substr(start, end - start);
+        if (!applyLine(line, maxEntrySize, applied)) {
+            return std::nullopt;
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        start = nextLineStart(bytes, end);
+    }
+    return applied;
+}
+
+// Gives each named cell below `count` the text of its slot.
+void showSlots(const SubstitutionTable& table,
+               const std::bitset<SubstitutionTable::SlotCount>& named, std::size_t count,
+               Controls& cells) {
+    for (std::size_t index = 0; index < count; ++index) {
         if (named.test(index)) {
             cells.setControlText(static_cast<int>(index), table.slot(index));
         }
     }
 }
 
-// All bytes up to the device's end, or nothing when a read fails.
-std::optional<std::string> readToEnd(QIODevice& device) {
-    std::string bytes;
-    for (;;) {
-        const std::size_t filled = bytes.size();
-        bytes.resize(filled + static_cast<std::size_t>(ReadChunkSize));
-        const qint64 count = device.read(bytes.data() + filled, ReadChunkSize);
-        if (count < 0) {
-            return std::nullopt;
+// The table takes its new slots at once, then each named cell its slot's text. A cell that
+// cannot take its text (std::bad_alloc) puts the table back, and the cells set before it.
+void assignTableAndCells(AppliedLines& applied, SubstitutionTable& table, Controls& cells) {
+    std::swap(table, applied.table);
+    std::size_t shown = 0;
+    try {
+        for (; shown < SubstitutionTable::SlotCount; ++shown) {
+            if (applied.named.test(shown)) {
+                cells.setControlText(static_cast<int>(shown), table.slot(shown));
+            }
         }
-        bytes.resize(filled + static_cast<std::size_t>(count));
-        if (count == 0) {
-            return bytes;
-        }
+    } catch (...) {
+        std::swap(table, applied.table);
+        showSlots(table, applied.named, shown, cells);
+        throw;
     }
 }
 
@@ -96,47 +132,32 @@ bool writeCharsetFile(const QString& path, const SubstitutionTable& table) {
 
 void applyCharsetBytes(std::string_view bytes, SubstitutionTable& table, Controls& cells) {
     // The lines go into a copy first: memory that runs out half-way leaves no half-applied
-    // table behind.
-    SubstitutionTable updated = table;
-    std::bitset<256> named;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t end = bytes.find_first_of(LineEndBytes, start);
-        if (end == std::string_view::npos) {
-            applyLine(bytes.substr(start), updated, named);
-            break;
-        }
-        applyLine(bytes.substr(start, end - start), updated, named);
-        start = nextLineStart(bytes, end);
-    }
-    std::swap(table, updated);
-    try {
-        showNamedSlots(table, named, cells);
-    } catch (...) {
-        std::swap(table, updated);
-        showNamedSlots(table, named, cells);
-        throw;
-    }
-}
-
-CharsetReadResult readCharsetDevice(QIODevice& device, SubstitutionTable& table, Controls& cells) {
-    const std::optional<std::string> bytes = readToEnd(device);
-    if (!bytes) {
-        return CharsetReadResult::ReadFailed;
-    }
-    applyCharsetBytes(*bytes, table, cells);
-    return CharsetReadResult::Read;
+    // table behind. Without a bound on entries there is always a result.
+    std::optional<AppliedLines> applied =
+        applyLines(bytes, table, std::numeric_limits<std::size_t>::max());
+    assignTableAndCells(*applied, table, cells);
 }
 
 CharsetReadResult readCharsetFile(const QString& path, SubstitutionTable& table, Controls& cells) {
     // A FIFO or a device is no table: it would block the open or the reads.
-    const int descriptor = openRegularFileForReading(QFile::encodeName(path).toStdString());
-    QFile file;
-    if (descriptor < 0 || !file.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered,
-                                     QFileDevice::AutoCloseHandle)) {
+    const FileContents contents =
+        readRegularFile(QFile::encodeName(path).toStdString(), MaxCharsetFileSize);
+    switch (contents.failure) {
+    case FileReadFailure::None:
+        break;
+    case FileReadFailure::CannotOpen:
         return CharsetReadResult::CannotOpen;
+    case FileReadFailure::TooLarge:
+        return CharsetReadResult::FileTooLarge;
+    case FileReadFailure::ReadFailed:
+        return CharsetReadResult::ReadFailed;
     }
-    return readCharsetDevice(file, table, cells);
+    std::optional<AppliedLines> applied = applyLines(contents.bytes, table, MaxCellTextSize);
+    if (!applied) {
+        return CharsetReadResult::EntryTooLong;
+    }
+    assignTableAndCells(*applied, table, cells);
+    return CharsetReadResult::Read;
 }
 
 } // namespace velmora

@@ -4,31 +4,48 @@
 #include "core/controls.h"
 #include "core/substitutiontable.h"
 
-#include <QIODevice>
 #include <QString>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace velmora {
 
-enum class CharsetReadResult { Read, CannotOpen, ReadFailed };
+// No real table comes near this size; a larger file, or an endless one such as /dev/zero,
+// is refused rather than read without bound.
+inline constexpr std::size_t MaxCharsetFileSize = std::size_t{64} << 20;
+// The longest entry that opening a file gives a cell: 4 KiB, some fifty lines of text, far
+// beyond the letter, word or phrase a slot is used for. A cell lays out its whole text whenever
+// it is set or edited, at some 40 bytes of memory and half a microsecond per character: a file
+// that fills all 256 cells to this bound opens in under half a second and takes some 40 MB
+// more, where 64 KiB a cell would freeze the window for seven seconds and take 700 MB.
+inline constexpr std::size_t MaxCellTextSize = std::size_t{4} << 10;
+
+enum class CharsetReadResult {
+    Read,
+    // The path names no regular file that opens.
+    CannotOpen,
+    ReadFailed,
+    // The file holds more than MaxCharsetFileSize bytes.
+    FileTooLarge,
+    // A line gives a cell more than MaxCellTextSize bytes.
+    EntryTooLong,
+};
 
 // The table's 256 lines, CR LF after each.
 [[nodiscard]] std::string charsetFileBytes(const SubstitutionTable& table);
 // Writes the table to `path`, replacing an existing file only once every byte is written and
 // closed. False when anything fails; an existing file is then left as it was.
 [[nodiscard]] bool writeCharsetFile(const QString& path, const SubstitutionTable& table);
-// Applies every line of `bytes`, in order, to the table and to the cells. When memory runs out
-// (std::bad_alloc) the table and the cells are left as they were.
+// Applies every line of `bytes`, in order, to the table and to the cells, whatever the length
+// of an entry. When memory runs out (std::bad_alloc) the table and the cells are left as they
+// were.
 void applyCharsetBytes(std::string_view bytes, SubstitutionTable& table, Controls& cells);
-// Reads `device` to its end, then applies its lines: ReadFailed, with nothing changed, when a
-// read fails. Memory that runs out (std::bad_alloc) changes nothing either.
-[[nodiscard]] CharsetReadResult readCharsetDevice(QIODevice& device, SubstitutionTable& table,
-                                                  Controls& cells);
-// Reads the whole file, then applies its lines. Nothing changes unless the whole file was read.
-// Anything but a regular file (a folder, a FIFO, a device) cannot be opened; it is never waited
-// for.
+// Reads the whole file, then applies its lines. Nothing changes unless the whole file was read,
+// is no larger than MaxCharsetFileSize and gives no cell more than MaxCellTextSize; memory that
+// runs out (std::bad_alloc) changes nothing either. Anything but a regular file (a folder, a
+// FIFO, a device) cannot be opened; it is never waited for.
 [[nodiscard]] CharsetReadResult readCharsetFile(const QString& path, SubstitutionTable& table,
                                                 Controls& cells);
 

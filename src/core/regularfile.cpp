@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/regularfile.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -12,6 +18,55 @@
 
 namespace velmora {
 
+namespace {
+
+constexpr std::size_t ReadChunkSize = 64 * 1024;
+
+#ifdef _WIN32
+
+// The size of a regular file; nothing for any other kind.
+std::optional<std::uint64_t> regularFileSize(int descriptor) {
+    struct _stat64 status {};
+    if (_fstat64(descriptor, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
+long long readSome(int descriptor, char* data, std::size_t size) {
+    return _read(descriptor, data, static_cast<unsigned>(size));
+}
+
+void closeDescriptor(int descriptor) {
+    _close(descriptor);
+}
+
+#else
+
+std::optional<std::uint64_t> regularFileSize(int descriptor) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
+long long readSome(int descriptor, char* data, std::size_t size) {
+    return ::read(descriptor, data, size);
+}
+
+void closeDescriptor(int descriptor) {
+    ::close(descriptor);
+}
+
+#endif
+
+FileContents failed(FileReadFailure failure, int systemError = 0) {
+    return {failure, systemError, {}};
+}
+
+} // namespace
+
 #ifdef _WIN32
 
 // Windows opens no FIFO by a file name: checking the kind of the opened file suffices.
@@ -20,9 +75,9 @@ int openRegularFileForReading(const std::string& nativePath) {
     if (descriptor < 0) {
         return -1;
     }
-    struct _stat64 status {};
-    if (_fstat64(descriptor, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+    if (!regularFileSize(descriptor)) {
         _close(descriptor);
+        errno = 0;
         return -1;
     }
     return descriptor;
@@ -37,20 +92,67 @@ int openRegularFileForReading(const std::string& nativePath) {
     if (descriptor < 0) {
         return -1;
     }
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!regularFileSize(descriptor)) {
         ::close(descriptor);
+        // The path opens; it is only of the wrong kind, for which the system has no reason.
+        errno = 0;
         return -1;
     }
     // Reads of a regular file block as usual.
     const int flags = ::fcntl(descriptor, F_GETFL);
     if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int reason = errno;
         ::close(descriptor);
+        errno = reason;
         return -1;
     }
     return descriptor;
 }
 
 #endif
+
+FileContents readToEnd(int descriptor, std::size_t maxSize) {
+    std::string bytes;
+    if (const std::optional<std::uint64_t> size = regularFileSize(descriptor)) {
+        if (*size > maxSize) {
+            return failed(FileReadFailure::TooLarge);
+        }
+        // Room for the whole file and the one byte that would show it grew past the bound.
+        bytes.reserve(static_cast<std::size_t>(*size) + 1);
+    }
+    for (;;) {
+        const std::size_t filled = bytes.size();
+        // At most one byte past the bound: enough to show that there are more.
+        const std::size_t left = maxSize - filled;
+        const std::size_t chunk = std::max(ReadChunkSize, bytes.capacity() - filled);
+        const std::size_t room = left < chunk ? left + 1 : chunk;
+        bytes.resize(filled + room);
+        const long long count = readSome(descriptor, bytes.data() + filled, room);
+        if (count < 0 && errno == EINTR) {
+            bytes.resize(filled);
+            continue;
+        }
+        if (count < 0) {
+            return failed(FileReadFailure::ReadFailed, errno);
+        }
+        bytes.resize(filled + static_cast<std::size_t>(count));
+        if (bytes.size() > maxSize) {
+            return failed(FileReadFailure::TooLarge);
+        }
+        if (count == 0) {
+            return {FileReadFailure::None, 0, std::move(bytes)};
+        }
+    }
+}
+
+FileContents readRegularFile(const std::string& nativePath, std::size_t maxSize) {
+    const int descriptor = openRegularFileForReading(nativePath);
+    if (descriptor < 0) {
+        return failed(FileReadFailure::CannotOpen, errno);
+    }
+    FileContents contents = readToEnd(descriptor, maxSize);
+    closeDescriptor(descriptor);
+    return contents;
+}
 
 } // namespace velmora

@@ -178,19 +178,28 @@ void EventLoop::runPass(const LoopEvent& item) {
     if (keyboard_->sampleEscape()) {
         quitRequested_ = true;
     }
-    // An item whose texts cannot be held fails as a whole: the table and the cells go back to
-    // how the pass found them, and the text areas were never changed, since every text is built
-    // before it is shown.
     // Only a command or a user's change of a text can change the table, so only they keep a
     // copy of it: the other passes, for every batch of window messages, copy nothing.
     const bool mayChangeTable = item.kind == EventKind::MenuEvent ||
                                 (item.kind == EventKind::ControlEvent && item.textChanged);
+    runGuarded(mayChangeTable, [this, &item] { carryOut(item); });
+}
+
+void EventLoop::openSetFile(const QString& name) {
+    runGuarded(true,
+               [this, &name] { velmora::openSetFile(table_, window_, charsetDialogs_, name); });
+}
+
+void EventLoop::runGuarded(bool mayChangeTable, const std::function<void()>& step) {
+    // A step whose texts cannot be held fails as a whole: the table and the cells go back to
+    // how the step found them, and the text areas were never changed, since every text is built
+    // before it is shown.
     std::optional<SubstitutionTable> before;
     try {
         if (mayChangeTable) {
             before = table_;
         }
-        carryOut(item);
+        step();
     } catch (const std::bad_alloc&) {
         if (before) {
             restoreTable(*before);
@@ -200,9 +209,12 @@ void EventLoop::runPass(const LoopEvent& item) {
 }
 
 void EventLoop::restoreTable(SubstitutionTable& before) {
+    // Every cell is compared, not only those whose slot changed: a cell may have kept a text
+    // its slot no longer holds when the step was undoing its own changes as memory ran out.
     for (std::size_t index = 0; index < SubstitutionTable::SlotCount; ++index) {
-        if (table_.slot(index) != before.slot(index)) {
-            window_.setControlText(static_cast<int>(index), before.slot(index));
+        const int cell = static_cast<int>(index);
+        if (window_.controlText(cell) != before.slot(index)) {
+            window_.setControlText(cell, before.slot(index));
         }
     }
     table_ = std::move(before);

@@ -6,8 +6,10 @@
 #include "widgets/textcontrol.h"
 
 #include <QObject>
+#include <QString>
 
 #include <deque>
+#include <functional>
 
 class QTimer;
 
@@ -36,6 +38,9 @@ public:
 
     // Fills the table and the cells with the Simple preset; converts nothing.
     void start();
+    // Merges the table file `name` as "Открыть набор..." merges the file it asks for, in a pass
+    // of its own: memory that runs out leaves the table and the cells as they were, and says so.
+    void openSetFile(const QString& name);
     // Runs passes until the user quits; the process's exit status.
     int exec();
     // Runs the passes for everything pending without waiting: the window system's messages,
@@ -54,6 +59,7 @@ private:
     void enqueue(LoopEvent event);
     void runOldestQueued();
     void runPass(const LoopEvent& item);
+    void runGuarded(bool mayChangeTable, const std::function<void()>& step);
     void carryOut(const LoopEvent& item);
     void restoreTable(SubstitutionTable& before);
     void dispatch(const LoopEvent& item);

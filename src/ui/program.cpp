@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/program.h"
 
-#include "charset/charsetcommands.h"
-
 #include <QApplication>
 #include <QIcon>
 
@@ -34,7 +32,7 @@ void Program::start(const QString& tableFile) {
     window_.setFocus();
     loop_.start();
     if (!tableFile.isEmpty()) {
-        openSetFile(table_, window_, dialogs_, tableFile);
+        loop_.openSetFile(tableFile);
     }
 }
 

@@ -299,35 +299,64 @@ TEST_F(CharsetFileTest, FileThatOpensButCannotBeReadChangesNothing) {
     expectUntouched();
 }
 
-// Delivers its bytes, then fails every read, as a disk does that breaks mid-file.
-class FailingDevice : public QIODevice {
-public:
-    explicit FailingDevice(std::string bytes) : bytes_(std::move(bytes)) {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override {
-        if (delivered_) {
-            return -1;
-        }
-        delivered_ = true;
-        const auto count = std::min<qint64>(maxSize, static_cast<qint64>(bytes_.size()));
-        std::copy_n(bytes_.data(), count, data);
-        return count;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    std::string bytes_;
-    bool delivered_ = false;
+// A file at or beyond one of the reading's bounds: its bytes, and the size a sparse tail
+// (zero bytes that take no disk) stretches it to, when that is larger.
+struct BoundCase {
+    const char* name;
+    std::string bytes;
+    std::size_t sparseSize;
+    CharsetReadResult result;
+    std::vector<std::pair<int, Text>> changed;
 };
 
-TEST_F(CharsetFileTest, ReadFailureAfterSomeLinesAppliesNone) {
-    FailingDevice device("065=Z\r\n066=Y\r\n");
-    EXPECT_EQ(readCharsetDevice(device, table, cells), CharsetReadResult::ReadFailed);
-    expectUntouched();
+void PrintTo(const BoundCase& bound, std::ostream* os) {
+    *os << bound.name;
 }
+
+class ReadBoundsTest : public CharsetFileTest, public testing::WithParamInterface<BoundCase> {};
+
+TEST_P(ReadBoundsTest, AFileBeyondABoundChangesNothing) {
+    const QString path = pathOf(QStringLiteral("bounds.charset"));
+    writeBytes(path, GetParam().bytes);
+    if (GetParam().sparseSize > GetParam().bytes.size()) {
+        ASSERT_TRUE(QFile::resize(path, static_cast<qint64>(GetParam().sparseSize)));
+    }
+    EXPECT_EQ(readCharsetFile(path, table, cells), GetParam().result);
+    expectSimpleExcept(GetParam().changed);
+}
+
+const std::string cellFull(MaxCellTextSize, 'x');
+const std::string cellOver(MaxCellTextSize + 1, 'x');
+
+INSTANTIATE_TEST_SUITE_P(Bounds, ReadBoundsTest,
+                         testing::Values(BoundCase{"EntryAtTheCellBound",
+                                                   "065=" + cellFull + "\r\n066=Y",
+                                                   0,
+                                                   CharsetReadResult::Read,
+                                                   {{65, Text(cellFull)}, {66, Y}}},
+                                         BoundCase{"SpacesAroundAnEntryDoNotCount",
+                                                   "065=  " + cellFull + "   \r\n",
+                                                   0,
+                                                   CharsetReadResult::Read,
+                                                   {{65, Text(cellFull)}}},
+                                         BoundCase{"EntryOneByteOverAfterGoodLines",
+                                                   "065=Z\r\n066=" + cellOver + "\r\n067=Y",
+                                                   0,
+                                                   CharsetReadResult::EntryTooLong,
+                                                   {}},
+                                         BoundCase{"OverlongLineOfASkippedIndex",
+                                                   "256=" + cellOver + "\r\n065=Z",
+                                                   0,
+                                                   CharsetReadResult::Read,
+                                                   {{65, Z}}},
+                                         BoundCase{"FileOneByteOverItsBound",
+                                                   "065=Z\r\n",
+                                                   MaxCharsetFileSize + 1,
+                                                   CharsetReadResult::FileTooLarge,
+                                                   {}}),
+                         [](const testing::TestParamInfo<BoundCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(CharsetFileTest, CannotCreateInAMissingFolder) {
     const QString path = pathOf(QStringLiteral("gone/set.charset"));

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "charset/charsetfile.h"
 #include "core/controlids.h"
+#include "core/memorycontrols.h"
+#include "core/presets.h"
 #include "core/textprimitives.h"
 #include "support/cellchecks.h"
 #include "ui/framecentring.h"
@@ -113,6 +116,13 @@ DragOutcome dragAndDrop(MainWindow& window, QPoint where, const QMimeData& mime,
     return outcome;
 }
 
+// The table and every cell, shown as well as held, as `simple` has them.
+void expectSimpleTable(WindowFixture& f, const SubstitutionTable& simple) {
+    QVERIFY(f.table == simple);
+    QCOMPARE(firstCellNotMirroringSlot(f.table, f.window), -1);
+    QCOMPARE(f.find<QLineEdit>(QStringLiteral("cell_66"))->text(), QStringLiteral("B"));
+}
+
 } // namespace
 
 class CommandsTest : public QObject {
@@ -126,6 +136,8 @@ private slots:
     void cancelledDialogsDoNothing();
     void tableFileAtStartUp();
     void missingTableFileAtStartUp();
+    void tableFileBeyondABound_data();
+    void tableFileBeyondABound();
     void drops_data();
     void drops();
     void folderFirstChangesNothing();
@@ -246,6 +258,56 @@ void CommandsTest::missingTableFileAtStartUp() {
     QCOMPARE(message.text, QStringLiteral("Ошибка чтения\n") + file);
     QCOMPARE(f.table.slot(65), Text("A"));
     QVERIFY(f.window.isVisible());
+}
+
+void CommandsTest::tableFileBeyondABound_data() {
+    QTest::addColumn<bool>("atStartUp");
+    QTest::addColumn<QByteArray>("bytes");
+    // The size a sparse tail of zero bytes, which takes no disk, stretches the file to.
+    QTest::addColumn<qint64>("size");
+    const QByteArray overlongEntry =
+        "065=Z\r\n066=" + QByteArray(static_cast<qsizetype>(MaxCellTextSize) + 1, 'W') + "\r\n";
+    const auto overlongFile = static_cast<qint64>(MaxCharsetFileSize) + 1;
+    for (const bool atStartUp : {true, false}) {
+        const char* surface = atStartUp ? "at start-up" : "from the menu";
+        QTest::addRow("file over 64 MiB %s", surface)
+            << atStartUp << QByteArray("065=Z\r\n") << overlongFile;
+        QTest::addRow("entry over the cell bound %s", surface)
+            << atStartUp << overlongEntry << qint64{0};
+    }
+}
+
+// A table file beyond a bound is refused at once with the reading message, at start-up and
+// from "Открыть набор..." alike, and the table and every cell stay as the Simple preset left
+// them.
+void CommandsTest::tableFileBeyondABound() {
+    QFETCH(bool, atStartUp);
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, size);
+    const QString file = dir_.filePath(QStringLiteral("bound.charset"));
+    QVERIFY(writeFile(file, bytes));
+    QVERIFY(size == 0 || QFile::resize(file, size));
+    SubstitutionTable simple;
+    MemoryControls simpleCells;
+    applyPreset(simple, simpleCells, PresetMode::Simple);
+    // At start-up the box would take the activation the fixture waits for: the scripted box
+    // answers there, the real one from the menu.
+    Message seen;
+    if (atStartUp) {
+        WindowFixture f(WindowFixture::Dialogs::Scripted, file);
+        QCOMPARE(f.scripted.messages.size(), std::size_t{1});
+        seen = {f.scripted.messages[0].title, f.scripted.messages[0].text};
+        expectSimpleTable(f, simple);
+    } else {
+        WindowFixture f(WindowFixture::Dialogs::Real);
+        QString title;
+        answerFileDialog(QStringLiteral("Открыть файл"), file, &title);
+        answerMessage(&seen);
+        f.trigger(CommandId::OpenSet);
+        expectSimpleTable(f, simple);
+    }
+    QCOMPARE(seen.title, QStringLiteral("Ошибка"));
+    QCOMPARE(seen.text, QStringLiteral("Ошибка чтения\n") + file);
 }
 
 void CommandsTest::drops_data() {

@@ -2,7 +2,7 @@
 // Runs one window item while the process may take only a little more address space than it
 // holds, so that the item runs out of memory for real, and checks that the window lived through
 // it with its texts, its table and one message. Started by CTest once per case:
-//   memoryprobe cell-paste | drop | split | open-set
+//   memoryprobe cell-paste | drop | split | open-set | start-up-set
 // Exit status 0 when all held, 1 when something did not (a crash is a failure too), and 77, for
 // a skip, in a sanitizer build, whose shadow memory needs far more address space than any limit.
 #include "core/controlids.h"
@@ -156,14 +156,32 @@ void splitIntoShortLines(Probe& p) {
     p.runLimited([&] { p.f.trigger(CommandId::SplitLines); });
 }
 
-// A set whose one line holds 20 MiB: reading it needs more than there is.
-void openLargeSet(Probe& p) {
+// 32 MiB of lines, each within a cell's bound and the whole within a set's: reading it needs
+// more than there is.
+QString writeLargeSet(Probe& p) {
     QFile file(p.dir.filePath(QStringLiteral("large.charset")));
-    const QByteArray line = "065=" + QByteArray(20 * 1024 * 1024, 'y') + "\r\n";
-    p.check(file.open(QIODevice::WriteOnly) && file.write(line) == line.size(), "the set is made");
-    file.close();
-    p.f.scripted.fileNames = {file.fileName()};
+    const QByteArray line = "065=" + QByteArray(4000, 'y') + "\r\n";
+    bool written = file.open(QIODevice::WriteOnly);
+    for (qint64 size = 0; written && size < qint64{32} * 1024 * 1024; size += line.size()) {
+        written = file.write(line) == line.size();
+    }
+    p.check(written, "the set is made");
+    return file.fileName();
+}
+
+void openLargeSet(Probe& p) {
+    p.f.scripted.fileNames = {writeLargeSet(p)};
     p.runLimited([&] { p.f.trigger(CommandId::OpenSet); });
+}
+
+// The same set given to the program at start-up: the started window is started again with it,
+// as main() starts it.
+void openLargeSetAtStartUp(Probe& p) {
+    const QString name = writeLargeSet(p);
+    p.runLimited([&] {
+        p.f.program->start(name);
+        p.f.settle();
+    });
 }
 
 } // namespace
@@ -175,13 +193,15 @@ int main(int argc, char* argv[]) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const std::map<std::string, std::function<void(Probe&)>> cases{{"cell-paste", pasteIntoCell},
-                                                                   {"drop", dropLargeFile},
-                                                                   {"split", splitIntoShortLines},
-                                                                   {"open-set", openLargeSet}};
+    const std::map<std::string, std::function<void(Probe&)>> cases{
+        {"cell-paste", pasteIntoCell},
+        {"drop", dropLargeFile},
+        {"split", splitIntoShortLines},
+        {"open-set", openLargeSet},
+        {"start-up-set", openLargeSetAtStartUp}};
     const auto found = argc == 2 ? cases.find(argv[1]) : cases.end();
     if (found == cases.end()) {
-        std::fputs("usage: memoryprobe cell-paste|drop|split|open-set\n", stderr);
+        std::fputs("usage: memoryprobe cell-paste|drop|split|open-set|start-up-set\n", stderr);
         return 2;
     }
     QTemporaryDir dir;

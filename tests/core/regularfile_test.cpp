@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/regularfile.h"
+#include "support/fifo.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <string>
+
+using namespace velmora;
+
+namespace {
+
+constexpr std::size_t Bound = 8;
+
+// A folder of its own for the files of one test.
+class RegularFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string name = (std::filesystem::temp_directory_path() / "regularfile-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
+        folder = name;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::string pathOf(const char* name) const { return (folder / name).string(); }
+
+    std::filesystem::path folder;
+};
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// What stands at the path, made by the case; its name is "file".
+struct PathCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    FileReadFailure failure;
+    int systemError;
+    std::string bytes;
+};
+
+void PrintTo(const PathCase& path, std::ostream* os) {
+    *os << path.name;
+}
+
+class ReadRegularFileTest : public RegularFileTest, public testing::WithParamInterface<PathCase> {};
+
+TEST_P(ReadRegularFileTest, GivesTheWholeFileOrWhatFailed) {
+    const std::string path = pathOf("file");
+    std::optional<Fifo> fifo;
+    if (GetParam().make) {
+        GetParam().make(path);
+    } else {
+        fifo.emplace(path);
+        ASSERT_TRUE(fifo->made());
+    }
+    const FileContents contents = readRegularFile(path, Bound);
+    EXPECT_EQ(contents.failure, GetParam().failure);
+    EXPECT_EQ(contents.systemError, GetParam().systemError);
+    EXPECT_EQ(contents.bytes, GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ReadRegularFileTest,
+    testing::Values(
+        PathCase{"Empty", [](const std::string& path) { writeFile(path, ""); },
+                 FileReadFailure::None, 0, ""},
+        PathCase{"AtTheBound", [](const std::string& path) { writeFile(path, "8 bytes\n"); },
+                 FileReadFailure::None, 0, "8 bytes\n"},
+        PathCase{"OneByteOver", [](const std::string& path) { writeFile(path, "9 bytes\r\n"); },
+                 FileReadFailure::TooLarge, 0, ""},
+        PathCase{"Missing", [](const std::string&) {}, FileReadFailure::CannotOpen, ENOENT, ""},
+        PathCase{"Folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+                 FileReadFailure::CannotOpen, 0, ""},
+        // A FIFO would block the open or the reads: it is refused at once.
+        PathCase{"Fifo", nullptr, FileReadFailure::CannotOpen, 0, ""}),
+    [](const testing::TestParamInfo<PathCase>& info) { return info.param.name; });
+
+// A source that is no regular file has no size to refuse it by: its reads stop one byte past
+// the bound.
+TEST_F(RegularFileTest, EndlessOrLongStreamsStopOneBytePastTheBound) {
+    const int zero = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(zero, 0);
+    const FileContents endless = readToEnd(zero, Bound);
+    ::close(zero);
+    EXPECT_EQ(endless.failure, FileReadFailure::TooLarge);
+
+    struct Piped {
+        std::size_t written;
+        std::size_t maxSize;
+        bool fits;
+    };
+    constexpr std::size_t NoBound = std::numeric_limits<std::size_t>::max();
+    for (const Piped c : {Piped{Bound, Bound, true}, Piped{Bound + 1, Bound, false},
+                          Piped{Bound + 1, NoBound, true}}) {
+        const std::string written(c.written, 'p');
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        ASSERT_EQ(::write(ends[1], written.data(), written.size()),
+                  static_cast<ssize_t>(written.size()));
+        ::close(ends[1]);
+        const FileContents piped = readToEnd(ends[0], c.maxSize);
+        ::close(ends[0]);
+        EXPECT_EQ(piped.failure, c.fits ? FileReadFailure::None : FileReadFailure::TooLarge)
+            << c.written << " bytes, bound " << c.maxSize;
+        EXPECT_EQ(piped.bytes, c.fits ? written : std::string());
+    }
+}
+
+// The process's own memory read through /proc, from a mapped page into an unmapped one: the
+// first read gives the page, the next one fails, as a disk does that breaks mid-file.
+TEST_F(RegularFileTest, ReadFailingPartWayKeepsTheReasonAndNoBytes) {
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    void* mapped =
+        ::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    std::memset(mapped, 'm', page);
+    ASSERT_EQ(::munmap(static_cast<char*>(mapped) + page, page), 0);
+    const int memory = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    if (memory < 0) {
+        ::munmap(mapped, page);
+        GTEST_SKIP() << "no /proc";
+    }
+    const auto address = static_cast<off_t>(reinterpret_cast<std::uintptr_t>(mapped));
+    ASSERT_EQ(::lseek(memory, address, SEEK_SET), address);
+    const FileContents contents = readToEnd(memory, std::size_t{1} << 20);
+    ::close(memory);
+    ::munmap(mapped, page);
+    EXPECT_EQ(contents.failure, FileReadFailure::ReadFailed);
+    EXPECT_EQ(contents.systemError, EIO);
+    EXPECT_EQ(contents.bytes, "");
+}
+
+} // namespace
