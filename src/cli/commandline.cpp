@@ -120,8 +120,9 @@ std::optional<OutputEncoding> encodingNamed(std::string_view name) {
     if (name == "utf8") {
         return OutputEncoding::Utf8;
     }
+    // The name of the default in earlier versions, kept for the scripts that give it.
     if (name == "auto") {
-        return OutputEncoding::Auto;
+        return OutputEncoding::Locale;
     }
     return std::nullopt;
 }
@@ -197,7 +198,7 @@ std::optional<UsageError> applyOption(OptionId id, std::string_view value, Comma
             break;
         }
         return UsageError{"unknown encoding " + quoted(value) +
-                          " for --encoding: use cp1251, utf8 or auto"};
+                          " for --encoding: use cp1251 or utf8"};
     case OptionId::Width:
         if (const auto width = countOf(value)) {
             line.width = *width;

@@ -34,8 +34,9 @@ using TableStep =
 
 enum class CommandAction { Convert, ShowHelp, ShowVersion, ListTables };
 
-// Auto writes UTF-8 to a terminal whose locale is UTF-8, Windows-1251 everywhere else.
-enum class OutputEncoding { Cp1251, Utf8, Auto };
+// Locale, the default, writes UTF-8 wherever the output goes when the locale uses UTF-8, and
+// Windows-1251 in any other locale.
+enum class OutputEncoding { Cp1251, Utf8, Locale };
 
 // What one run of velmora-convert is asked to do. Paths are the file system's bytes as
 // given; no input or output path stands for the standard input or output.
@@ -46,7 +47,7 @@ struct CommandLine {
     std::optional<std::string> outputPath;
     std::optional<std::string> saveTablePath;
     int width = 0;
-    OutputEncoding encoding = OutputEncoding::Auto;
+    OutputEncoding encoding = OutputEncoding::Locale;
     bool importOnly = false;
     // --guess: the table is guessed from the input instead of built by the table options.
     bool guess = false;

@@ -4,9 +4,9 @@
 #include "charset/charsetfile.h"
 #include "cli/blockconverter.h"
 #include "cli/inputfile.h"
+#include "cli/outputencoding.h"
 #include "cli/outputfile.h"
 #include "cli/tablesteps.h"
-#include "cli/terminalencoding.h"
 #include "cli/utf8text.h"
 
 #include <algorithm>
@@ -41,8 +41,7 @@ CommandOutcome runSteps(const CommandLine& line, const ReadyTables& readyTables)
         error = openOutputs(line, output, savedTable);
     }
     if (!error) {
-        error =
-            convertStream(input, converter, output, writesUtf8(line.encoding, output.isTerminal()));
+        error = convertStream(input, converter, output, writesUtf8(line.encoding));
     }
     if (!error) {
         error = finishOutputs(output, savedTable, built.table);

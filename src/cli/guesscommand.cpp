@@ -6,8 +6,8 @@
 #include "cli/chainrestorer.h"
 #include "cli/inputfile.h"
 #include "cli/messagetext.h"
+#include "cli/outputencoding.h"
 #include "cli/outputfile.h"
-#include "cli/terminalencoding.h"
 #include "cli/unicodeencoder.h"
 #include "core/memorycontrols.h"
 #include "core/presets.h"
@@ -111,8 +111,7 @@ CommandOutcome guessAndWrite(const CommandLine& line) {
     std::optional<OutputFile> savedTable;
     error = openOutputs(line, output, savedTable);
     if (!error) {
-        error = writeResult(candidates, line, input, output,
-                            writesUtf8(line.encoding, output.isTerminal()));
+        error = writeResult(candidates, line, input, output, writesUtf8(line.encoding));
     }
     if (!error) {
         // A table is saved only for a byte-table winner, refused above otherwise.

@@ -43,8 +43,9 @@ Other options:
   --import-only         writes the text as the window's input area shows it after the
                         drop (the bytes through the cells only), without the conversion;
                         --width does not apply
-  --encoding ENCODING   cp1251, utf8 or auto (the default): auto writes UTF-8 to a
-                        terminal with a UTF-8 locale and Windows-1251 to files and pipes
+  --encoding ENCODING   cp1251 or utf8; by default (also named auto) the locale's:
+                        UTF-8 to a terminal, a pipe and a file alike in a UTF-8 locale
+                        (LC_ALL, LC_CTYPE, LANG), Windows-1251 in any other
   --utf8                the same as --encoding utf8
   -o, --output FILE     writes to FILE instead of the standard output
   --save-table FILE     writes the resulting table to FILE, used as given (no

@@ -40,7 +40,7 @@ std::string describe(const CommandLine& line) {
     if (line.saveTablePath) {
         text += ", save " + *line.saveTablePath;
     }
-    if (line.encoding != OutputEncoding::Auto) {
+    if (line.encoding != OutputEncoding::Locale) {
         text += line.encoding == OutputEncoding::Utf8 ? ", utf8" : ", cp1251";
     }
     if (line.importOnly) {

@@ -55,6 +55,9 @@ QByteArray garbledParagraph(const MixupChain& chain, Reading savedAs) {
     return QByteArray::fromStdString(*bytes);
 }
 
+// Where the output goes.
+enum class Destination { Terminal, Pipe, File };
+
 constexpr Mixup Koi8rAs1251{CodePage::Koi8R, CodePage::Windows1251};
 constexpr Mixup Cp1251AsKoi8r{CodePage::Windows1251, CodePage::Koi8R};
 constexpr Mixup Cp1251As1252{CodePage::Windows1251, CodePage::Windows1252};
@@ -148,6 +151,8 @@ QByteArray randomFileBytes(QRandomGenerator& random, int minLength, int maxLengt
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Destination)
 
 class ConvertProgramTest : public QObject, private TestFolder {
     Q_OBJECT
@@ -293,29 +298,74 @@ private slots:
         QCOMPARE(run.output, expected);
     }
 
-    void encodingOnATerminal_data() {
+    // The locale's encoding wherever the output goes, unless --encoding says otherwise.
+    void encodingFollowsTheLocale_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<Destination>("destination");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("auto, UTF-8 locale")
-            << QStringList{} << QStringList{"LANG=C.UTF-8"} << Utf8Greeting;
-        QTest::newRow("auto, LC_ALL wins")
-            << QStringList{} << QStringList{"LANG=C", "LC_ALL=ru_RU.UTF-8"} << Utf8Greeting;
-        QTest::newRow("auto, C locale") << QStringList{} << QStringList{"LANG=C"} << Cp1251Greeting;
-        QTest::newRow("auto, no locale") << QStringList{} << QStringList{} << Cp1251Greeting;
-        QTest::newRow("cp1251 asked for")
-            << QStringList{"--encoding", "cp1251"} << QStringList{"LANG=C.UTF-8"} << Cp1251Greeting;
+        const QStringList utf8Locale{"LANG=C.UTF-8"};
+        const QStringList cLocale{"LANG=C"};
+        for (const auto& [name, destination] :
+             {std::pair{"terminal", Destination::Terminal}, std::pair{"pipe", Destination::Pipe},
+              std::pair{"file", Destination::File}}) {
+            QTest::addRow("UTF-8 locale, %s", name)
+                << QStringList{} << utf8Locale << destination << Utf8Greeting;
+            QTest::addRow("C locale, %s", name)
+                << QStringList{} << cLocale << destination << Cp1251Greeting;
+            QTest::addRow("cp1251 asked for in a UTF-8 locale, %s", name)
+                << QStringList{"--encoding", "cp1251"} << utf8Locale << destination
+                << Cp1251Greeting;
+            QTest::addRow("utf8 asked for in the C locale, %s", name)
+                << QStringList{"--encoding=utf8"} << cLocale << destination << Utf8Greeting;
+        }
+        QTest::newRow("no locale, pipe")
+            << QStringList{} << QStringList{} << Destination::Pipe << Cp1251Greeting;
+        QTest::newRow("a locale not installed, terminal")
+            << QStringList{} << QStringList{"LANG=ru_RU.CP1251"} << Destination::Terminal
+            << Cp1251Greeting;
+        QTest::newRow("LC_ALL wins, pipe")
+            << QStringList{} << QStringList{"LANG=C", "LC_ALL=C.UTF-8"} << Destination::Pipe
+            << Utf8Greeting;
+        QTest::newRow("LC_ALL=C wins, terminal")
+            << QStringList{} << QStringList{"LANG=C.UTF-8", "LC_ALL=C"} << Destination::Terminal
+            << Cp1251Greeting;
+        QTest::newRow("LC_CTYPE before LANG, file")
+            << QStringList{} << QStringList{"LANG=C", "LC_CTYPE=C.UTF-8"} << Destination::File
+            << Utf8Greeting;
+        QTest::newRow("auto is the locale's, pipe")
+            << QStringList{"--encoding", "auto"} << utf8Locale << Destination::Pipe << Utf8Greeting;
+        QTest::newRow("auto is the locale's, terminal")
+            << QStringList{"--encoding", "auto"} << cLocale << Destination::Terminal
+            << Cp1251Greeting;
     }
 
-    void encodingOnATerminal() {
+    void encodingFollowsTheLocale() {
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, environment);
+        QFETCH(Destination, destination);
         QFETCH(QByteArray, expected);
         const QString input = writeFile(QStringLiteral("koi8r.txt"), Koi8rGreeting);
-        const ProgramRun run = runOnTerminal(
-            QStringList{"--from", "koi8-r"} + arguments + QStringList{input}, environment);
+        arguments = QStringList{"--from", "koi8-r"} + arguments + QStringList{input};
+        if (destination == Destination::Terminal) {
+            const ProgramRun run = runOnTerminal(arguments, environment);
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.output, expected);
+            return;
+        }
+        RunSetup setup;
+        // An empty environment list would stand for the test's own.
+        setup.environment = environment.isEmpty() ? QStringList{"VELMORA_TEST=1"} : environment;
+        const QString output = pathOf(QStringLiteral("encoded.txt"));
+        if (destination == Destination::File) {
+            arguments << QStringLiteral("-o") << output;
+        }
+        const ProgramRun run = runProgram(arguments, {}, setup);
+        QCOMPARE(run.errors, QByteArray());
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.output, expected);
+        QCOMPARE(destination == Destination::File ? readFile(QStringLiteral("encoded.txt"))
+                                                  : run.output,
+                 expected);
     }
 
     void outputFileReplacesAnExistingOne() {
