@@ -41,8 +41,8 @@ Other options:
   --width N             cuts the output into lines of N characters (0, the default,
                         does not cut)
   --import-only         writes the text as the window's input area shows it after the
-                        drop (the bytes through the cells only), without the conversion;
-                        --width does not apply
+                        drop (the bytes through the cells only), without the conversion,
+                        cut by --width all the same
   --encoding ENCODING   cp1251 or utf8; by default (also named auto) the locale's:
                         UTF-8 to a terminal, a pipe and a file alike in a UTF-8 locale
                         (LC_ALL, LC_CTYPE, LANG), Windows-1251 in any other

@@ -285,6 +285,11 @@ private slots:
         // Converted a second time the letters go through the table once more.
         QTest::newRow("--table by name, twice through")
             << QStringList{"--table=koi8-r"} << QByteArray("\xEE\xCF\xD5\xC1\xC5\xD0");
+        QTest::newRow("--from cut at the width") << QStringList{"--from", "koi8-r", "--width", "4"}
+                                                 << QByteArray("\xCF\xF0\xE8\xE2\r\n\xE5\xF2\r\n");
+        QTest::newRow("--from cut at the width, in UTF-8")
+            << QStringList{"--width=5", "--from", "koi8-r", "--utf8"}
+            << QByteArray("Приве\r\nт\r\n");
         QTest::newRow("auto to a pipe is Windows-1251")
             << QStringList{"--from", "koi8-r", "--encoding", "auto"} << Cp1251Greeting;
     }
