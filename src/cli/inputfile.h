@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "cli/progressline.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -8,7 +10,8 @@
 
 namespace velmora {
 
-// The file to convert, or the standard input, read once from start to end in blocks.
+// The file to convert, or the standard input, read once from start to end in blocks, with a
+// progress line on a terminal when that takes long.
 class InputFile {
 public:
     // No path stands for the standard input.
@@ -27,6 +30,9 @@ public:
     // read and works on a pipe.
     [[nodiscard]] std::optional<std::string> peek(std::size_t length, std::string& head);
 
+    // The input in messages: "input 'letter.txt'" or "standard input".
+    [[nodiscard]] std::string name() const;
+
 private:
     [[nodiscard]] std::string failure(const char* action, int error) const;
 
@@ -35,6 +41,7 @@ private:
     // Bytes already read that readBlock gives out first.
     std::string pending_;
     bool ended_ = false;
+    std::optional<ProgressLine> progress_;
 };
 
 } // namespace velmora

@@ -444,8 +444,8 @@ private slots:
             << QStringList{"-o", "%DIR%/out", "--bogus"} << 2 << "--bogus";
         QTest::newRow("unknown preset")
             << QStringList{"-o", "%DIR%/out", "--preset", "koi8"} << 2 << "koi8";
-        QTest::newRow("two input files")
-            << QStringList{"-o", "%DIR%/out", "%DIR%/input.txt", "-"} << 2 << "input.txt";
+        QTest::newRow("-o with two input files")
+            << QStringList{"-o", "%DIR%/out", "%DIR%/input.txt", "-"} << 2 << "not of 2 files";
         QTest::newRow("guess with a table option")
             << QStringList{"-o", "%DIR%/out", "--guess", "--layout", "upper"} << 2
             << "--guess cannot be used with '--layout'";
@@ -540,7 +540,10 @@ private slots:
             arguments << writeFile(QStringLiteral("garbled.txt"), input);
         }
         const ProgramRun run = runProgram(arguments, fromFile ? QByteArray() : input);
-        QCOMPARE(run.errors, QByteArray());
+        // A named file is reported in a line, the standard input is not.
+        QCOMPARE(run.errors.count('\n'), fromFile ? 1 : 0);
+        QVERIFY2(!fromFile || run.errors.startsWith(arguments.last().toUtf8() + ": "),
+                 run.errors.constData());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.output, expected);
     }
@@ -608,7 +611,7 @@ private slots:
                       garbledParagraph(MixupChain(Koi8rAs1251), Reading::Windows1251));
         const QString table = pathOf(QStringLiteral("guessed.charset"));
         const ProgramRun run = runProgram({"--guess", "--save-table", table, input});
-        QCOMPARE(run.errors, QByteArray());
+        QCOMPARE(run.errors, input.toUtf8() + ": KOI8-R read as Windows-1251\n");
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.output, paragraphIn(Reading::Windows1251));
         const QByteArray saved = readFile(QStringLiteral("guessed.charset"));
