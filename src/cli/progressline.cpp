@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <utility>
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -63,8 +64,10 @@ std::string progressText(std::string_view name, std::uint64_t done,
     return text;
 }
 
-ProgressLine::ProgressLine(std::string name, std::optional<std::uint64_t> total)
-    : name_(std::move(name)), total_(total), toTerminal_(::isatty(STDERR_FILENO) == 1) {}
+ProgressLine::ProgressLine(std::string name, std::optional<std::uint64_t> total,
+                           Clock::time_point start)
+    : name_(std::move(name)), total_(total), toTerminal_(::isatty(STDERR_FILENO) == 1),
+      start_(start) {}
 
 ProgressLine::~ProgressLine() {
     clear();

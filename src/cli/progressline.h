@@ -20,7 +20,11 @@ namespace velmora {
 // pipe or a file it shows nothing.
 class ProgressLine {
 public:
-    ProgressLine(std::string name, std::optional<std::uint64_t> total);
+    using Clock = std::chrono::steady_clock;
+
+    // Counted from `start`: the moment the input began to be read.
+    ProgressLine(std::string name, std::optional<std::uint64_t> total,
+                 Clock::time_point start = Clock::now());
     ~ProgressLine();
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
@@ -31,12 +35,10 @@ public:
     void clear();
 
 private:
-    using Clock = std::chrono::steady_clock;
-
     std::string name_;
     std::optional<std::uint64_t> total_;
     bool toTerminal_;
-    Clock::time_point start_ = Clock::now();
+    Clock::time_point start_;
     Clock::time_point lastShown_{};
     std::uint64_t done_ = 0;
     bool shown_ = false;

@@ -16,10 +16,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,6 +109,65 @@ ProgramRun runOnTerminal(const QStringList& arguments, const QStringList& enviro
             break;
         }
         run.output.append(buffer, count);
+    }
+    close(terminal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The program reading a pipe that the test fills, its standard error on a pseudo-terminal
+// and its output thrown away: what the terminal shows of an input that takes long. The pipe
+// is fed until the terminal shows a progress line, then closed.
+ProgramRun runWithProgressOnTerminal() {
+    std::string program = VELMORA_CONVERT_PATH;
+    std::string locale = "LC_ALL=C";
+    char* argv[] = {program.data(), nullptr};
+    char* envp[] = {locale.data(), nullptr};
+    int input[2];
+    if (pipe2(input, O_CLOEXEC) != 0) {
+        return {};
+    }
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child < 0) {
+        return {};
+    }
+    if (child == 0) {
+        const int nothing = open("/dev/null", O_WRONLY);
+        dup2(input[0], STDIN_FILENO);
+        dup2(nothing, STDOUT_FILENO);
+        execve(argv[0], argv, envp);
+        _exit(127);
+    }
+    close(input[0]);
+    ProgramRun run;
+    const QByteArray chunk(4096, 'a');
+    pollfd shown{terminal, POLLIN, 0};
+    // A chunk at a time, each read on its own, until a line with a rate has come: a minute
+    // at most.
+    for (int chunks = 0; !run.errors.contains("MiB/s") && chunks < 6000; ++chunks) {
+        if (write(input[1], chunk.constData(), chunk.size()) != chunk.size()) {
+            break;
+        }
+        char buffer[4096];
+        if (poll(&shown, 1, 10) == 1 && (shown.revents & POLLIN) != 0) {
+            const ssize_t count = read(terminal, buffer, sizeof buffer);
+            run.errors.append(buffer, std::max<ssize_t>(count, 0));
+        }
+    }
+    close(input[1]);
+    char buffer[4096];
+    // Reading ends with an error (EIO) once the child has closed the terminal.
+    for (ssize_t count; (count = read(terminal, buffer, sizeof buffer)) != 0;) {
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            break;
+        }
+        run.errors.append(buffer, count);
     }
     close(terminal);
     int status = 0;
@@ -371,6 +433,17 @@ private slots:
         QCOMPARE(destination == Destination::File ? readFile(QStringLiteral("encoded.txt"))
                                                   : run.output,
                  expected);
+    }
+
+    // An input that takes more than a second shows how far it is on a terminal, and the line
+    // is taken away at the end.
+    void progressLineOnATerminal() {
+        const ProgramRun run = runWithProgressOnTerminal();
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.errors.startsWith("\rstandard input: "), run.errors.constData());
+        QVERIFY2(run.errors.contains(" MiB, "), run.errors.constData());
+        QVERIFY2(run.errors.endsWith(" MiB/s\x1b[K\r\x1b[K"), run.errors.constData());
+        QVERIFY2(!run.errors.contains('\n'), run.errors.constData());
     }
 
     void outputFileReplacesAnExistingOne() {
