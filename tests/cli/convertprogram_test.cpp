@@ -479,7 +479,7 @@ private slots:
         QVERIFY(version.output.contains("NO WARRANTY"));
         const ProgramRun help = runProgram({QStringLiteral("--help"), QStringLiteral("--bogus")});
         QCOMPARE(help.exitCode, 0);
-        QVERIFY(help.output.startsWith("Usage: velmora-convert [OPTIONS] [FILE]\n"));
+        QVERIFY(help.output.startsWith("Usage: velmora-convert [OPTIONS] [FILE...]\n"));
         QCOMPARE(help.errors, QByteArray());
     }
 
