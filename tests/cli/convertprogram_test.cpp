@@ -2,6 +2,7 @@
 #include "cli/programrun.h"
 
 #include "cli/garbledtext.h"
+#include "cli/sampletexts.h"
 
 #include "charset/charsetfile.h"
 #include "core/conversion.h"
@@ -34,17 +35,7 @@ Q_DECLARE_METATYPE(velmora::Reading)
 
 namespace {
 
-// "Привет" in KOI8-R, in Windows-1251 and in UTF-8.
-const QByteArray Koi8rGreeting("\xF0\xD2\xC9\xD7\xC5\xD4");
-const QByteArray Cp1251Greeting("\xCF\xF0\xE8\xE2\xE5\xF2");
-const QByteArray Utf8Greeting("Привет");
-
-// A paragraph long enough for a sure guess, without the "ё" that Windows-1251 read as KOI8-R
-// turns into a box-drawing character, and its Windows-1251 and UTF-8 bytes.
-const std::u32string Paragraph =
-    U"Съешь же еще этих мягких французских булок, да выпей чаю. Широкая электрификация "
-    U"южных губерний даст мощный толчок подъему сельского хозяйства.\r\n";
-
+// The paragraph's Windows-1251 or UTF-8 bytes.
 QByteArray paragraphIn(Reading savedAs) {
     return QByteArray::fromStdString(*garbledText(MixupChain(), savedAs, Paragraph));
 }
@@ -65,6 +56,26 @@ constexpr Mixup Koi8rAs1251{CodePage::Koi8R, CodePage::Windows1251};
 constexpr Mixup Cp1251AsKoi8r{CodePage::Windows1251, CodePage::Koi8R};
 constexpr Mixup Cp1251As1252{CodePage::Windows1251, CodePage::Windows1252};
 constexpr Mixup Utf8As1251{CodePage::Utf8, CodePage::Windows1251};
+
+// Appends what the child writes to the terminal until it closes it, then closes the terminal
+// and waits for the child: its exit status, or -1 when it did not exit normally.
+int readUntilExit(int terminal, pid_t child, QByteArray& received) {
+    char buffer[4096];
+    // Reading ends with an error (EIO) once the child has closed the terminal.
+    for (ssize_t count; (count = read(terminal, buffer, sizeof buffer)) != 0;) {
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            break;
+        }
+        received.append(buffer, count);
+    }
+    close(terminal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 // The program run on a pseudo-terminal as its standard output, with `environment` only:
 // what the terminal receives.
@@ -99,21 +110,7 @@ ProgramRun runOnTerminal(const QStringList& arguments, const QStringList& enviro
         _exit(127);
     }
     ProgramRun run;
-    char buffer[4096];
-    // Reading ends with an error (EIO) once the child has closed the terminal.
-    for (ssize_t count; (count = read(terminal, buffer, sizeof buffer)) != 0;) {
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            break;
-        }
-        run.output.append(buffer, count);
-    }
-    close(terminal);
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = readUntilExit(terminal, child, run.output);
     return run;
 }
 
@@ -158,21 +155,7 @@ ProgramRun runWithProgressOnTerminal() {
         }
     }
     close(input[1]);
-    char buffer[4096];
-    // Reading ends with an error (EIO) once the child has closed the terminal.
-    for (ssize_t count; (count = read(terminal, buffer, sizeof buffer)) != 0;) {
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            break;
-        }
-        run.errors.append(buffer, count);
-    }
-    close(terminal);
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = readUntilExit(terminal, child, run.errors);
     return run;
 }
 

@@ -2,6 +2,7 @@
 #include "cli/programrun.h"
 
 #include "cli/garbledtext.h"
+#include "cli/sampletexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,15 +20,8 @@ using namespace velmora;
 
 using Files = QMap<QString, QByteArray>;
 
-// "Привет" in KOI8-R and in Windows-1251.
-const QByteArray Koi8rGreeting("\xF0\xD2\xC9\xD7\xC5\xD4");
-const QByteArray Cp1251Greeting("\xCF\xF0\xE8\xE2\xE5\xF2");
 // A greeting cut at 4, as each file's own lines are.
 const QByteArray CutGreeting("\xCF\xF0\xE8\xE2\r\n\xE5\xF2\r\n");
-
-const std::u32string Paragraph =
-    U"Съешь же еще этих мягких французских булок, да выпей чаю. Широкая электрификация "
-    U"южных губерний даст мощный толчок подъему сельского хозяйства.\r\n";
 
 QByteArray paragraphAs(const MixupChain& chain) {
     return QByteArray::fromStdString(*garbledText(chain, Reading::Windows1251, Paragraph));
