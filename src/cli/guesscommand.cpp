@@ -66,7 +66,7 @@ std::optional<std::string> writeRestored(const Candidate& winner, int width, Inp
     return output.write(encoder.finish());
 }
 
-// The line --guess reports for a file: what was done with it.
+// The line --guess reports for an input: what was done with it.
 std::string reportLine(const std::string& path, const Candidate& winner) {
     const std::string done =
         winner.chain.mixups().empty() ? "left as it is" : candidateInWords(winner);
@@ -120,9 +120,10 @@ public:
     }
 
     void finish(const std::optional<std::string>& path) override {
-        // The list of --candidates says it all, and the standard input has no name to report.
-        if (path && line_.candidates == 0) {
-            writeDiagnostic(reportLine(*path, candidates_.front()));
+        // The list of --candidates says it all. The standard input has no name and is
+        // reported only by a dry run, which has nothing else to show.
+        if (line_.candidates == 0 && (path || line_.dryRun)) {
+            writeDiagnostic(reportLine(path.value_or("standard input"), candidates_.front()));
         }
     }
 

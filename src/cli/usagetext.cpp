@@ -42,7 +42,8 @@ Guessing the table:
                         writes nothing
 With --guess each FILE gets a line on the standard error that says what was done:
 "letter.txt: KOI8-R read as Windows-1251", "notes.txt: left as it is" (a file with
-no mix-up to undo is not rewritten in place).
+no mix-up to undo is not rewritten in place); a dry run reports the standard input
+too.
 
 Other options:
   --width N             cuts the output into lines of N characters (0, the default,

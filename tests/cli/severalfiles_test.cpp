@@ -153,6 +153,14 @@ private slots:
 
     // The replacement takes the old file's mode, and a symbolic link stays one: the file it
     // leads to is replaced.
+    // A dry run has nothing to show but its report, so it names the standard input too.
+    void dryRunReportsTheStandardInput() {
+        const ProgramRun run = runProgram({"--guess", "--dry-run"}, KoiParagraph);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.output, QByteArray());
+        QCOMPARE(run.errors, QByteArray("standard input: KOI8-R read as Windows-1251\n"));
+    }
+
     void inPlaceKeepsModeAndLinks() {
         const QTemporaryDir folder;
         QVERIFY(folder.isValid());
