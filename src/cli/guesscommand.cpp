@@ -7,7 +7,6 @@
 #include "cli/diagnostics.h"
 #include "cli/inputfile.h"
 #include "cli/inputwork.h"
-#include "cli/messagetext.h"
 #include "cli/outputencoding.h"
 #include "cli/unicodeencoder.h"
 #include "core/memorycontrols.h"

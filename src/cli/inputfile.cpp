@@ -55,7 +55,7 @@ std::optional<std::string> InputFile::open() {
         size = static_cast<std::uint64_t>(status.st_size);
     }
     // Typed input shows none: the line would come between what the user types.
-    if (::isatty(descriptor_) != 1) {
+    if (showsProgress_ && ::isatty(descriptor_) != 1) {
         progress_.emplace(path_ ? shownName(*path_) : "standard input", size);
     }
     return std::nullopt;

@@ -14,8 +14,10 @@ namespace velmora {
 // progress line on a terminal when that takes long.
 class InputFile {
 public:
-    // No path stands for the standard input.
-    explicit InputFile(std::optional<std::string> path) : path_(std::move(path)) {}
+    // No path stands for the standard input. Without `progress` no progress line is shown,
+    // as when the output itself goes to the terminal.
+    explicit InputFile(std::optional<std::string> path, bool progress = true)
+        : path_(std::move(path)), showsProgress_(progress) {}
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
@@ -41,6 +43,7 @@ private:
     // Bytes already read that readBlock gives out first.
     std::string pending_;
     bool ended_ = false;
+    bool showsProgress_;
     std::optional<ProgressLine> progress_;
 };
 

@@ -7,6 +7,8 @@
 #include "cli/outputfile.h"
 #include "cli/outputsink.h"
 
+#include <unistd.h>
+
 namespace velmora {
 
 namespace {
@@ -54,6 +56,11 @@ public:
 
     [[nodiscard]] OutputSink& sink() { return sink_; }
 
+    // Whether the results go to a terminal, where a progress line would come between them.
+    [[nodiscard]] bool toTerminal() const {
+        return !line_.inPlace && !line_.dryRun && !line_.outputPath && ::isatty(STDOUT_FILENO) == 1;
+    }
+
 private:
     const CommandLine& line_;
     OutputFile output_;
@@ -92,7 +99,7 @@ std::optional<InputFailure> replaceInPlace(const CommandLine& line, const std::s
 std::optional<InputFailure> runInput(const CommandLine& line,
                                      const std::optional<std::string>& path, InputWork& work,
                                      SharedOutputs& outputs) {
-    InputFile input(path);
+    InputFile input(path, !outputs.toTerminal());
     if (auto error = input.open()) {
         return goOn(std::move(error));
     }

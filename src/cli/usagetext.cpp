@@ -72,8 +72,8 @@ status: 0 on success, 1 when a file cannot be read or written, memory runs out o
 guessed mix-up fails on a later part of an input, 2 for a bad command line. On a failure
 the file of -o and the table file are left as they were, and no half-written file
 remains. A FIFO, a device or /dev/stdout as the file of -o is written in place. When the
-standard error is a terminal, an input that takes more than a second shows a progress
-line there.
+standard error is a terminal (and the output goes elsewhere), an input that takes more
+than a second shows a progress line there.
 )";
 }
 
