@@ -295,6 +295,10 @@ std::optional<UsageError> checkInputOptions(const CommandLine& line) {
     if (line.inPlace && line.outputPath) {
         return UsageError{"--in-place writes each file back to itself: it cannot be used with -o"};
     }
+    if (line.inPlace && line.candidates > 0) {
+        return UsageError{"--candidates lists the candidates instead of the text: it cannot be "
+                          "used with --in-place"};
+    }
     if (line.inPlace && namesTheStandardInput(line)) {
         return UsageError{"--in-place replaces files: name them, not the standard input"};
     }

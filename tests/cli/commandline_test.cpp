@@ -185,6 +185,7 @@ const UsageRow UsageRows[] = {
     {"-o with several files", {"-o", "out", "in.txt", "-"}, "2 files"},
     {"in place with -o", {"--in-place", "-o", "out", "in.txt"}, "-o"},
     {"in place without files", {"--in-place"}, "name them"},
+    {"in place with candidates", {"--guess", "--candidates=2", "--in-place", "a"}, "--in-place"},
     {"in place of the standard input", {"--in-place", "a", "-"}, "not the standard input"},
     {"dry run without guess", {"--dry-run", "a"}, "add --guess"},
     {"dry run with -o", {"--guess", "--dry-run", "-o", "x", "a"}, "--dry-run writes nothing"},

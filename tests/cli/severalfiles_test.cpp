@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 // velmora-convert given several files: each read as one input and written in order, or each
 // replaced in place; a file that fails is named, left as it was, and the others go on.
@@ -43,10 +44,8 @@ Files filesIn(const QString& folder) {
     return files;
 }
 
-mode_t modeOf(const QString& path) {
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
-}
+// The user and group "nobody".
+constexpr uid_t NobodyId = 65534;
 
 } // namespace
 
@@ -151,8 +150,8 @@ private slots:
         }
     }
 
-    // The replacement takes the old file's mode, and a symbolic link stays one: the file it
-    // leads to is replaced.
+    // The replacement takes the old file's mode and owner, and a symbolic link stays one: the
+    // file it leads to is replaced.
     // A dry run has nothing to show but its report, so it names the standard input too.
     void dryRunReportsTheStandardInput() {
         const ProgramRun run = runProgram({"--guess", "--dry-run"}, KoiParagraph);
@@ -170,6 +169,11 @@ private slots:
         QVERIFY(written.open(QIODevice::WriteOnly) && written.write(Koi8rGreeting) > 0);
         written.close();
         QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0751), 0);
+        // Only root may give a file to another user, and keep it so.
+        const bool givenAway = ::geteuid() == 0;
+        if (givenAway) {
+            QCOMPARE(::chown(QFile::encodeName(file).constData(), NobodyId, NobodyId), 0);
+        }
         QVERIFY(QFile::link(file, link));
         const ProgramRun run = runProgram({"--from", "koi8-r", "--in-place=.orig", link});
         QCOMPARE(run.errors, QByteArray());
@@ -177,7 +181,13 @@ private slots:
         QCOMPARE(filesIn(folder.path()).value(QStringLiteral("script.txt")), Cp1251Greeting);
         QCOMPARE(filesIn(folder.path()).value(QStringLiteral("script.txt.orig")), Koi8rGreeting);
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(modeOf(file), mode_t(0751));
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0751));
+        if (givenAway) {
+            QCOMPARE(status.st_uid, NobodyId);
+            QCOMPARE(status.st_gid, gid_t(NobodyId));
+        }
     }
 };
 
