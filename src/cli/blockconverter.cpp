@@ -14,7 +14,7 @@ namespace velmora {
 // file in place of two, with the same result.
 BlockConverter::BlockConverter(const SubstitutionTable& table, const MemoryControls& cells,
                                int width, bool importOnly)
-    : cutter_(importOnly ? 0 : width) {
+    : cutter_(width) {
     const std::array<Text, 256> cellTexts = cellTextsOf(cells);
     for (std::size_t code = 0; code < results_.size(); ++code) {
         const char byte = static_cast<char>(code);

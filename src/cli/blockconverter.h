@@ -15,8 +15,8 @@ namespace velmora {
 // the cells as the import takes them, then through the table and cut at the width.
 class BlockConverter {
 public:
-    // With `importOnly` the text stops after the cells, as the input area shows it, and
-    // is not cut.
+    // With `importOnly` the text stops after the cells, as the input area shows it; it is
+    // cut at the width all the same.
     BlockConverter(const SubstitutionTable& table, const MemoryControls& cells, int width,
                    bool importOnly);
     // The views look into the object's own texts.

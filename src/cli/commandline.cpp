@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -36,34 +37,41 @@ enum class OptionId {
     Output,
     ImportOnly,
     Guess,
-    Candidates
+    Candidates,
+    InPlace,
+    DryRun
 };
+
+// Whether an option takes a value: always, never, or only written after "=" in its argument.
+enum class Value { None, Required, Attached };
 
 struct KnownOption {
     std::string_view name;
     OptionId id;
-    bool takesValue;
+    Value value;
 };
 
 constexpr KnownOption Options[] = {
-    {"--help", OptionId::Help, false},
-    {"-h", OptionId::Help, false},
-    {"--version", OptionId::Version, false},
-    {"--preset", OptionId::Preset, true},
-    {"--layout", OptionId::Layout, true},
-    {"--substitution", OptionId::Substitution, true},
-    {"--table", OptionId::Table, true},
-    {"--from", OptionId::From, true},
-    {"--list-tables", OptionId::ListTables, false},
-    {"--encoding", OptionId::Encoding, true},
-    {"--width", OptionId::Width, true},
-    {"--save-table", OptionId::SaveTable, true},
-    {"--utf8", OptionId::Utf8, false},
-    {"--import-only", OptionId::ImportOnly, false},
-    {"--guess", OptionId::Guess, false},
-    {"--candidates", OptionId::Candidates, true},
-    {"-o", OptionId::Output, true},
-    {"--output", OptionId::Output, true},
+    {"--help", OptionId::Help, Value::None},
+    {"-h", OptionId::Help, Value::None},
+    {"--version", OptionId::Version, Value::None},
+    {"--preset", OptionId::Preset, Value::Required},
+    {"--layout", OptionId::Layout, Value::Required},
+    {"--substitution", OptionId::Substitution, Value::Required},
+    {"--table", OptionId::Table, Value::Required},
+    {"--from", OptionId::From, Value::Required},
+    {"--list-tables", OptionId::ListTables, Value::None},
+    {"--encoding", OptionId::Encoding, Value::Required},
+    {"--width", OptionId::Width, Value::Required},
+    {"--save-table", OptionId::SaveTable, Value::Required},
+    {"--utf8", OptionId::Utf8, Value::None},
+    {"--import-only", OptionId::ImportOnly, Value::None},
+    {"--guess", OptionId::Guess, Value::None},
+    {"--candidates", OptionId::Candidates, Value::Required},
+    {"--in-place", OptionId::InPlace, Value::Attached},
+    {"--dry-run", OptionId::DryRun, Value::None},
+    {"-o", OptionId::Output, Value::Required},
+    {"--output", OptionId::Output, Value::Required},
 };
 
 const KnownOption* findOption(std::string_view name) {
@@ -120,8 +128,9 @@ std::optional<OutputEncoding> encodingNamed(std::string_view name) {
     if (name == "utf8") {
         return OutputEncoding::Utf8;
     }
+    // The name of the default in earlier versions, kept for the scripts that give it.
     if (name == "auto") {
-        return OutputEncoding::Auto;
+        return OutputEncoding::Locale;
     }
     return std::nullopt;
 }
@@ -198,7 +207,7 @@ std::optional<UsageError> applyOption(OptionId id, std::string_view value, Comma
             break;
         }
         return UsageError{"unknown encoding " + quoted(value) +
-                          " for --encoding: use cp1251, utf8 or auto"};
+                          " for --encoding: use cp1251 or utf8"};
     case OptionId::Width:
         if (const auto width = countOf(value)) {
             line.width = *width;
@@ -228,6 +237,15 @@ std::optional<UsageError> applyOption(OptionId id, std::string_view value, Comma
         }
         return UsageError{"bad count " + quoted(value) +
                           " for --candidates: use a whole number from 1"};
+    case OptionId::InPlace:
+        line.inPlace = true;
+        // An empty suffix would name the file itself: it keeps no copy.
+        line.backupSuffix =
+            value.empty() ? std::nullopt : std::optional<std::string>(std::string(value));
+        break;
+    case OptionId::DryRun:
+        line.dryRun = true;
+        break;
     }
     return std::nullopt;
 }
@@ -259,11 +277,54 @@ std::optional<UsageError> checkGuessOptions(const CommandLine& line,
     return std::nullopt;
 }
 
+bool namesTheStandardInput(const CommandLine& line) {
+    return line.inputPaths.empty() ||
+           std::any_of(line.inputPaths.begin(), line.inputPaths.end(),
+                       [](const std::optional<std::string>& path) { return !path; });
+}
+
+// What the options say about the inputs: one output for one input, files for --in-place,
+// nothing written by --dry-run, and one table or list of candidates for one input only.
+std::optional<UsageError> checkInputOptions(const CommandLine& line) {
+    const bool severalInputs = line.inputPaths.size() > 1;
+    if (line.outputPath && severalInputs) {
+        return UsageError{"-o writes the output of one input, not of " +
+                          std::to_string(line.inputPaths.size()) +
+                          " files: leave it out or use "
+                          "--in-place"};
+    }
+    if (line.inPlace && line.outputPath) {
+        return UsageError{"--in-place writes each file back to itself: it cannot be used with -o"};
+    }
+    if (line.inPlace && line.candidates > 0) {
+        return UsageError{"--candidates lists the candidates instead of the text: it cannot be "
+                          "used with --in-place"};
+    }
+    if (line.inPlace && namesTheStandardInput(line)) {
+        return UsageError{"--in-place replaces files: name them, not the standard input"};
+    }
+    if (line.dryRun && !line.guess) {
+        return UsageError{"--dry-run reports what --guess would do: add --guess"};
+    }
+    if (line.dryRun && (line.outputPath || line.saveTablePath || line.candidates > 0)) {
+        return UsageError{"--dry-run writes nothing: it cannot be used with -o, --save-table or "
+                          "--candidates"};
+    }
+    if (severalInputs && line.guess && line.saveTablePath) {
+        return UsageError{"--save-table saves the table guessed for one input, not for " +
+                          std::to_string(line.inputPaths.size()) + " files"};
+    }
+    if (severalInputs && line.candidates > 0) {
+        return UsageError{"--candidates lists the candidates for one input, not for " +
+                          std::to_string(line.inputPaths.size()) + " files"};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
-    std::optional<std::string_view> inputArgument;
     std::optional<std::string_view> tableOption;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -273,11 +334,7 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
             continue;
         }
         if (optionsEnded || !isOption(argument)) {
-            if (inputArgument) {
-                return UsageError{"more than one input file: " + quoted(*inputArgument) + " and " +
-                                  quoted(argument)};
-            }
-            inputArgument = argument;
+            line.inputPaths.push_back(streamPathOf(argument));
             continue;
         }
         const auto [name, attachedValue] = splitArgument(argument);
@@ -285,11 +342,11 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
         if (known == nullptr) {
             return UsageError{"unknown option " + quoted(name)};
         }
-        if (!known->takesValue && attachedValue) {
+        if (known->value == Value::None && attachedValue) {
             return UsageError{"option " + quoted(name) + " takes no value"};
         }
-        std::string_view value;
-        if (known->takesValue) {
+        std::string_view value = attachedValue.value_or(std::string_view());
+        if (known->value == Value::Required) {
             if (attachedValue) {
                 value = *attachedValue;
             } else if (i + 1 < arguments.size()) {
@@ -311,8 +368,11 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
     if (auto error = checkGuessOptions(line, tableOption)) {
         return *error;
     }
-    if (inputArgument) {
-        line.inputPath = streamPathOf(*inputArgument);
+    if (auto error = checkInputOptions(line)) {
+        return *error;
+    }
+    if (line.inputPaths.empty()) {
+        line.inputPaths.emplace_back();
     }
     return line;
 }

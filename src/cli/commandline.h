@@ -34,24 +34,32 @@ using TableStep =
 
 enum class CommandAction { Convert, ShowHelp, ShowVersion, ListTables };
 
-// Auto writes UTF-8 to a terminal whose locale is UTF-8, Windows-1251 everywhere else.
-enum class OutputEncoding { Cp1251, Utf8, Auto };
+// Locale, the default, writes UTF-8 wherever the output goes when the locale uses UTF-8, and
+// Windows-1251 in any other locale.
+enum class OutputEncoding { Cp1251, Utf8, Locale };
 
 // What one run of velmora-convert is asked to do. Paths are the file system's bytes as
 // given; no input or output path stands for the standard input or output.
 struct CommandLine {
     CommandAction action = CommandAction::Convert;
     std::vector<TableStep> tableSteps;
-    std::optional<std::string> inputPath;
+    // The inputs in the order given, each read as one file; at least one once parsed.
+    std::vector<std::optional<std::string>> inputPaths;
     std::optional<std::string> outputPath;
     std::optional<std::string> saveTablePath;
     int width = 0;
-    OutputEncoding encoding = OutputEncoding::Auto;
+    OutputEncoding encoding = OutputEncoding::Locale;
     bool importOnly = false;
     // --guess: the table is guessed from the input instead of built by the table options.
     bool guess = false;
     // With --guess, how many candidates to list instead of writing the text; 0 writes it.
     int candidates = 0;
+    // --in-place: each input file is replaced by its result, the old one kept under its
+    // name and the suffix when there is one.
+    bool inPlace = false;
+    std::optional<std::string> backupSuffix;
+    // With --guess: what would be done is reported, and nothing is written.
+    bool dryRun = false;
 };
 
 // A command line that cannot be run, with the one-line reason naming the option.
@@ -61,7 +69,7 @@ struct UsageError {
 
 // Reads the arguments after the program name. --help, --version and --list-tables win as
 // soon as they are met; options after them are not examined. --guess refuses the options
-// that build the table.
+// that build the table; -o, --candidates and a guessed --save-table take one input only.
 [[nodiscard]] std::variant<CommandLine, UsageError>
 parseCommandLine(const std::vector<std::string>& arguments);
 

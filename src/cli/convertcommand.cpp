@@ -4,15 +4,17 @@
 #include "charset/charsetfile.h"
 #include "cli/blockconverter.h"
 #include "cli/inputfile.h"
+#include "cli/inputwork.h"
+#include "cli/outputencoding.h"
 #include "cli/outputfile.h"
 #include "cli/tablesteps.h"
-#include "cli/terminalencoding.h"
 #include "cli/utf8text.h"
 
 #include <algorithm>
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace velmora {
 
@@ -22,35 +24,38 @@ namespace {
 // holds a long text can make far more of a block than the block itself.
 constexpr std::size_t OutputPerStep = std::size_t{1} << 20;
 
+// Each input through the same table, built once: the converter of each starts afresh, so
+// that the lines of one file are cut apart from those of the next.
+class ConversionWork final : public InputWork {
+public:
+    ConversionWork(BuiltTable built, const CommandLine& line)
+        : built_(std::move(built)), width_(line.width), importOnly_(line.importOnly),
+          utf8_(writesUtf8(line.encoding)) {}
+
+    std::optional<CommandOutcome> prepare(InputFile& /*input*/) override { return std::nullopt; }
+    bool writesResult() const override { return true; }
+    std::optional<std::string> write(InputFile& input, ByteSink& sink) override {
+        BlockConverter converter(built_.table, built_.cells, width_, importOnly_);
+        return convertStream(input, converter, sink, utf8_);
+    }
+    void finish(const std::optional<std::string>& /*path*/) override {}
+    const SubstitutionTable* savedTable() const override { return &built_.table; }
+
+private:
+    BuiltTable built_;
+    int width_;
+    bool importOnly_;
+    bool utf8_;
+};
+
 CommandOutcome runSteps(const CommandLine& line, const ReadyTables& readyTables) {
     BuiltTable built;
     if (auto failure = applyTableSteps(line.tableSteps, readyTables, built)) {
         return {failure->badCommandLine ? ExitStatus::UsageFailure : ExitStatus::FileFailure,
                 std::move(failure->message)};
     }
-    BlockConverter converter(built.table, built.cells, line.width, line.importOnly);
-
-    // Everything that can fail before the first byte is written is tried first: the input,
-    // the output and the file for the table. The table is written once the output is, and
-    // both are put in place together, so that a failed run leaves existing files as they were.
-    InputFile input(line.inputPath);
-    OutputFile output(line.outputPath, "output");
-    std::optional<OutputFile> savedTable;
-    std::optional<std::string> error = input.open();
-    if (!error) {
-        error = openOutputs(line, output, savedTable);
-    }
-    if (!error) {
-        error =
-            convertStream(input, converter, output, writesUtf8(line.encoding, output.isTerminal()));
-    }
-    if (!error) {
-        error = finishOutputs(output, savedTable, built.table);
-    }
-    if (error) {
-        return fileFailure(std::move(*error));
-    }
-    return {};
+    ConversionWork work(std::move(built), line);
+    return runEachInput(line, work);
 }
 
 } // namespace
@@ -95,7 +100,7 @@ std::optional<std::string> finishOutputs(OutputFile& output, std::optional<Outpu
 }
 
 std::optional<std::string> convertStream(InputFile& input, BlockConverter& converter,
-                                         OutputFile& output, bool utf8) {
+                                         ByteSink& output, bool utf8) {
     const auto writeText = [&](const Text& text) {
         return utf8 ? output.write(utf8Of(text)) : output.write(text.view());
     };

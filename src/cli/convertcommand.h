@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/blockconverter.h"
+#include "cli/bytesink.h"
 #include "cli/commandline.h"
 #include "cli/inputfile.h"
 #include "cli/outputfile.h"
@@ -41,16 +42,16 @@ struct CommandOutcome {
                                                        std::optional<OutputFile>& savedTable,
                                                        const SubstitutionTable& table);
 
-// Builds the table as the window would from the steps, imports the input as a dropped file,
-// converts it and writes the output, then the saved table. On a failure no regular file is
-// left half-written or replaced, and the saved table is not written; what was already
-// written to a stream or a device stays written.
+// Builds the table as the window would from the steps once, imports each input as a dropped
+// file, converts it and writes the output (or the file itself with --in-place), then the
+// saved table. On a failure no regular file is left half-written or replaced, and the saved
+// table is not written; what was already written to a stream or a device stays written.
 [[nodiscard]] CommandOutcome runConversion(const CommandLine& line, const ReadyTables& readyTables);
 
 // Reads the input block by block and writes what the converter makes of it as it goes, in
 // UTF-8 or Windows-1251, a step of the conversion making at most about 1 MiB. Nothing on
 // success, else the one line of the read or write that failed.
 [[nodiscard]] std::optional<std::string> convertStream(InputFile& input, BlockConverter& converter,
-                                                       OutputFile& output, bool utf8);
+                                                       ByteSink& output, bool utf8);
 
 } // namespace velmora

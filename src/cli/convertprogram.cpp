@@ -3,6 +3,7 @@
 
 #include "cli/commandline.h"
 #include "cli/convertcommand.h"
+#include "cli/diagnostics.h"
 #include "cli/guesscommand.h"
 #include "cli/outputfile.h"
 #include "cli/readytables.h"
@@ -13,19 +14,19 @@
 #include <string_view>
 #include <variant>
 
-#include <unistd.h>
-
 namespace velmora {
 
 namespace {
 
+// Reports the failure, if it has a message: the inputs of a run that failed are reported
+// one by one as they fail.
 int fail(int exitStatus, const std::string& message) {
-    std::string line = "velmora-convert: " + message + "\n";
-    if (exitStatus == ExitStatus::UsageFailure) {
-        line += "Try 'velmora-convert --help'.\n";
+    if (message.empty()) {
+        return exitStatus;
     }
-    // Nothing is left to report a failure of the standard error to.
-    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+    reportFailure(exitStatus == ExitStatus::UsageFailure
+                      ? message + "\nTry 'velmora-convert --help'."
+                      : message);
     return exitStatus;
 }
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/inputfile.h"
 
+#include "cli/diagnostics.h"
 #include "cli/messagetext.h"
 
 #include <cerrno>
+#include <cstdint>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,24 +27,36 @@ InputFile::~InputFile() {
     }
 }
 
+std::string InputFile::name() const {
+    return path_ ? "input " + quotedForMessage(*path_) : "standard input";
+}
+
 std::string InputFile::failure(const char* action, int error) const {
-    const std::string name = path_ ? "input " + quotedForMessage(*path_) : "standard input";
-    return std::string(action) + " " + name + ": " + systemErrorText(error);
+    return std::string(action) + " " + name() + ": " + systemErrorText(error);
 }
 
 std::optional<std::string> InputFile::open() {
-    if (!path_) {
+    if (path_) {
+        descriptor_ = ::open(path_->c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        if (descriptor_ < 0) {
+            return failure("cannot open", errno);
+        }
+    } else {
         descriptor_ = STDIN_FILENO;
-        return std::nullopt;
     }
-    descriptor_ = ::open(path_->c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    if (descriptor_ < 0) {
-        return failure("cannot open", errno);
-    }
-    // A folder opens for reading; it is refused here rather than at the first read.
     struct stat status {};
-    if (::fstat(descriptor_, &status) == 0 && S_ISDIR(status.st_mode)) {
+    const bool known = ::fstat(descriptor_, &status) == 0;
+    // A folder opens for reading; it is refused here rather than at the first read.
+    if (path_ && known && S_ISDIR(status.st_mode)) {
         return failure("cannot open", EISDIR);
+    }
+    std::optional<std::uint64_t> size;
+    if (known && S_ISREG(status.st_mode)) {
+        size = static_cast<std::uint64_t>(status.st_size);
+    }
+    // Typed input shows none: the line would come between what the user types.
+    if (showsProgress_ && ::isatty(descriptor_) != 1) {
+        progress_.emplace(path_ ? shownName(*path_) : "standard input", size);
     }
     return std::nullopt;
 }
@@ -64,6 +78,11 @@ std::optional<std::string> InputFile::readBlock(std::string& block) {
         if (count >= 0) {
             block.resize(static_cast<std::size_t>(count));
             ended_ = count == 0;
+            if (progress_ && ended_) {
+                progress_->clear();
+            } else if (progress_) {
+                progress_->advance(static_cast<std::uint64_t>(count));
+            }
             return std::nullopt;
         }
         if (errno != EINTR) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "cli/progressline.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -8,11 +10,14 @@
 
 namespace velmora {
 
-// The file to convert, or the standard input, read once from start to end in blocks.
+// The file to convert, or the standard input, read once from start to end in blocks, with a
+// progress line on a terminal when that takes long.
 class InputFile {
 public:
-    // No path stands for the standard input.
-    explicit InputFile(std::optional<std::string> path) : path_(std::move(path)) {}
+    // No path stands for the standard input. Without `progress` no progress line is shown,
+    // as when the output itself goes to the terminal.
+    explicit InputFile(std::optional<std::string> path, bool progress = true)
+        : path_(std::move(path)), showsProgress_(progress) {}
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
@@ -27,6 +32,9 @@ public:
     // read and works on a pipe.
     [[nodiscard]] std::optional<std::string> peek(std::size_t length, std::string& head);
 
+    // The input in messages: "input 'letter.txt'" or "standard input".
+    [[nodiscard]] std::string name() const;
+
 private:
     [[nodiscard]] std::string failure(const char* action, int error) const;
 
@@ -35,6 +43,8 @@ private:
     // Bytes already read that readBlock gives out first.
     std::string pending_;
     bool ended_ = false;
+    bool showsProgress_;
+    std::optional<ProgressLine> progress_;
 };
 
 } // namespace velmora

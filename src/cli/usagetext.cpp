@@ -4,13 +4,15 @@
 namespace velmora {
 
 std::string_view usageText() {
-    return R"(Usage: velmora-convert [OPTIONS] [FILE]
-Converts FILE, or the standard input when FILE is absent or "-", byte by byte through
-Velmora's substitution table, and writes what the Velmora window shows in its output
-area once the file is dropped on it.
+    return R"(Usage: velmora-convert [OPTIONS] [FILE...]
+Converts each FILE, or the standard input when there is none or FILE is "-", byte by
+byte through Velmora's substitution table, and writes what the Velmora window shows in
+its output area once the file is dropped on it. The files are written one after the
+other to the standard output, or each replaced by its result with --in-place.
 
   velmora-convert --from koi8-r letter.txt    decodes a KOI8-R letter once
   velmora-convert --guess letter.txt          finds out how the letter was garbled
+  velmora-convert --guess --in-place *.txt    restores each file where it is
 
 The table starts as the Simple preset leaves it. These options change it, in the order
 given, as the window's commands of the same kind do:
@@ -36,17 +38,27 @@ Guessing the table:
                         words, its cost in bits (the lower, the likelier), "byte table"
                         or "no table", and the first 60 characters of its result
                         (not with --width)
+  --dry-run             with --guess, reports what would be done with each file and
+                        writes nothing
+With --guess each FILE gets a line on the standard error that says what was done:
+"letter.txt: KOI8-R read as Windows-1251", "notes.txt: left as it is" (a file with
+no mix-up to undo is not rewritten in place); a dry run reports the standard input
+too.
 
 Other options:
   --width N             cuts the output into lines of N characters (0, the default,
                         does not cut)
   --import-only         writes the text as the window's input area shows it after the
-                        drop (the bytes through the cells only), without the conversion;
-                        --width does not apply
-  --encoding ENCODING   cp1251, utf8 or auto (the default): auto writes UTF-8 to a
-                        terminal with a UTF-8 locale and Windows-1251 to files and pipes
+                        drop (the bytes through the cells only), without the conversion,
+                        cut by --width all the same
+  --encoding ENCODING   cp1251 or utf8; by default (also named auto) the locale's:
+                        UTF-8 to a terminal, a pipe and a file alike in a UTF-8 locale
+                        (LC_ALL, LC_CTYPE, LANG), Windows-1251 in any other
   --utf8                the same as --encoding utf8
-  -o, --output FILE     writes to FILE instead of the standard output
+  -o, --output FILE     writes to FILE instead of the standard output (one input only)
+  --in-place[=SUFFIX]   replaces each FILE by its result, once the result is complete,
+                        keeping its mode and, where allowed, its owner; with SUFFIX the
+                        old file is kept as FILE followed by SUFFIX
   --save-table FILE     writes the resulting table to FILE, used as given (no
                         ".charset" is added), once the output is written; with --guess
                         the best candidate's table, a bad command line when it is no
@@ -54,11 +66,14 @@ Other options:
   -h, --help            shows this text
   --version             shows the version and the licence
 
-A value may follow its option as the next argument or after "=". Exit status: 0 on
-success, 1 when a file cannot be read or written, memory runs out or the guessed mix-up
-fails on a later part of the input, 2 for a bad command line. On a failure the file of -o
-and the table file are left as they were, and no half-written file remains. A FIFO, a
-device or /dev/stdout as FILE is written in place.
+A value may follow its option as the next argument or after "=". A file that fails is
+named in a line on the standard error and left as it was, and the others go on. Exit
+status: 0 on success, 1 when a file cannot be read or written, memory runs out or the
+guessed mix-up fails on a later part of an input, 2 for a bad command line. On a failure
+the file of -o and the table file are left as they were, and no half-written file
+remains. A FIFO, a device or /dev/stdout as the file of -o is written in place. When the
+standard error is a terminal (and the output goes elsewhere), an input that takes more
+than a second shows a progress line there.
 )";
 }
 

@@ -4,6 +4,7 @@
 #include "cli/tablesteps.h"
 #include "cli/utf8text.h"
 #include "core/conversion.h"
+#include "core/textprimitives.h"
 #include "reshape/droppedfileimport.h"
 
 #include <gtest/gtest.h>
@@ -90,10 +91,10 @@ const ConvertRow ConvertRows[] = {
      "\xFF"
      "A"},
     {"a zero byte passes the table twice", {"--layout", "upper"}, "\0"s, "\xD8"},
-    {"import-only stops after the cells",
+    {"import-only stops after the cells, then cuts",
      {"--layout", "upper", "--import-only", "--width", "1"},
      "\0q"s,
-     "{\xDF"},
+     "{\r\n\xDF\r\n"},
     {"substitution from UTF-8, cell 0 included",
      {"--substitution", "ЖЗ"},
      "\0\x01\x02\x03"s,
@@ -146,7 +147,9 @@ TEST(BlockConverterTest, MatchesImportThenConvert) {
         const bool importOnly = round % 5 == 0;
         const std::string bytes = randomFileBytes(random, 3000);
         const Text imported = importBytes(bytes, cellTextsOf(built.cells));
-        const Text expected = importOnly ? imported : convertText(imported, built.table, width);
+        const Text expected = !importOnly ? convertText(imported, built.table, width)
+                              : width > 0 ? chunkLines(imported, width)
+                                          : imported;
 
         BlockConverter converter(built.table, built.cells, width, importOnly);
         std::string output;

@@ -34,13 +34,16 @@ std::string describe(const CommandLine& line) {
     for (const TableStep& step : line.tableSteps) {
         text += describeStep(step) + "; ";
     }
-    text += "in " + line.inputPath.value_or("-");
+    text += "in";
+    for (const std::optional<std::string>& path : line.inputPaths) {
+        text.append(" ").append(path.value_or("-"));
+    }
     text += ", out " + line.outputPath.value_or("-");
     text += ", width " + std::to_string(line.width);
     if (line.saveTablePath) {
         text += ", save " + *line.saveTablePath;
     }
-    if (line.encoding != OutputEncoding::Auto) {
+    if (line.encoding != OutputEncoding::Locale) {
         text += line.encoding == OutputEncoding::Utf8 ? ", utf8" : ", cp1251";
     }
     if (line.importOnly) {
@@ -51,6 +54,12 @@ std::string describe(const CommandLine& line) {
     }
     if (line.candidates > 0) {
         text += ", candidates " + std::to_string(line.candidates);
+    }
+    if (line.inPlace) {
+        text += ", in place" + (line.backupSuffix ? " keeping " + *line.backupSuffix : "");
+    }
+    if (line.dryRun) {
+        text += ", dry run";
     }
     return text;
 }
@@ -103,6 +112,20 @@ const ParseRow ParseRows[] = {
     {"guess with its own options",
      {"--guess", "--width=9", "-o", "x", "--save-table", "s", "--encoding", "cp1251", "in"},
      "in in, out x, width 9, save s, cp1251, guess"},
+    {"several files in order", {"b", "-", "a"}, "in b - a, out -, width 0"},
+    {"in place", {"--in-place", "a", "b"}, "in a b, out -, width 0, in place"},
+    {"in place keeping a copy",
+     {"x", "--in-place=.orig"},
+     "in x, out -, width 0, in place keeping .orig"},
+    {"in place with an empty suffix keeps none",
+     {"--in-place=", "x"},
+     "in x, out -, width 0, in place"},
+    {"in place takes its suffix only after =",
+     {"--in-place", ".bak"},
+     "in .bak, out -, width 0, in place"},
+    {"guess dry run of several files",
+     {"--guess", "--dry-run", "--in-place", "a", "b"},
+     "in a b, out -, width 0, guess, in place, dry run"},
     {"candidates before guess",
      {"--candidates", "3", "--utf8", "--guess"},
      "in -, out -, width 0, utf8, guess, candidates 3"},
@@ -159,7 +182,15 @@ const UsageRow UsageRows[] = {
     {"missing value", {"--width"}, "'--width'"},
     {"missing output", {"-o"}, "'-o'"},
     {"value for a flag", {"--utf8=yes"}, "'--utf8'"},
-    {"two input files", {"in.txt", "-"}, "'in.txt'"},
+    {"-o with several files", {"-o", "out", "in.txt", "-"}, "2 files"},
+    {"in place with -o", {"--in-place", "-o", "out", "in.txt"}, "-o"},
+    {"in place without files", {"--in-place"}, "name them"},
+    {"in place with candidates", {"--guess", "--candidates=2", "--in-place", "a"}, "--in-place"},
+    {"in place of the standard input", {"--in-place", "a", "-"}, "not the standard input"},
+    {"dry run without guess", {"--dry-run", "a"}, "add --guess"},
+    {"dry run with -o", {"--guess", "--dry-run", "-o", "x", "a"}, "--dry-run writes nothing"},
+    {"guessed tables of several files", {"--guess", "--save-table", "t", "a", "b"}, "2 files"},
+    {"candidates of several files", {"--guess", "--candidates=3", "a", "b", "c"}, "3 files"},
     {"unknown encoding", {"--encoding", "koi8-r"}, "'koi8-r' for --encoding"},
     {"--from without a name", {"--from"}, "'--from'"},
     {"control characters escaped", {"--bogus\n\x1b"}, "'--bogus\\n\\x1b'"},

@@ -2,6 +2,7 @@
 #include "cli/programrun.h"
 
 #include "cli/garbledtext.h"
+#include "cli/sampletexts.h"
 
 #include "charset/charsetfile.h"
 #include "core/conversion.h"
@@ -16,10 +17,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,17 +35,7 @@ Q_DECLARE_METATYPE(velmora::Reading)
 
 namespace {
 
-// "Привет" in KOI8-R, in Windows-1251 and in UTF-8.
-const QByteArray Koi8rGreeting("\xF0\xD2\xC9\xD7\xC5\xD4");
-const QByteArray Cp1251Greeting("\xCF\xF0\xE8\xE2\xE5\xF2");
-const QByteArray Utf8Greeting("Привет");
-
-// A paragraph long enough for a sure guess, without the "ё" that Windows-1251 read as KOI8-R
-// turns into a box-drawing character, and its Windows-1251 and UTF-8 bytes.
-const std::u32string Paragraph =
-    U"Съешь же еще этих мягких французских булок, да выпей чаю. Широкая электрификация "
-    U"южных губерний даст мощный толчок подъему сельского хозяйства.\r\n";
-
+// The paragraph's Windows-1251 or UTF-8 bytes.
 QByteArray paragraphIn(Reading savedAs) {
     return QByteArray::fromStdString(*garbledText(MixupChain(), savedAs, Paragraph));
 }
@@ -55,10 +49,33 @@ QByteArray garbledParagraph(const MixupChain& chain, Reading savedAs) {
     return QByteArray::fromStdString(*bytes);
 }
 
+// Where the output goes.
+enum class Destination { Terminal, Pipe, File };
+
 constexpr Mixup Koi8rAs1251{CodePage::Koi8R, CodePage::Windows1251};
 constexpr Mixup Cp1251AsKoi8r{CodePage::Windows1251, CodePage::Koi8R};
 constexpr Mixup Cp1251As1252{CodePage::Windows1251, CodePage::Windows1252};
 constexpr Mixup Utf8As1251{CodePage::Utf8, CodePage::Windows1251};
+
+// Appends what the child writes to the terminal until it closes it, then closes the terminal
+// and waits for the child: its exit status, or -1 when it did not exit normally.
+int readUntilExit(int terminal, pid_t child, QByteArray& received) {
+    char buffer[4096];
+    // Reading ends with an error (EIO) once the child has closed the terminal.
+    for (ssize_t count; (count = read(terminal, buffer, sizeof buffer)) != 0;) {
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            break;
+        }
+        received.append(buffer, count);
+    }
+    close(terminal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 // The program run on a pseudo-terminal as its standard output, with `environment` only:
 // what the terminal receives.
@@ -93,21 +110,52 @@ ProgramRun runOnTerminal(const QStringList& arguments, const QStringList& enviro
         _exit(127);
     }
     ProgramRun run;
-    char buffer[4096];
-    // Reading ends with an error (EIO) once the child has closed the terminal.
-    for (ssize_t count; (count = read(terminal, buffer, sizeof buffer)) != 0;) {
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
+    run.exitCode = readUntilExit(terminal, child, run.output);
+    return run;
+}
+
+// The program reading a pipe that the test fills, its standard error on a pseudo-terminal
+// and its output thrown away: what the terminal shows of an input that takes long. The pipe
+// is fed until the terminal shows a progress line, then closed.
+ProgramRun runWithProgressOnTerminal() {
+    std::string program = VELMORA_CONVERT_PATH;
+    std::string locale = "LC_ALL=C";
+    char* argv[] = {program.data(), nullptr};
+    char* envp[] = {locale.data(), nullptr};
+    int input[2];
+    if (pipe2(input, O_CLOEXEC) != 0) {
+        return {};
+    }
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child < 0) {
+        return {};
+    }
+    if (child == 0) {
+        const int nothing = open("/dev/null", O_WRONLY);
+        dup2(input[0], STDIN_FILENO);
+        dup2(nothing, STDOUT_FILENO);
+        execve(argv[0], argv, envp);
+        _exit(127);
+    }
+    close(input[0]);
+    ProgramRun run;
+    const QByteArray chunk(4096, 'a');
+    pollfd shown{terminal, POLLIN, 0};
+    // A chunk at a time, each read on its own, until a line with a rate has come: a minute
+    // at most.
+    for (int chunks = 0; !run.errors.contains("MiB/s") && chunks < 6000; ++chunks) {
+        if (write(input[1], chunk.constData(), chunk.size()) != chunk.size()) {
             break;
         }
-        run.output.append(buffer, count);
+        char buffer[4096];
+        if (poll(&shown, 1, 10) == 1 && (shown.revents & POLLIN) != 0) {
+            const ssize_t count = read(terminal, buffer, sizeof buffer);
+            run.errors.append(buffer, std::max<ssize_t>(count, 0));
+        }
     }
-    close(terminal);
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    close(input[1]);
+    run.exitCode = readUntilExit(terminal, child, run.errors);
     return run;
 }
 
@@ -148,6 +196,8 @@ QByteArray randomFileBytes(QRandomGenerator& random, int minLength, int maxLengt
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Destination)
 
 class ConvertProgramTest : public QObject, private TestFolder {
     Q_OBJECT
@@ -280,6 +330,11 @@ private slots:
         // Converted a second time the letters go through the table once more.
         QTest::newRow("--table by name, twice through")
             << QStringList{"--table=koi8-r"} << QByteArray("\xEE\xCF\xD5\xC1\xC5\xD0");
+        QTest::newRow("--from cut at the width") << QStringList{"--from", "koi8-r", "--width", "4"}
+                                                 << QByteArray("\xCF\xF0\xE8\xE2\r\n\xE5\xF2\r\n");
+        QTest::newRow("--from cut at the width, in UTF-8")
+            << QStringList{"--width=5", "--from", "koi8-r", "--utf8"}
+            << QByteArray("Приве\r\nт\r\n");
         QTest::newRow("auto to a pipe is Windows-1251")
             << QStringList{"--from", "koi8-r", "--encoding", "auto"} << Cp1251Greeting;
     }
@@ -293,29 +348,85 @@ private slots:
         QCOMPARE(run.output, expected);
     }
 
-    void encodingOnATerminal_data() {
+    // The locale's encoding wherever the output goes, unless --encoding says otherwise.
+    void encodingFollowsTheLocale_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<Destination>("destination");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("auto, UTF-8 locale")
-            << QStringList{} << QStringList{"LANG=C.UTF-8"} << Utf8Greeting;
-        QTest::newRow("auto, LC_ALL wins")
-            << QStringList{} << QStringList{"LANG=C", "LC_ALL=ru_RU.UTF-8"} << Utf8Greeting;
-        QTest::newRow("auto, C locale") << QStringList{} << QStringList{"LANG=C"} << Cp1251Greeting;
-        QTest::newRow("auto, no locale") << QStringList{} << QStringList{} << Cp1251Greeting;
-        QTest::newRow("cp1251 asked for")
-            << QStringList{"--encoding", "cp1251"} << QStringList{"LANG=C.UTF-8"} << Cp1251Greeting;
+        const QStringList utf8Locale{"LANG=C.UTF-8"};
+        const QStringList cLocale{"LANG=C"};
+        for (const auto& [name, destination] :
+             {std::pair{"terminal", Destination::Terminal}, std::pair{"pipe", Destination::Pipe},
+              std::pair{"file", Destination::File}}) {
+            QTest::addRow("UTF-8 locale, %s", name)
+                << QStringList{} << utf8Locale << destination << Utf8Greeting;
+            QTest::addRow("C locale, %s", name)
+                << QStringList{} << cLocale << destination << Cp1251Greeting;
+            QTest::addRow("cp1251 asked for in a UTF-8 locale, %s", name)
+                << QStringList{"--encoding", "cp1251"} << utf8Locale << destination
+                << Cp1251Greeting;
+            QTest::addRow("utf8 asked for in the C locale, %s", name)
+                << QStringList{"--encoding=utf8"} << cLocale << destination << Utf8Greeting;
+        }
+        QTest::newRow("no locale, pipe")
+            << QStringList{} << QStringList{} << Destination::Pipe << Cp1251Greeting;
+        QTest::newRow("a locale not installed, terminal")
+            << QStringList{} << QStringList{"LANG=ru_RU.CP1251"} << Destination::Terminal
+            << Cp1251Greeting;
+        QTest::newRow("LC_ALL wins, pipe")
+            << QStringList{} << QStringList{"LANG=C", "LC_ALL=C.UTF-8"} << Destination::Pipe
+            << Utf8Greeting;
+        QTest::newRow("LC_ALL=C wins, terminal")
+            << QStringList{} << QStringList{"LANG=C.UTF-8", "LC_ALL=C"} << Destination::Terminal
+            << Cp1251Greeting;
+        QTest::newRow("LC_CTYPE before LANG, file")
+            << QStringList{} << QStringList{"LANG=C", "LC_CTYPE=C.UTF-8"} << Destination::File
+            << Utf8Greeting;
+        QTest::newRow("auto is the locale's, pipe")
+            << QStringList{"--encoding", "auto"} << utf8Locale << Destination::Pipe << Utf8Greeting;
+        QTest::newRow("auto is the locale's, terminal")
+            << QStringList{"--encoding", "auto"} << cLocale << Destination::Terminal
+            << Cp1251Greeting;
     }
 
-    void encodingOnATerminal() {
+    void encodingFollowsTheLocale() {
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, environment);
+        QFETCH(Destination, destination);
         QFETCH(QByteArray, expected);
         const QString input = writeFile(QStringLiteral("koi8r.txt"), Koi8rGreeting);
-        const ProgramRun run = runOnTerminal(
-            QStringList{"--from", "koi8-r"} + arguments + QStringList{input}, environment);
+        arguments = QStringList{"--from", "koi8-r"} + arguments + QStringList{input};
+        if (destination == Destination::Terminal) {
+            const ProgramRun run = runOnTerminal(arguments, environment);
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.output, expected);
+            return;
+        }
+        RunSetup setup;
+        // An empty environment list would stand for the test's own.
+        setup.environment = environment.isEmpty() ? QStringList{"VELMORA_TEST=1"} : environment;
+        const QString output = pathOf(QStringLiteral("encoded.txt"));
+        if (destination == Destination::File) {
+            arguments << QStringLiteral("-o") << output;
+        }
+        const ProgramRun run = runProgram(arguments, {}, setup);
+        QCOMPARE(run.errors, QByteArray());
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.output, expected);
+        QCOMPARE(destination == Destination::File ? readFile(QStringLiteral("encoded.txt"))
+                                                  : run.output,
+                 expected);
+    }
+
+    // An input that takes more than a second shows how far it is on a terminal, and the line
+    // is taken away at the end.
+    void progressLineOnATerminal() {
+        const ProgramRun run = runWithProgressOnTerminal();
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.errors.startsWith("\rstandard input: "), run.errors.constData());
+        QVERIFY2(run.errors.contains(" MiB, "), run.errors.constData());
+        QVERIFY2(run.errors.endsWith(" MiB/s\x1b[K\r\x1b[K"), run.errors.constData());
+        QVERIFY2(!run.errors.contains('\n'), run.errors.constData());
     }
 
     void outputFileReplacesAnExistingOne() {
@@ -351,7 +462,7 @@ private slots:
         QVERIFY(version.output.contains("NO WARRANTY"));
         const ProgramRun help = runProgram({QStringLiteral("--help"), QStringLiteral("--bogus")});
         QCOMPARE(help.exitCode, 0);
-        QVERIFY(help.output.startsWith("Usage: velmora-convert [OPTIONS] [FILE]\n"));
+        QVERIFY(help.output.startsWith("Usage: velmora-convert [OPTIONS] [FILE...]\n"));
         QCOMPARE(help.errors, QByteArray());
     }
 
@@ -394,8 +505,8 @@ private slots:
             << QStringList{"-o", "%DIR%/out", "--bogus"} << 2 << "--bogus";
         QTest::newRow("unknown preset")
             << QStringList{"-o", "%DIR%/out", "--preset", "koi8"} << 2 << "koi8";
-        QTest::newRow("two input files")
-            << QStringList{"-o", "%DIR%/out", "%DIR%/input.txt", "-"} << 2 << "input.txt";
+        QTest::newRow("-o with two input files")
+            << QStringList{"-o", "%DIR%/out", "%DIR%/input.txt", "-"} << 2 << "not of 2 files";
         QTest::newRow("guess with a table option")
             << QStringList{"-o", "%DIR%/out", "--guess", "--layout", "upper"} << 2
             << "--guess cannot be used with '--layout'";
@@ -490,7 +601,10 @@ private slots:
             arguments << writeFile(QStringLiteral("garbled.txt"), input);
         }
         const ProgramRun run = runProgram(arguments, fromFile ? QByteArray() : input);
-        QCOMPARE(run.errors, QByteArray());
+        // A named file is reported in a line, the standard input is not.
+        QCOMPARE(run.errors.count('\n'), fromFile ? 1 : 0);
+        QVERIFY2(!fromFile || run.errors.startsWith(arguments.last().toUtf8() + ": "),
+                 run.errors.constData());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.output, expected);
     }
@@ -558,7 +672,7 @@ private slots:
                       garbledParagraph(MixupChain(Koi8rAs1251), Reading::Windows1251));
         const QString table = pathOf(QStringLiteral("guessed.charset"));
         const ProgramRun run = runProgram({"--guess", "--save-table", table, input});
-        QCOMPARE(run.errors, QByteArray());
+        QCOMPARE(run.errors, input.toUtf8() + ": KOI8-R read as Windows-1251\n");
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.output, paragraphIn(Reading::Windows1251));
         const QByteArray saved = readFile(QStringLiteral("guessed.charset"));

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/programrun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -145,6 +147,36 @@ private slots:
         QVERIFY2(isOneMessageLine(run.errors), run.errors.constData());
         QVERIFY(!QFile::exists(pathOf(QStringLiteral("new.out"))));
         QCOMPARE(readFile(QStringLiteral("kept.charset")), QByteArray("old table"));
+    }
+
+    // A file converted in place whose replacement cannot be written whole stays as it was,
+    // with no trace of the replacement beside it, and the next file is still converted.
+    void failedInPlaceLeavesTheFile() {
+        const QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray big(64 * 1024, 'a');
+        for (const auto& [name, bytes] :
+             {std::pair{"big.txt", big}, std::pair{"hi.txt", QByteArray("hi")}}) {
+            QFile file(folder.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+        RunSetup setup;
+        setup.inChild = limitFileSize;
+        const ProgramRun run = runProgram({"--layout", "upper", "--in-place=.orig",
+                                           folder.filePath("big.txt"), folder.filePath("hi.txt")},
+                                          {}, setup);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(isOneMessageLine(run.errors), run.errors.constData());
+        QVERIFY2(run.errors.contains("big.txt': File too large"), run.errors.constData());
+        const QDir dir(folder.path());
+        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"big.txt", "hi.txt", "hi.txt.orig"}));
+        QFile kept(folder.filePath("big.txt"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), big);
+        QFile converted(folder.filePath("hi.txt"));
+        QVERIFY(converted.open(QIODevice::ReadOnly));
+        QCOMPARE(converted.readAll(), QByteArray("\xD5\xC8"));
     }
 
     void writesIntoFifo_data() {

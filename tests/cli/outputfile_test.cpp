@@ -61,6 +61,17 @@ bool isOneMessageLine(const QByteArray& errors) {
            errors.count('\n') == 1;
 }
 
+// The standard error without the lines in which a guess names its input and what it did.
+QByteArray withoutGuessReports(const QByteArray& errors) {
+    QByteArray kept;
+    for (const QByteArray& line : errors.split('\n')) {
+        if (!line.isEmpty() && line.startsWith("velmora-convert: ")) {
+            kept += line + '\n';
+        }
+    }
+    return kept;
+}
+
 bool needsAnotherUser(Target target) {
     return target == Target::OtherUsersLink || target == Target::OtherUsersDanglingLink ||
            target == Target::FolderOwnersLink || target == Target::OwnLinkToOtherUsersLink;
@@ -311,8 +322,10 @@ private slots:
         }
         const ProgramRun run = runProgram(withFolder(arguments), {}, setup);
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(isOneMessageLine(run.errors), run.errors.constData());
-        QVERIFY2(run.errors.contains(": " + reason.toUtf8() + "\n"), run.errors.constData());
+        // A guess first says what it made of its input, on a line of its own.
+        const QByteArray failure = withoutGuessReports(run.errors);
+        QVERIFY2(isOneMessageLine(failure), run.errors.constData());
+        QVERIFY2(failure.contains(": " + reason.toUtf8() + "\n"), run.errors.constData());
         QCOMPARE(readFile(kept), QByteArray("old contents"));
         QCOMPARE(readFile(QStringLiteral("kept.charset")), QByteArray("old table"));
         QCOMPARE(entries(), before);

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -24,12 +25,24 @@ struct RunSetup {
     // The standard output goes to this file instead of the test when not empty.
     QString outputFile;
     QIODevice::OpenMode outputMode = QIODevice::Truncate;
+    // LC_ALL for the program, which writes UTF-8 in a UTF-8 locale: the C locale by default,
+    // so that a run gives the same bytes whatever the test's own locale.
+    QString locale = QStringLiteral("C");
+    // The program's whole environment instead, as NAME=value, when not empty.
+    QStringList environment;
 };
 
 inline void startProgram(QProcess& process, const QStringList& arguments,
                          const RunSetup& setup = {}) {
     if (setup.inChild) {
         process.setChildProcessModifier(setup.inChild);
+    }
+    if (setup.environment.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), setup.locale);
+        process.setProcessEnvironment(environment);
+    } else {
+        process.setEnvironment(setup.environment);
     }
     if (!setup.outputFile.isEmpty()) {
         process.setStandardOutputFile(setup.outputFile, setup.outputMode);

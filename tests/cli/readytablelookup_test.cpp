@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/outputencoding.h"
 #include "cli/readytables.h"
 #include "cli/tablesteps.h"
-#include "cli/terminalencoding.h"
 
 #include <gtest/gtest.h>
 
@@ -112,44 +112,34 @@ TEST_F(ReadyTablesTest, TableStepsFindReadyTables) {
     EXPECT_EQ(missing->message, "cannot open table 'koi8': No such file or directory");
 }
 
-struct LocaleRow {
-    const char* lcAll;
-    const char* lcCtype;
-    const char* lang;
+struct CodeSetRow {
+    const char* codeSet;
     bool utf8;
 };
 
-void PrintTo(const LocaleRow& row, std::ostream* stream) {
-    *stream << (row.lcAll ? row.lcAll : "-") << " " << (row.lcCtype ? row.lcCtype : "-") << " "
-            << (row.lang ? row.lang : "-");
+void PrintTo(const CodeSetRow& row, std::ostream* stream) {
+    *stream << row.codeSet;
 }
 
-class LocaleTest : public testing::TestWithParam<LocaleRow> {};
+class CodeSetTest : public testing::TestWithParam<CodeSetRow> {};
 
-TEST_P(LocaleTest, FirstSetVariableDecides) {
-    const LocaleRow& row = GetParam();
-    EXPECT_EQ(localeIsUtf8(row.lcAll, row.lcCtype, row.lang), row.utf8);
+TEST_P(CodeSetTest, OnlyUtf8IsUtf8) {
+    EXPECT_EQ(codeSetIsUtf8(GetParam().codeSet), GetParam().utf8);
 }
 
-const LocaleRow LocaleRows[] = {
-    {nullptr, nullptr, nullptr, false},
-    {nullptr, nullptr, "ru_RU.UTF-8", true},
-    {nullptr, nullptr, "C.utf8", true},
-    {nullptr, nullptr, "ru_RU.utf8@cyrillic", true},
-    {nullptr, nullptr, "ru_RU.CP1251", false},
-    {nullptr, nullptr, "C", false},
-    {"", "", "en_US.UTF-8", true},
-    {nullptr, "C", "en_US.UTF-8", false},
-    {"POSIX", "en_US.UTF-8", "en_US.UTF-8", false},
-    {"ru_RU.UTF-8", "C", "C", true},
+// The names nl_langinfo gives, and their spellings in locale names.
+const CodeSetRow CodeSetRows[] = {
+    {"UTF-8", true},   {"utf8", true}, {"ANSI_X3.4-1968", false}, {"CP1251", false},
+    {"KOI8-R", false}, {"", false},    {"UTF-16", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, LocaleTest, testing::ValuesIn(LocaleRows));
+INSTANTIATE_TEST_SUITE_P(Rows, CodeSetTest, testing::ValuesIn(CodeSetRows));
 
-TEST(OutputEncodingTest, AsAskedOrUtf8OnlyOnATerminal) {
+TEST(OutputEncodingTest, AsAskedOrAsTheLocale) {
     EXPECT_TRUE(writesUtf8(OutputEncoding::Utf8, false));
     EXPECT_FALSE(writesUtf8(OutputEncoding::Cp1251, true));
-    EXPECT_FALSE(writesUtf8(OutputEncoding::Auto, false));
+    EXPECT_TRUE(writesUtf8(OutputEncoding::Locale, true));
+    EXPECT_FALSE(writesUtf8(OutputEncoding::Locale, false));
 }
 
 } // namespace

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/inputwork.h"
+
+#include "charset/charsetfile.h"
+#include "cli/diagnostics.h"
+#include "cli/inplacefile.h"
+#include "cli/outputfile.h"
+#include "cli/outputsink.h"
+
+#include <unistd.h>
+
+namespace velmora {
+
+namespace {
+
+// The outputs that all inputs share: the standard output or the file of -o (none with
+// --in-place), and the file of --save-table.
+class SharedOutputs {
+public:
+    explicit SharedOutputs(const CommandLine& line)
+        : line_(line), output_(line.outputPath, "output"), sink_(output_) {}
+
+    // Opens them on the first call; nothing on success. A dry run opens nothing.
+    [[nodiscard]] std::optional<std::string> open() {
+        if (opened_ || line_.dryRun) {
+            return std::nullopt;
+        }
+        opened_ = true;
+        if (!line_.inPlace) {
+            return openOutputs(line_, output_, savedTable_);
+        }
+        if (line_.saveTablePath) {
+            return savedTable_.emplace(*line_.saveTablePath, "table").open();
+        }
+        return std::nullopt;
+    }
+
+    // Completes the output, then writes `table` when --save-table asks for it.
+    [[nodiscard]] std::optional<std::string> finish(const SubstitutionTable* table) {
+        if (line_.dryRun) {
+            return std::nullopt;
+        }
+        if (!line_.inPlace) {
+            return savedTable_ && table ? finishOutputs(output_, savedTable_, *table)
+                                        : output_.finish();
+        }
+        std::optional<std::string> error;
+        if (savedTable_ && table) {
+            error = savedTable_->write(charsetFileBytes(*table));
+        }
+        if (!error && savedTable_) {
+            error = savedTable_->finish();
+        }
+        return error;
+    }
+
+    [[nodiscard]] OutputSink& sink() { return sink_; }
+
+    // Whether the results go to a terminal, where a progress line would come between them.
+    [[nodiscard]] bool toTerminal() const {
+        return !line_.inPlace && !line_.dryRun && !line_.outputPath && ::isatty(STDOUT_FILENO) == 1;
+    }
+
+private:
+    const CommandLine& line_;
+    OutputFile output_;
+    OutputSink sink_;
+    std::optional<OutputFile> savedTable_;
+    bool opened_ = false;
+};
+
+// What became of one input: nothing when it is done, else its failure and whether the run
+// can go on with the next input.
+struct InputFailure {
+    CommandOutcome outcome;
+    bool endsTheRun = false;
+};
+
+std::optional<InputFailure> goOn(std::optional<std::string> error) {
+    if (!error) {
+        return std::nullopt;
+    }
+    return InputFailure{fileFailure(std::move(*error)), false};
+}
+
+std::optional<InputFailure> replaceInPlace(const CommandLine& line, const std::string& path,
+                                           InputFile& input, InputWork& work) {
+    InPlaceFile target(path, line.backupSuffix);
+    std::optional<std::string> error = target.open();
+    if (!error) {
+        error = work.write(input, target);
+    }
+    if (!error) {
+        error = target.commit();
+    }
+    return goOn(std::move(error));
+}
+
+std::optional<InputFailure> runInput(const CommandLine& line,
+                                     const std::optional<std::string>& path, InputWork& work,
+                                     SharedOutputs& outputs) {
+    InputFile input(path, !outputs.toTerminal());
+    if (auto error = input.open()) {
+        return goOn(std::move(error));
+    }
+    if (auto failure = work.prepare(input)) {
+        const bool endsTheRun = failure->exitStatus != ExitStatus::FileFailure;
+        return InputFailure{std::move(*failure), endsTheRun};
+    }
+    if (!work.writesResult()) {
+        return std::nullopt;
+    }
+    if (auto error = outputs.open()) {
+        return InputFailure{fileFailure(std::move(*error)), true};
+    }
+    if (line.inPlace) {
+        // The command line names every input of --in-place.
+        return replaceInPlace(line, *path, input, work);
+    }
+    if (auto error = work.write(input, outputs.sink())) {
+        return InputFailure{fileFailure(std::move(*error)), outputs.sink().failed()};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+CommandOutcome runEachInput(const CommandLine& line, InputWork& work) {
+    SharedOutputs outputs(line);
+    const bool severalInputs = line.inputPaths.size() > 1;
+    bool anyFailed = false;
+    for (const std::optional<std::string>& path : line.inputPaths) {
+        std::optional<InputFailure> failure = runInput(line, path, work, outputs);
+        if (failure && (failure->endsTheRun || !severalInputs)) {
+            return std::move(failure->outcome);
+        }
+        if (failure) {
+            reportFailure(failure->outcome.errorMessage);
+            anyFailed = true;
+        } else {
+            work.finish(path);
+        }
+    }
+    if (anyFailed) {
+        return {ExitStatus::FileFailure, {}};
+    }
+    if (auto error = outputs.open()) {
+        return fileFailure(std::move(*error));
+    }
+    if (auto error = outputs.finish(work.savedTable())) {
+        return fileFailure(std::move(*error));
+    }
+    return {};
+}
+
+} // namespace velmora

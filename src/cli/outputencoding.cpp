@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/outputencoding.h"
+
+#include <algorithm>
+#include <string>
+
+#include <langinfo.h>
+
+namespace velmora {
+
+bool codeSetIsUtf8(std::string_view codeSet) {
+    std::string name(codeSet);
+    // ASCII only: the locale's own case rules would turn "I" into another letter in some.
+    std::transform(name.begin(), name.end(), name.begin(), [](char ch) {
+        return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch + 32) : ch;
+    });
+    return name == "utf-8" || name == "utf8";
+}
+
+bool localeIsUtf8() {
+    const char* codeSet = ::nl_langinfo(CODESET);
+    return codeSet != nullptr && codeSetIsUtf8(codeSet);
+}
+
+bool writesUtf8(OutputEncoding encoding, bool localeUsesUtf8) {
+    switch (encoding) {
+    case OutputEncoding::Cp1251:
+        return false;
+    case OutputEncoding::Utf8:
+        return true;
+    case OutputEncoding::Locale:
+        break;
+    }
+    return localeUsesUtf8;
+}
+
+bool writesUtf8(OutputEncoding encoding) {
+    return writesUtf8(encoding, localeIsUtf8());
+}
+
+} // namespace velmora
