@@ -165,11 +165,16 @@ void TextArea::insertFromMimeData(const QMimeData* source) {
 }
 
 bool TextArea::admitsInsertion(std::size_t insertedBytes) {
-    const std::size_t held = cachedContent().size();
     const auto fitsBeside = [this, insertedBytes](std::size_t kept) {
         return kept <= maxContentSize_ && insertedBytes <= maxContentSize_ - kept;
     };
-    // The selection is read only when it decides: reading a large one copies it.
+    // A document character shows at most two bytes, a CR LF: keys typed in a text far from the
+    // bound read neither the document nor the selection, which a large one would copy.
+    const auto documentLength = static_cast<std::size_t>(document()->characterCount() - 1);
+    if (fitsBeside(contentKnown_ ? content_.size() : 2 * documentLength)) {
+        return true;
+    }
+    const std::size_t held = cachedContent().size();
     const bool fits = fitsBeside(held) || fitsBeside(held - std::min(held, selectedBytes()));
     if (!fits) {
         emit insertionRefused();
