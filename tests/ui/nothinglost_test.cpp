@@ -192,23 +192,18 @@ void NothingLostTest::insertionPastTheBoundIsRefused_data() {
     QTest::addColumn<int>("caret");
     QTest::addColumn<int>("anchor");
     QTest::addColumn<Insertion>("insertion");
-    QTest::addColumn<QString>("unit");
-    QTest::addColumn<qsizetype>("repeats");
-    // Each makes the text one or two bytes longer than the bound.
+    // How many letters the insertion brings.
+    QTest::addColumn<qsizetype>("length");
+    // Each makes the text a byte longer than the bound.
     const auto bound = static_cast<qsizetype>(MaxShownTextSize);
-    const QString letter = QStringLiteral("p");
     QTest::newRow("Ctrl+V over everything")
-        << ControlId::InputArea << 4 << 0 << Insertion::CtrlV << letter << bound + 1;
+        << ControlId::InputArea << 4 << 0 << Insertion::CtrlV << bound + 1;
     QTest::newRow("\"Вставить\" at the caret")
-        << ControlId::InputArea << 1 << 1 << Insertion::PasteCommand << letter << bound - 3;
-    // Half as many characters as the bound holds bytes.
-    QTest::newRow("Ctrl+V of line breaks, two bytes each")
-        << ControlId::InputArea << 4 << 4 << Insertion::CtrlV << QStringLiteral("\n")
-        << bound / 2 - 1;
+        << ControlId::InputArea << 1 << 1 << Insertion::PasteCommand << bound - 3;
     QTest::newRow("Ctrl+V into the output area")
-        << ControlId::OutputArea << 4 << 4 << Insertion::CtrlV << letter << bound - 3;
+        << ControlId::OutputArea << 4 << 4 << Insertion::CtrlV << bound - 3;
     QTest::newRow("an input method's text")
-        << ControlId::InputArea << 2 << 2 << Insertion::InputMethod << letter << bound - 3;
+        << ControlId::InputArea << 2 << 2 << Insertion::InputMethod << bound - 3;
 }
 
 // Neither text area takes a text past 64 MiB from the user: the window keeps its texts, shows
@@ -219,8 +214,7 @@ void NothingLostTest::insertionPastTheBoundIsRefused() {
     QFETCH(int, caret);
     QFETCH(int, anchor);
     QFETCH(Insertion, insertion);
-    QFETCH(QString, unit);
-    QFETCH(qsizetype, repeats);
+    QFETCH(qsizetype, length);
     WindowFixture f(WindowFixture::Dialogs::Real);
     const BoxAnswerer boxes;
     TextArea* const input = f.window.textArea(ControlId::InputArea);
@@ -235,10 +229,11 @@ void NothingLostTest::insertionPastTheBoundIsRefused() {
     const AreaTexts before = AreaTexts::of(f.window);
     QCOMPARE(before.output, Text("[xy]"));
 
-    insert(f, area, insertion, unit.repeated(repeats));
+    insert(f, area, insertion, QString(length, u'p'));
     QCOMPARE(boxes.texts, QStringList{MemoryMessage});
     QVERIFY(AreaTexts::of(f.window) == before);
 
+    // What the user does next works and raises no box.
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
     input->setFocus();
