@@ -168,8 +168,8 @@ bool TextArea::admitsInsertion(std::size_t insertedBytes) {
     const auto fitsBeside = [this, insertedBytes](std::size_t kept) {
         return kept <= maxContentSize_ && insertedBytes <= maxContentSize_ - kept;
     };
-    // A document character shows at most two bytes, a CR LF: keys typed in a text far from the
-    // bound read neither the document nor the selection, which a large one would copy.
+    // A document character shows at most two bytes, a CR LF: an insertion into a text far from
+    // the bound reads neither the document nor the selection, which a large one would copy.
     const auto documentLength = static_cast<std::size_t>(document()->characterCount() - 1);
     if (fitsBeside(contentKnown_ ? content_.size() : 2 * documentLength)) {
         return true;
