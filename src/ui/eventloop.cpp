@@ -109,6 +109,7 @@ EventLoop::EventLoop(MainWindow& window, SubstitutionTable& table, CharsetDialog
     connect(&window_, &MainWindow::closeRequested, this, [this] { enqueue(LoopEvent::close()); });
     connect(&window_, &MainWindow::filesDropped, this,
             [this](const QStringList& paths) { enqueue(LoopEvent::drop(paths)); });
+    connect(&window_, &MainWindow::insertionRefused, this, [this] { insertionRefused_ = true; });
 }
 
 EventLoop::~EventLoop() {
@@ -204,8 +205,17 @@ void EventLoop::runGuarded(bool mayChangeTable, const std::function<void()>& ste
         if (before) {
             restoreTable(*before);
         }
-        charsetDialogs_.showMessage(errorTitle(), QStringLiteral("Недостаточно памяти"));
+        // A refusal in the same pass is told by the same box.
+        insertionRefused_ = false;
+        showMemoryMessage();
     }
+    if (std::exchange(insertionRefused_, false)) {
+        showMemoryMessage();
+    }
+}
+
+void EventLoop::showMemoryMessage() {
+    charsetDialogs_.showMessage(errorTitle(), QStringLiteral("Недостаточно памяти"));
 }
 
 void EventLoop::restoreTable(SubstitutionTable& before) {

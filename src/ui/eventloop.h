@@ -62,6 +62,7 @@ private:
     void runGuarded(bool mayChangeTable, const std::function<void()>& step);
     void carryOut(const LoopEvent& item);
     void restoreTable(SubstitutionTable& before);
+    void showMemoryMessage();
     void dispatch(const LoopEvent& item);
     void runCommand(CommandId command);
     void applyEditAction(EditAction action);
@@ -81,6 +82,8 @@ private:
     std::deque<LoopEvent> queue_;
     CachedConversion conversion_;
     bool quitRequested_ = false;
+    // A text area refused a user's insertion since the last pass: the pass tells the user.
+    bool insertionRefused_ = false;
 };
 
 } // namespace velmora

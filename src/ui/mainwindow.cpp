@@ -116,6 +116,7 @@ void MainWindow::createTextAreas(QWidget* area) {
             [this] { emit controlEvent(ControlId::InputArea, true); });
     connect(inputArea, &TextArea::scrolled, this,
             [this] { emit controlEvent(ControlId::InputArea, false); });
+    connect(inputArea, &TextArea::insertionRefused, this, &MainWindow::insertionRefused);
     addControl(ControlId::InputArea, inputArea, inputArea);
 
     auto* outputArea = new TextArea(area);
@@ -133,6 +134,7 @@ void MainWindow::createTextAreas(QWidget* area) {
             [this] { emit controlEvent(ControlId::OutputArea, true); });
     connect(outputArea, &TextArea::scrolled, this,
             [this] { emit controlEvent(ControlId::OutputArea, false); });
+    connect(outputArea, &TextArea::insertionRefused, this, &MainWindow::insertionRefused);
     addControl(ControlId::OutputArea, outputArea, outputArea);
 }
 

@@ -56,6 +56,8 @@ signals:
     void menuCommand(CommandId command);
     void closeRequested();
     void filesDropped(const QStringList& paths);
+    // A text area refused the user's paste, typing or input method's text as too large to hold.
+    void insertionRefused();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

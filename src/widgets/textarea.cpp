@@ -17,6 +17,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <memory>
@@ -151,10 +152,11 @@ void TextArea::insertFromMimeData(const QMimeData* source) {
     if (source == nullptr || !source->hasText()) {
         return;
     }
-    const QString inserted = toAreaDocument(fromTypedText(source->text()));
-    if (inserted.isEmpty()) {
+    const Text pasted = fromTypedText(source->text());
+    if (pasted.empty() || !admitsInsertion(pasted.size())) {
         return;
     }
+    const QString inserted = toAreaDocument(pasted);
     // Inserted as Qt's own paste inserts, so that undo groups it the same way.
     QTextCursor cursor = textCursor();
     cursor.insertFragment(QTextDocumentFragment::fromPlainText(inserted));
@@ -162,7 +164,36 @@ void TextArea::insertFromMimeData(const QMimeData* source) {
     ensureCursorVisible();
 }
 
+bool TextArea::admitsInsertion(std::size_t insertedBytes) {
+    const auto fitsBeside = [this, insertedBytes](std::size_t kept) {
+        return kept <= maxContentSize_ && insertedBytes <= maxContentSize_ - kept;
+    };
+    // A document character shows at most two bytes, a CR LF: an insertion into a text far from
+    // the bound reads neither the document nor the selection, which a large one would copy.
+    const auto documentLength = static_cast<std::size_t>(document()->characterCount() - 1);
+    if (fitsBeside(contentKnown_ ? content_.size() : 2 * documentLength)) {
+        return true;
+    }
+    const std::size_t held = cachedContent().size();
+    const bool fits = fitsBeside(held) || fitsBeside(held - std::min(held, selectedBytes()));
+    if (!fits) {
+        emit insertionRefused();
+    }
+    return fits;
+}
+
+std::size_t TextArea::selectedBytes() const {
+    const QTextCursor cursor = textCursor();
+    return cursor.hasSelection() ? fromAreaDocument(cursor.selectedText()).text.size() : 0;
+}
+
 void TextArea::keyPressEvent(QKeyEvent* event) {
+    // A refused key is taken, so that nothing else acts on it.
+    if (const std::size_t typed = bytesTypedIntoArea(*event);
+        typed > 0 && !admitsInsertion(typed)) {
+        event->accept();
+        return;
+    }
     // Shift+Enter would insert a line separator, a lone LF: every typed line break is CR LF.
     if (event->matches(QKeySequence::InsertLineSeparator)) {
         QKeyEvent enter(event->type(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
@@ -315,6 +346,18 @@ int TextArea::shownLineEnd(int position) const {
 }
 
 void TextArea::inputMethodEvent(QInputMethodEvent* event) {
+    // Counted as replacing the selection alone: text the input method also replaces around the
+    // caret could only make room.
+    const std::size_t committed = fromTypedText(event->commitString()).size();
+    if (committed > 0 && !admitsInsertion(committed)) {
+        // A composition the area shows goes on, or ends, as the input method asks.
+        if (event->preeditString() != textCursor().block().layout()->preeditAreaText()) {
+            QInputMethodEvent composing(event->preeditString(), event->attributes());
+            QPlainTextEdit::inputMethodEvent(&composing);
+        }
+        event->accept();
+        return;
+    }
     handleRetyped(event, typedIntoArea(event->commitString()),
                   [this](QInputMethodEvent* typed) { QPlainTextEdit::inputMethodEvent(typed); });
 }

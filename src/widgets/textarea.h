@@ -2,12 +2,14 @@
 #pragma once
 
 #include "core/text.h"
+#include "core/texttoolarge.h"
 #include "widgets/textcontrol.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPoint>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -44,6 +46,10 @@ public:
     // next Text in its buffer. An equal Text leaves both the area and `text` as they are.
     void exchangeContent(Text& text);
 
+    // The longest Text the user's paste, typing or input method may make; MaxShownTextSize
+    // unless set.
+    void setMaxContentSize(std::size_t size) { maxContentSize_ = size; }
+
     // The edit actions as the area does them for the user.
     void pasteFromClipboard();
     void cutToClipboard();
@@ -56,6 +62,9 @@ signals:
     void userEdited();
     // The user scrolled with either scroll bar or the wheel.
     void scrolled();
+    // A paste, a typed key or an input method's text would have made the Text longer than the
+    // area holds: it was refused, and the area is as it was.
+    void insertionRefused();
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;
@@ -69,6 +78,10 @@ protected:
 
 private:
     [[nodiscard]] const Text& cachedContent() const;
+    // Whether `insertedBytes` in place of the selection leave the Text within its bound; when
+    // not, raises insertionRefused.
+    bool admitsInsertion(std::size_t insertedBytes);
+    [[nodiscard]] std::size_t selectedBytes() const;
     // Backspace (`backward`) or Delete at the sign of a lone LF or CR, or at a continuation mark,
     // or at the break after one: takes the whole line end, or the byte beyond the continuation,
     // rather than the sign or the break alone. False where the key is left to Qt.
@@ -101,6 +114,7 @@ private:
     // document positions.
     mutable bool documentExact_ = true;
     bool writing_ = false;
+    std::size_t maxContentSize_ = MaxShownTextSize;
     std::uint64_t revision_ = 0;
     // Whether countShownLines changed the number of lines since the scroll bars last learnt it.
     bool lineCountChanged_ = false;

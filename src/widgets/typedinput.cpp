@@ -30,6 +30,21 @@ QString typedIntoArea(QStringView typed) {
     return holdsControlCharacter(typed) ? typed.toString() : toAreaDocument(fromTypedText(typed));
 }
 
+std::size_t bytesTypedIntoArea(const QKeyEvent& event) {
+    if (event.matches(QKeySequence::InsertParagraphSeparator) ||
+        event.matches(QKeySequence::InsertLineSeparator)) {
+        return 2;
+    }
+    // Qt inserts no text typed with Ctrl or Ctrl+Shift held (Ctrl+Alt is AltGr, which types).
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers == Qt::ControlModifier ||
+        modifiers == (Qt::ControlModifier | Qt::ShiftModifier) ||
+        holdsControlCharacter(event.text())) {
+        return 0;
+    }
+    return fromTypedText(event.text()).size();
+}
+
 void handleRetyped(QKeyEvent* event, const QString& text,
                    const std::function<void(QKeyEvent*)>& handle) {
     if (text == event->text()) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
 #include <functional>
 
 namespace velmora {
@@ -15,6 +16,10 @@ namespace velmora {
 // inserts, and turning it into pictures would make Qt insert them.
 [[nodiscard]] QString typedIntoField(QStringView typed);
 [[nodiscard]] QString typedIntoArea(QStringView typed);
+// How many bytes a key press puts into a text area's Text: CR LF for a line break, the bytes of
+// its text for a key whose text Qt inserts, and none for the others (shortcuts, Backspace,
+// Delete, the arrows), which only take text away.
+[[nodiscard]] std::size_t bytesTypedIntoArea(const QKeyEvent& event);
 // Hands `event` to `handle`, as the same event bringing `text` where that differs from its own.
 void handleRetyped(QKeyEvent* event, const QString& text,
                    const std::function<void(QKeyEvent*)>& handle);

@@ -192,12 +192,13 @@ class Session:
     def type(self, text):
         self.x(["xdotool", "type", "--delay", "30", text], check=True)
 
-    def set_clipboard(self, text):
+    def set_clipboard(self, text, timeout=5.0):
         # xclip stays in the background serving the text until another client takes it.
         subprocess.run(["xclip", "-selection", "clipboard", "-i"], env=self.env, input=text,
                        text=True, check=True, timeout=10, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
-        wait_for(f"the clipboard to hold {text!r}", lambda: self.clipboard() == text)
+        wait_for(f"the clipboard to hold {text[:20]!r}", lambda: self.clipboard() == text,
+                 timeout=timeout)
 
     def clipboard(self):
         return self.x(["xclip", "-o", "-selection", "clipboard"])
@@ -454,6 +455,20 @@ def file_dialog(s, w):
     check_text(w, INPUT_AREA, before + "s", "the input area after the cancelled open dialog")
 
 
+def oversized_paste_is_refused(s, w):
+    """A paste past 64 MiB from the menu: one box "Ошибка", and the input area keeps its text."""
+    w.click_at(INPUT_AREA)
+    before = w.copy_focused()
+    s.set_clipboard("p" * (64 * 1024 * 1024 + 1), timeout=60)
+    w.choose("Правка", "Вставить")
+    wait_for("the memory box", lambda: s.find_window("Ошибка"), timeout=60)
+    s.key("Return")
+    wait_for("Return to close the memory box", lambda: not s.find_window("Ошибка"))
+    s.set_clipboard("")
+    s.type("m")
+    check_text(w, INPUT_AREA, before + "m", "the input area after the refused paste")
+
+
 def triple_click_selects_a_line(s, w):
     """A triple click selects the one line under the pointer, though short lines share a block."""
     w.click_at(INPUT_AREA)
@@ -484,6 +499,7 @@ def escape_quits(s, w):
 
 
 CASES = [start_up, edit_entries, typing_after_entries, split_dialog_and_message, file_dialog,
+         oversized_paste_is_refused,
          triple_click_selects_a_line, escape_quits]
 
 

@@ -2,7 +2,7 @@
 // Runs one window item while the process may take only a little more address space than it
 // holds, so that the item runs out of memory for real, and checks that the window lived through
 // it with its texts, its table and one message. Started by CTest once per case:
-//   memoryprobe cell-paste | drop | split | open-set | start-up-set
+//   memoryprobe cell-paste | area-paste | drop | split | open-set | start-up-set
 // Exit status 0 when all held, 1 when something did not (a crash is a failure too), and 77, for
 // a skip, in a sanitizer build, whose shadow memory needs far more address space than any limit.
 #include "core/controlids.h"
@@ -130,6 +130,15 @@ void pasteIntoCell(Probe& p) {
     p.runLimited([&] { p.f.trigger(CommandId::PasteCommand); });
 }
 
+// 30 MiB pasted into the input area by "Вставить": within the bound, but more than there is.
+void pasteIntoArea(Probe& p) {
+    p.f.window.setControlText(ControlId::InputArea, Text("kept"));
+    QGuiApplication::clipboard()->setText(QString(30 * 1024 * 1024, u'x'));
+    p.f.window.findChild<QWidget*>(QStringLiteral("inputArea"))->setFocus();
+    p.f.settle();
+    p.runLimited([&] { p.f.trigger(CommandId::PasteCommand); });
+}
+
 // 16 MiB of zero bytes, each becoming cell 0's three characters: 48 MiB of input.
 void dropLargeFile(Probe& p) {
     QFile file(p.dir.filePath(QStringLiteral("zeros.bin")));
@@ -194,14 +203,13 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const std::map<std::string, std::function<void(Probe&)>> cases{
-        {"cell-paste", pasteIntoCell},
-        {"drop", dropLargeFile},
-        {"split", splitIntoShortLines},
-        {"open-set", openLargeSet},
-        {"start-up-set", openLargeSetAtStartUp}};
+        {"cell-paste", pasteIntoCell}, {"area-paste", pasteIntoArea},
+        {"drop", dropLargeFile},       {"split", splitIntoShortLines},
+        {"open-set", openLargeSet},    {"start-up-set", openLargeSetAtStartUp}};
     const auto found = argc == 2 ? cases.find(argv[1]) : cases.end();
     if (found == cases.end()) {
-        std::fputs("usage: memoryprobe cell-paste|drop|split|open-set|start-up-set\n", stderr);
+        std::fputs("usage: memoryprobe cell-paste|area-paste|drop|split|open-set|start-up-set\n",
+                   stderr);
         return 2;
     }
     QTemporaryDir dir;

@@ -2,15 +2,19 @@
 #include "core/controlids.h"
 #include "core/texttoolarge.h"
 #include "support/fifo.h"
+#include "widgets/textarea.h"
 #include "windowfixture.h"
 
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
+#include <QTimer>
 
 #include <string>
 
@@ -37,7 +41,54 @@ void dropOn(WindowFixture& f, const QStringList& paths) {
     f.settle();
 }
 
+// Answers every message box the window shows while it lives, and keeps their texts: a test can
+// count them, and a box more than expected does not block it.
+class BoxAnswerer {
+public:
+    BoxAnswerer() {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts.append(box->text());
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        poll_.start(10);
+    }
+
+    QStringList texts;
+
+private:
+    QTimer poll_;
+};
+
+// How a test brings text into a text area as the user does.
+enum class Insertion { CtrlV, PasteCommand, InputMethod };
+
+// `text` into the area with id `area`, at its caret or in place of its selection.
+void insert(WindowFixture& f, int area, Insertion insertion, const QString& text) {
+    TextArea* const target = f.window.textArea(area);
+    switch (insertion) {
+    case Insertion::CtrlV:
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Insertion::PasteCommand:
+        QGuiApplication::clipboard()->setText(text);
+        f.trigger(CommandId::PasteCommand);
+        break;
+    case Insertion::InputMethod: {
+        QInputMethodEvent committing;
+        committing.setCommitString(text);
+        QApplication::sendEvent(target, &committing);
+        break;
+    }
+    }
+    f.settle();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Insertion)
 
 // What the window does with files that are no regular files and with texts too large to hold:
 // it neither waits nor dies, and it keeps the texts and the table it had.
@@ -50,6 +101,8 @@ private slots:
     void fifoOpenShowsTheReadingMessage();
     void oversizedDropShowsTheMemoryBox();
     void pasteIntoACellThatCannotBeConvertedGoesBack();
+    void insertionPastTheBoundIsRefused_data();
+    void insertionPastTheBoundIsRefused();
 
 private:
     QString pathOf(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
@@ -132,6 +185,68 @@ void NothingLostTest::pasteIntoACellThatCannotBeConvertedGoesBack() {
     QCOMPARE(f.window.controlText(65), Text("A"));
     QCOMPARE(f.table.slot(65), Text("A"));
     QVERIFY(AreaTexts::of(f.window) == before);
+}
+
+void NothingLostTest::insertionPastTheBoundIsRefused_data() {
+    QTest::addColumn<int>("area");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<Insertion>("insertion");
+    // How many letters the insertion brings.
+    QTest::addColumn<qsizetype>("length");
+    // Each makes the text a byte longer than the bound.
+    const auto bound = static_cast<qsizetype>(MaxShownTextSize);
+    QTest::newRow("Ctrl+V over everything")
+        << ControlId::InputArea << 4 << 0 << Insertion::CtrlV << bound + 1;
+    QTest::newRow("\"Вставить\" at the caret")
+        << ControlId::InputArea << 1 << 1 << Insertion::PasteCommand << bound - 3;
+    QTest::newRow("Ctrl+V into the output area")
+        << ControlId::OutputArea << 4 << 4 << Insertion::CtrlV << bound - 3;
+    QTest::newRow("an input method's text")
+        << ControlId::InputArea << 2 << 2 << Insertion::InputMethod << bound - 3;
+}
+
+// Neither text area takes a text past 64 MiB from the user: the window keeps its texts, shows
+// "Недостаточно памяти" once, and the copies, keystrokes and drops after it work and raise no
+// box.
+void NothingLostTest::insertionPastTheBoundIsRefused() {
+    QFETCH(int, area);
+    QFETCH(int, caret);
+    QFETCH(int, anchor);
+    QFETCH(Insertion, insertion);
+    QFETCH(qsizetype, length);
+    WindowFixture f(WindowFixture::Dialogs::Real);
+    const BoxAnswerer boxes;
+    TextArea* const input = f.window.textArea(ControlId::InputArea);
+    TextArea* const target = f.window.textArea(area);
+    QTest::keyClicks(input, QStringLiteral("[xy]"));
+    f.settle();
+    target->setFocus();
+    QTextCursor cursor = target->textCursor();
+    cursor.setPosition(anchor);
+    cursor.setPosition(caret, QTextCursor::KeepAnchor);
+    target->setTextCursor(cursor);
+    const AreaTexts before = AreaTexts::of(f.window);
+    QCOMPARE(before.output, Text("[xy]"));
+
+    insert(f, area, insertion, QString(length, u'p'));
+    QCOMPARE(boxes.texts, QStringList{MemoryMessage});
+    QVERIFY(AreaTexts::of(f.window) == before);
+
+    // What the user does next works and raises no box.
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+    input->setFocus();
+    QTest::keyClick(input, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(input, QStringLiteral("z"));
+    f.settle();
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("[xy]z"));
+    QFile small(pathOf("small.txt"));
+    QVERIFY(small.open(QIODevice::WriteOnly) && small.write("dropped") == 7);
+    small.close();
+    dropOn(f, {small.fileName()});
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("dropped"));
+    QCOMPARE(boxes.texts, QStringList{MemoryMessage});
 }
 
 QTEST_MAIN(NothingLostTest)
