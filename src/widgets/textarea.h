@@ -4,7 +4,6 @@
 #include "core/text.h"
 #include "widgets/textcontrol.h"
 
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPoint>
 
@@ -106,8 +105,11 @@ private:
     bool lineCountChanged_ = false;
     // A third click soon after a double click selects a line. Qt's own would select the whole
     // display block, which holds up to LinesPerBlock short lines or a piece of a long one.
-    QElapsedTimer sinceDoubleClick_;
-    QPoint doubleClickPoint_;
+    struct DoubleClick {
+        quint64 timestamp;
+        QPoint point;
+    };
+    std::optional<DoubleClick> doubleClick_;
     // The line the triple click selected, while the button stays down to select more lines.
     std::optional<std::pair<int, int>> tripleClickLine_;
 };
