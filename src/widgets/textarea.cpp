@@ -243,8 +243,9 @@ void TextArea::mousePressEvent(QMouseEvent* event) {
     const bool tripleClick = event->timestamp() - doubleClick->timestamp <
                              static_cast<quint64>(QApplication::doubleClickInterval());
     if (tripleClick) {
-        // Without a selection under it Qt's press keeps no word for a drag, which would take
-        // the line away again on the release.
+        // On the double click's word Qt would take the press for the start of a drag, whose
+        // release clears the selection: without one the press only places the cursor, or
+        // makes Qt's own triple click, which the line replaces.
         setTextCursor(cursorForPosition(point));
         QPlainTextEdit::mousePressEvent(event);
         const int position = cursorForPosition(point).position();

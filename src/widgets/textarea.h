@@ -103,8 +103,9 @@ private:
     std::uint64_t revision_ = 0;
     // Whether countShownLines changed the number of lines since the scroll bars last learnt it.
     bool lineCountChanged_ = false;
-    // A third click soon after a double click selects a line. Qt's own would select the whole
-    // display block, which holds up to LinesPerBlock short lines or a piece of a long one.
+    // A third click where the double click was, within the double-click interval by the
+    // events' timestamps, selects a line. Qt's own would select the whole display block, which
+    // holds up to LinesPerBlock short lines or a piece of a long one.
     struct DoubleClick {
         quint64 timestamp;
         QPoint point;
