@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: deps build run test test-sanitize install clean
+.PHONY: deps build run test test-loaded test-sanitize install clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -20,6 +20,12 @@ run: build
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The tests on a real X server (CTest label x11) again with every core busy, for at most ten
+# minutes: they wait for what they need, never for a fixed time, so a slow machine passes them.
+test-loaded: build
+	QT_QPA_PLATFORM=offscreen bash tools/under-load.sh 600 \
+		ctest --test-dir $(BUILD_DIR) --output-on-failure -L x11
 
 # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps

@@ -32,21 +32,26 @@ start_program() {
     [[ -n "$window" ]] || { echo "no window titled 'Velmora 1.3'"; cat "$xsession_work/app.log"; exit 1; }
 }
 
+# Polls "$@" every 0.1 s until it succeeds, for up to 10 s, as long as a busy machine needs.
+wait_until() {
+    for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+
+# Whether the X server gives the keys to window $1.
+has_focus() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; }
+
 # Copies the whole output area (a click into it, Ctrl+A, Ctrl+C) and waits until the clipboard
-# holds $1, as long as a slow machine needs; $clipboard is what it last held. The program
-# serves the clipboard once it has handled the keys.
+# holds $1; $clipboard is what it last held. The program handles the click and the keys in the
+# order the server sends them, and serves the clipboard once it has handled them.
 copy_output_area() {
     local expected=$1
     xdotool mousemove --window "$window" 750 200 click 1
-    sleep 0.3
-    xdotool key ctrl+a
-    sleep 0.2
-    xdotool key ctrl+c
+    xdotool key ctrl+a ctrl+c
     clipboard=""
-    for _ in $(seq 50); do
+    holds_expected() {
         clipboard=$(xclip -o -selection clipboard 2>/dev/null || true)
-        [[ "$clipboard" == "$expected" ]] && return 0
-        sleep 0.2
-    done
-    return 1
+        [[ "$clipboard" == "$expected" ]]
+    }
+    wait_until holds_expected
 }

@@ -256,25 +256,40 @@ bool TextArea::deleteAtMark(bool backward) {
 void TextArea::mouseDoubleClickEvent(QMouseEvent* event) {
     QPlainTextEdit::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton) {
-        sinceDoubleClick_.start();
-        doubleClickPoint_ = event->position().toPoint();
+        doubleClick_ = DoubleClick{event->timestamp(), event->position().toPoint()};
     }
 }
 
 void TextArea::mousePressEvent(QMouseEvent* event) {
-    const bool tripleClick = event->button() == Qt::LeftButton && sinceDoubleClick_.isValid() &&
-                             sinceDoubleClick_.elapsed() < QApplication::doubleClickInterval() &&
-                             (event->position().toPoint() - doubleClickPoint_).manhattanLength() <
-                                 QApplication::startDragDistance();
-    sinceDoubleClick_.invalidate();
+    const std::optional<DoubleClick> doubleClick = std::exchange(doubleClick_, std::nullopt);
     tripleClickLine_.reset();
-    QPlainTextEdit::mousePressEvent(event);
-    if (!tripleClick) {
+    const QPoint point = event->position().toPoint();
+    if (event->button() != Qt::LeftButton || !doubleClick ||
+        (point - doubleClick->point).manhattanLength() >= QApplication::startDragDistance()) {
+        QPlainTextEdit::mousePressEvent(event);
         return;
     }
-    const int position = cursorForPosition(event->position().toPoint()).position();
-    tripleClickLine_ = std::make_pair(shownLineStart(position), shownLineEnd(position));
-    selectLinesTo(position);
+    // Timed by the events' own timestamps, as Qt pairs two clicks into a double click, so that
+    // a slow pass of the program neither makes nor breaks a triple click.
+    const bool tripleClick = event->timestamp() - doubleClick->timestamp <
+                             static_cast<quint64>(QApplication::doubleClickInterval());
+    if (tripleClick) {
+        // On the double click's word Qt would take the press for the start of a drag, whose
+        // release clears the selection: without one the press only places the cursor, or
+        // makes Qt's own triple click, which the line replaces.
+        setTextCursor(cursorForPosition(point));
+        QPlainTextEdit::mousePressEvent(event);
+        const int position = cursorForPosition(point).position();
+        tripleClickLine_ = std::make_pair(shownLineStart(position), shownLineEnd(position));
+        selectLinesTo(position);
+        return;
+    }
+    // Qt times a triple click of its own from when it handled the double click and may still
+    // take this press for one: a first pass ends that, the second is the plain press.
+    const QTextCursor before = textCursor();
+    QPlainTextEdit::mousePressEvent(event);
+    setTextCursor(before);
+    QPlainTextEdit::mousePressEvent(event);
 }
 
 void TextArea::mouseMoveEvent(QMouseEvent* event) {

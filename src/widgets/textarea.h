@@ -5,7 +5,6 @@
 #include "core/texttoolarge.h"
 #include "widgets/textcontrol.h"
 
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPoint>
 
@@ -118,10 +117,14 @@ private:
     std::uint64_t revision_ = 0;
     // Whether countShownLines changed the number of lines since the scroll bars last learnt it.
     bool lineCountChanged_ = false;
-    // A third click soon after a double click selects a line. Qt's own would select the whole
-    // display block, which holds up to LinesPerBlock short lines or a piece of a long one.
-    QElapsedTimer sinceDoubleClick_;
-    QPoint doubleClickPoint_;
+    // A third click where the double click was, within the double-click interval by the
+    // events' timestamps, selects a line. Qt's own would select the whole display block, which
+    // holds up to LinesPerBlock short lines or a piece of a long one.
+    struct DoubleClick {
+        quint64 timestamp;
+        QPoint point;
+    };
+    std::optional<DoubleClick> doubleClick_;
     // The line the triple click selected, while the button stays down to select more lines.
     std::optional<std::pair<int, int>> tripleClickLine_;
 };

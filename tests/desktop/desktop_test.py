@@ -271,21 +271,22 @@ class Window:
         self.click_at(point)
         return self.copy_focused()
 
-    def copy_selection(self, timeout=5.0):
-        """What Ctrl+C copies from the focused control."""
+    def copy_selection(self):
+        """What Ctrl+C copies from the focused control: nothing without a selection."""
         self.s.set_clipboard(UNREAD)
         self.s.key("ctrl+c")
-        return wait_for("the copied text", lambda: [self.s.clipboard()]
-                        if self.s.clipboard() != UNREAD else None, timeout=timeout)[0]
+        # Without a selection the clipboard keeps what it had. The program handles input in
+        # order: once a menu opened after the key is open, it has copied.
+        self.open_menu("Правка")
+        self.s.key("Escape")
+        self.wait_menus_closed()
+        text = self.s.clipboard()
+        return "" if text == UNREAD else text
 
     def copy_focused(self):
         """The whole text of the focused control; the caret goes back to its end."""
         self.s.key("ctrl+a")
-        # An empty control copies nothing, and the clipboard keeps what it had.
-        try:
-            text = self.copy_selection(timeout=2)
-        except Failure:
-            text = ""
+        text = self.copy_selection()
         self.s.key("ctrl+End", "End")
         return text
 
@@ -471,7 +472,10 @@ def oversized_paste_is_refused(s, w):
 
 def triple_click_selects_a_line(s, w):
     """A triple click selects the one line under the pointer, though short lines share a block."""
-    w.click_at(INPUT_AREA)
+    # Qt pairs clicks at one place by their timestamps: a focusing click there less than the
+    # double-click interval before would make the triple click two double clicks. Moving the
+    # pointer beyond the double-click distance ends any pairing, however slow the machine.
+    w.click_at((INPUT_AREA[0], INPUT_AREA[1] - 60))
     s.set_clipboard("".join(f"l{number:02}\n" for number in range(1, 41)))
     s.key("ctrl+a", "ctrl+v")
     x, y = w.at(INPUT_AREA)

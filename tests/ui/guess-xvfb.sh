@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real program in a real X server under openbox: copies text that Windows-1251 text
-# read as Windows-1252 made of a Russian text, pastes it into the input area, opens "Подбор" >
-# "Подобрать таблицу..." with the mouse, closes the dialog with Escape, which must not quit,
+# read as Windows-1252 made of a Russian text, pastes it into the input area, finds "Подбор" as
+# the menu that Right opens after "Текст", opens "Подбор" > "Подобрать таблицу..." with the
+# mouse, closes the dialog with Escape, which must not quit,
 # opens it again, clicks "Применить" for the best candidate, and reads the output area back
 # through the clipboard. Then quits with Escape and expects status 0.
 set -euo pipefail
@@ -22,12 +23,6 @@ fail() {
     exit 1
 }
 
-# Polls "$@" every 0.1 s for up to 10 s until it succeeds.
-wait_until() {
-    for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
-
 start_xvfb
 openbox --sm-disable >"$xsession_work/openbox.log" 2>&1 &
 openbox=$!
@@ -42,10 +37,10 @@ printf '%s' "$garble" | xclip -selection clipboard -i
 has_garble() { [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$garble" ]]; }
 wait_until has_garble || fail "the clipboard does not hold the garble"
 
+# The keys follow the click in the server's order once the window has the focus.
+wait_until has_focus "$window" || fail "the window does not get the focus"
 xdotool mousemove --window "$window" 250 200 click 1
-sleep 0.3
 xdotool key ctrl+v
-sleep 0.3
 
 # The program's open menu: "X Y WIDTH HEIGHT" of its visible override-redirect window.
 open_menu() {
@@ -62,22 +57,20 @@ open_menu() {
 }
 menu_open() { open_menu >/dev/null; }
 
-# "Подбор" is the rightmost title of the menu bar: going from the right, the first click that
-# opens a menu opens it.
+# "Текст" opens at about 120 pixels from the window's left edge, the popup below a title where
+# the title begins; Right in its open menu opens the next title, "Подбор".
 read -r left _ < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} END {print x}')
-title_x=""
-popup=""
-for x in $(seq 400 -10 150); do
-    xdotool mousemove --window "$window" "$x" 10 click 1
-    sleep 0.2
-    if popup=$(open_menu); then title_x=$x; break; fi
-done
-[[ -n "$popup" ]] || fail "no menu opens right of \"Текст\""
-read -r px _ _ ph <<<"$popup"
-# "Текст" opens at about 120 pixels from the window's left edge; "Подбор" lies beyond it.
-(( px - left > 150 )) || fail "the rightmost menu opens at x $((px - left)), where \"Текст\" is"
+xdotool mousemove --window "$window" 133 10 click 1
+wait_until menu_open || fail "\"Текст\" does not open"
+read -r text_x _ < <(open_menu)
+beyond_text() { local x; read -r x _ < <(open_menu) && (( x > text_x )); }
+xdotool key Right
+wait_until beyond_text || fail "Right in \"Текст\" opens no menu beyond it"
+read -r px _ _ ph < <(open_menu)
+(( px - left > 150 )) || fail "the menu after \"Текст\" opens at x $((px - left))"
 # Its one entry fills the menu.
-(( ph < 60 )) || fail "the rightmost menu is $ph pixels high, more than one entry"
+(( ph < 60 )) || fail "the menu after \"Текст\" is $ph pixels high, more than one entry"
+title_x=$((px - left + 12))
 xdotool key Escape
 menu_closed() { ! menu_open; }
 wait_until menu_closed || fail "the menu stays open after Escape"
@@ -85,7 +78,7 @@ wait_until menu_closed || fail "the menu stays open after Escape"
 dialog=""
 find_dialog() { dialog=$(xdotool search --onlyvisible --name '^Подбор таблицы$' 2>/dev/null | head -n 1) && [[ -n "$dialog" ]]; }
 dialog_gone() { ! xdotool search --onlyvisible --name '^Подбор таблицы$' >/dev/null 2>&1; }
-# Clicks "Подбор", then its entry, and waits for the dialog.
+# Clicks "Подбор", then its entry, and waits until the dialog has the focus.
 open_dialog() {
     xdotool mousemove --window "$window" "$title_x" 10 click 1
     wait_until menu_open || fail "\"Подбор\" does not open"
@@ -93,21 +86,21 @@ open_dialog() {
     read -r x y w h < <(open_menu)
     xdotool mousemove "$((x + w / 2))" "$((y + h / 2))" click 1
     wait_until find_dialog || fail "no dialog titled \"Подбор таблицы\""
-    sleep 0.3
+    wait_until has_focus "$dialog" || fail "the dialog does not get the focus"
 }
 
 # Escape closes the dialog and leaves the program running.
 open_dialog
 xdotool key Escape
 wait_until dialog_gone || fail "Escape does not close the dialog"
-sleep 0.5
-kill -0 "$app" 2>/dev/null || fail "Escape in the dialog quit the program"
+# The main window gets the keys back unless the Escape went on to it and quit the program.
+wait_until has_focus "$window" && kill -0 "$app" 2>/dev/null ||
+    fail "Escape in the dialog quit the program"
 
 open_dialog
 # "Применить" is the button at 750, 478, 95 x 30 of the dialog; the best row is chosen.
 xdotool mousemove --window "$dialog" 797 493 click 1
 wait_until dialog_gone || fail "the dialog stays open after \"Применить\""
-sleep 0.3
 
 copy_output_area "$expected" ||
     fail "$(printf 'the output area holds %q, expected %q' "$clipboard" "$expected")"

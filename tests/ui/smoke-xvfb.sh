@@ -12,19 +12,19 @@ start_program "$program"
 size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [[ "$size" == "1000x640" ]] || { echo "client size is $size, not 1000x640"; exit 1; }
 
-# The menu bar is at most 30 pixels high, so these points lie inside the two text areas.
+# The menu bar is at most 30 pixels high, so these points lie inside the two text areas. The
+# keys follow the click in the server's order once the window has the focus.
+wait_until has_focus "$window" || { echo "the window does not get the focus"; exit 1; }
 xdotool mousemove --window "$window" 250 200 click 1
-sleep 0.3
 xdotool type --delay 20 'Hello'
 xdotool key Return
 xdotool type --delay 20 'world 42'
-sleep 0.3
 expected=$'Hello\nworld 42'
 copy_output_area "$expected" || { printf 'clipboard holds %q, expected %q\n' "$clipboard" "$expected"; exit 1; }
 
 xdotool key Escape
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app" 2>/dev/null; then echo "Escape did not quit"; exit 1; fi
+quit() { ! kill -0 "$app" 2>/dev/null; }
+wait_until quit || { echo "Escape did not quit"; exit 1; }
 status=0
 wait "$app" || status=$?
 app=""

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -65,7 +67,41 @@ int shownLineCount(const TextArea& area) {
     return count;
 }
 
+// What the program does between the double click and the third click: nothing, or something
+// longer than the double-click interval, away from the event loop (a slow handler) or idle in
+// it (the clicks waiting in the window system's queue).
+enum class Pause { None, Busy, Idle };
+
+void pauseLongerThanDoubleClickInterval(Pause pause) {
+    const int interval = QApplication::doubleClickInterval();
+    QElapsedTimer clock;
+    clock.start();
+    while (pause != Pause::None && !clock.hasExpired(interval)) {
+        if (pause == Pause::Busy) {
+            QThread::msleep(interval + 1);
+        } else {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }
+    // The timers that fell due meanwhile run now, as they would before the third click.
+    if (pause == Pause::Idle) {
+        QCoreApplication::processEvents();
+    }
+}
+
+// A left-button event at `point`, stamped with `timestamp` as the window system stamps it.
+void sendLeftButton(QWidget* viewport, QEvent::Type type, QPoint point, quint64 timestamp) {
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, point, viewport->mapToGlobal(point), Qt::LeftButton, held,
+                      Qt::NoModifier);
+    event.setTimestamp(timestamp);
+    QApplication::sendEvent(viewport, &event);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Pause)
 
 // The area in a window, with a line edit after it to take the focus.
 struct AreaWindow {
@@ -131,6 +167,8 @@ private slots:
     void userEditsKeepTheTextExact();
     void tripleClickSelectsALine_data();
     void tripleClickSelectsALine();
+    void tripleClickIsTimedByItsEvents_data();
+    void tripleClickIsTimedByItsEvents();
     void takesNoDrops();
     void selectionOffersUnicode();
     void middleClickPastesSelection();
@@ -685,6 +723,47 @@ void TextAreaTest::tripleClickSelectsALine() {
                         pointOf(draggedTo >= 0 ? draggedTo : clickedAt));
     w.area->copyToClipboard();
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+}
+
+void TextAreaTest::tripleClickIsTimedByItsEvents_data() {
+    QTest::addColumn<bool>("withinInterval");
+    QTest::addColumn<Pause>("pause");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("clicks in time, a slow handler before the third")
+        << true << Pause::Busy << QStringLiteral("cd\n");
+    QTest::newRow("clicks in time, the third waiting in the queue")
+        << true << Pause::Idle << QStringLiteral("cd\n");
+    QTest::newRow("clicks too far apart, handled at once") << false << Pause::None << QString();
+}
+
+// Whether a third click makes a triple click depends on when the user clicked, as the events'
+// timestamps tell, not on when the program got to handle them.
+void TextAreaTest::tripleClickIsTimedByItsEvents() {
+    QFETCH(bool, withinInterval);
+    QFETCH(Pause, pause);
+    QFETCH(QString, selected);
+    AreaWindow w;
+    w.area->setContent(bytes("ab\r\ncd\nef"));
+    QTextCursor inSecondLine(w.area->document());
+    inSecondLine.setPosition(4);
+    const QPoint point = w.area->cursorRect(inSecondLine).center();
+    QWidget* viewport = w.area->viewport();
+    const quint64 first = 100000;
+    const quint64 second = first + 80;
+    const quint64 third = second + (withinInterval ? 80 : QApplication::doubleClickInterval() + 1);
+    sendLeftButton(viewport, QEvent::MouseButtonPress, point, first);
+    sendLeftButton(viewport, QEvent::MouseButtonRelease, point, first);
+    sendLeftButton(viewport, QEvent::MouseButtonDblClick, point, second);
+    sendLeftButton(viewport, QEvent::MouseButtonRelease, point, second);
+    pauseLongerThanDoubleClickInterval(pause);
+    sendLeftButton(viewport, QEvent::MouseButtonPress, point, third);
+    sendLeftButton(viewport, QEvent::MouseButtonRelease, point, third);
+    if (selected.isEmpty()) {
+        QVERIFY(!w.area->textCursor().hasSelection());
+        return;
+    }
+    w.area->copyToClipboard();
+    QCOMPARE(QGuiApplication::clipboard()->text(), selected);
 }
 
 void TextAreaTest::takesNoDrops() {
