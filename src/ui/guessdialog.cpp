@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/guessdialog.h"
 
+#include "ui/framecentring.h"
 #include "ui/windowframe.h"
 
 #include <QButtonGroup>
@@ -57,6 +58,8 @@ GuessDialog::GuessDialog(GuessQuestion& question, const QFont& textFont, QWidget
     setObjectName(QStringLiteral("guessDialog"));
     setWindowTitle(QStringLiteral("Подбор таблицы"));
     setFixedSize(Width, Height);
+    // Centred on the screen by its frame, as the window and the split dialog are.
+    new FrameCentring(*this);
 
     createSourceButtons();
     createOriginalPane();

@@ -29,11 +29,12 @@ MENUS = {
     "Текст": ["Простой набор", SEPARATOR, "Подстановка", SEPARATOR, "Убрать коды 0-31",
               "Убрать коды 0-31 кроме 09/10/13", SEPARATOR, "qwerty/яверты", "QWERTY/ЯВЕРТЫ",
               SEPARATOR, "Разбить длиной N..."],
+    "Подбор": ["Подобрать таблицу..."],
 }
 # Where each menu's title starts on the menu bar, from the window's left edge, under the
 # default fonts of this machine's Qt; the popup that opens below a title starts there too,
 # which the test checks before it relies on them.
-TITLE_LEFT = {"Файло": 6, "Правка": 61, "Текст": 121}
+TITLE_LEFT = {"Файло": 6, "Правка": 61, "Текст": 121, "Подбор": 171}
 # Points inside the controls, relative to the area below the menu bar.
 INPUT_AREA = (250, 170)
 OUTPUT_AREA = (750, 170)
@@ -456,6 +457,22 @@ def file_dialog(s, w):
     check_text(w, INPUT_AREA, before + "s", "the input area after the cancelled open dialog")
 
 
+def guess_dialog(s, w):
+    """The guess dialog: centred like every dialog of the program, Escape closes only it."""
+    w.click_at(INPUT_AREA)
+    s.type("g")
+    before = w.copy_focused()
+    w.choose("Подбор", "Подобрать таблицу...")
+    dialog = wait_for("the guess dialog", lambda: s.find_window("Подбор таблицы"))
+    check_centred(s, dialog, "the guess dialog")
+    check_hints(s, dialog, "the guess dialog")
+    s.key("Escape")
+    wait_for("Escape to close the guess dialog", lambda: not s.find_window("Подбор таблицы"))
+    check(s.alive(), "Escape in the guess dialog quit the program")
+    s.type("d")
+    check_text(w, INPUT_AREA, before + "d", "the input area after the cancelled guess dialog")
+
+
 def oversized_paste_is_refused(s, w):
     """A paste past 64 MiB from the menu: one box "Ошибка", and the input area keeps its text."""
     w.click_at(INPUT_AREA)
@@ -503,7 +520,7 @@ def escape_quits(s, w):
 
 
 CASES = [start_up, edit_entries, typing_after_entries, split_dialog_and_message, file_dialog,
-         oversized_paste_is_refused,
+         guess_dialog, oversized_paste_is_refused,
          triple_click_selects_a_line, escape_quits]
 
 
