@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/inplacefile.h"
 
+#include "cli/filetarget.h"
 #include "cli/messagetext.h"
 
 #include <cerrno>
-#include <cstdlib>
-#include <memory>
 #include <utility>
 
 #include <fcntl.h>
@@ -15,30 +14,6 @@
 namespace velmora {
 
 namespace {
-
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseNameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The file a path leads to once its symbolic links are followed; the path itself when it is
-// no link, so that a missing file is reported by the open of the input.
-std::optional<std::string> resolved(const std::string& path) {
-    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
-                                                           &std::free);
-    if (!real) {
-        return std::nullopt;
-    }
-    return std::string(real.get());
-}
 
 // The rename is on the disk only once the folder's entry is: synced for the same reason as
 // the file. A folder that cannot be synced leaves the rename as safe as the system makes it.
@@ -75,50 +50,49 @@ std::string InPlaceFile::failure(const char* action, int error) const {
 }
 
 std::optional<std::string> InPlaceFile::open() {
-    const std::optional<std::string> target = resolved(path_);
-    if (!target) {
-        return failure("cannot replace", errno);
+    const FileTarget target = targetOf(path_);
+    if (const auto* existing = std::get_if<ExistingFile>(&target)) {
+        target_ = existing->path;
+        return openReplacement(existing->status);
     }
-    target_ = *target;
-    struct stat old {};
-    if (::stat(target_.c_str(), &old) != 0) {
-        return failure("cannot replace", errno);
+    if (const auto* missing = std::get_if<MissingFile>(&target)) {
+        return failure("cannot replace", missing->lookupError);
     }
-    if (!S_ISREG(old.st_mode)) {
-        return "cannot replace " + quotedForMessage(path_) + ": it is not a regular file";
+    if (const auto* planted = std::get_if<PlantedLink>(&target)) {
+        return failure("cannot replace", EACCES) + ": " + plantedLinkReason(*planted);
     }
-    // Hidden beside the file, so that the rename stays within one file system.
-    std::string name = folderOf(target_) + "/." + baseNameOf(target_) + ".velmora-XXXXXX";
-    descriptor_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (const auto* error = std::get_if<int>(&target)) {
+        return failure("cannot replace", *error);
+    }
+    return "cannot replace " + quotedForMessage(path_) + ": it is not a regular file";
+}
+
+std::optional<std::string> InPlaceFile::openReplacement(const struct stat& old) {
+    // Beside the file, so that the rename stays within one file system; until it has the old
+    // file's owner and permissions the new file is for this user alone.
+    descriptor_ = createBeside(target_, 0600, temporary_);
     if (descriptor_ < 0) {
+        temporary_.clear();
         return failure("cannot create a file beside", errno);
     }
-    temporary_ = std::move(name);
     return takeOverOwnerAndMode(old);
 }
 
 std::optional<std::string> InPlaceFile::takeOverOwnerAndMode(const struct stat& old) {
     // Only the owner's own group, or root, may give a file away: another owner is kept where
-    // the system allows it. The owner goes first, since changing it clears set-user-ID bits.
+    // the system allows it.
     if (::fchown(descriptor_, old.st_uid, old.st_gid) != 0 && errno != EPERM) {
         return failure("cannot replace", errno);
     }
-    if (::fchmod(descriptor_, old.st_mode & 07777) != 0) {
+    if (::fchmod(descriptor_, replacementMode(old)) != 0) {
         return failure("cannot replace", errno);
     }
     return std::nullopt;
 }
 
 std::optional<std::string> InPlaceFile::write(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t count = ::write(descriptor_, bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return failure("cannot write the replacement of", count < 0 ? errno : EIO);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(count));
+    if (const int error = writeAll(descriptor_, bytes)) {
+        return failure("cannot write the replacement of", error);
     }
     return std::nullopt;
 }

@@ -11,13 +11,16 @@
 namespace velmora {
 
 // The replacement of a file converted in place. It is written to a new file in the same
-// folder, with the old file's permissions and, where the user may give them, its owner and
-// group; commit() syncs it to the disk and renames it over the old file, which until then
-// stays as it was. With a backup suffix the old file is first kept under its name followed
-// by the suffix. Dropping an uncommitted InPlaceFile removes the new file.
+// folder, with the old file's permissions but for the set-user-ID, set-group-ID and sticky
+// bits and, where the user may give them, its owner and group; commit() syncs it to the disk
+// and renames it over the old file, which until then stays as it was. With a backup suffix
+// the old file is first kept under its name followed by the suffix. Dropping an uncommitted
+// InPlaceFile removes the new file.
 class InPlaceFile final : public ByteSink {
 public:
-    // A path through symbolic links replaces the file they lead to, so the links stay.
+    // A path through symbolic links replaces the file they lead to, so the links stay; they
+    // are followed as targetOf follows them, so that another user's link in a sticky folder
+    // is refused.
     InPlaceFile(std::string path, std::optional<std::string> backupSuffix);
     ~InPlaceFile() override;
 
@@ -28,6 +31,7 @@ public:
 
 private:
     [[nodiscard]] std::string failure(const char* action, int error) const;
+    [[nodiscard]] std::optional<std::string> openReplacement(const struct stat& old);
     [[nodiscard]] std::optional<std::string> takeOverOwnerAndMode(const struct stat& old);
     [[nodiscard]] std::optional<std::string> keepBackup();
     void discard();

@@ -1,176 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/outputfile.h"
 
+#include "cli/filetarget.h"
 #include "cli/messagetext.h"
 
-#include <array>
 #include <cerrno>
-#include <charconv>
-#include <variant>
 
 #include <fcntl.h>
-#include <sys/random.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmora {
 
 namespace {
-
-// How many symbolic links are followed before the target counts as a loop, as the kernel does.
-constexpr int MaxLinkHops = 40;
-
-// What a path leads to once its symbolic links are followed.
-struct ReplaceFile {
-    std::string target;
-    // The permissions of the file that is there, if any.
-    std::optional<mode_t> oldMode;
-};
-struct WriteInPlace {
-    std::string target;
-};
-struct CopyDescriptor {
-    int descriptor;
-};
-// A link that another user may have planted in a sticky folder.
-struct PlantedLink {
-    std::string link;
-};
-using OutputTarget = std::variant<ReplaceFile, WriteInPlace, CopyDescriptor, PlantedLink, int>;
-
-// The letters of the names of replacements.
-constexpr std::string_view NameLetters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::size_t NameSuffixLength = 6;
-constexpr int MaxNameAttempts = 100;
-// The permission bits a replacement takes over: not the set-user-ID, set-group-ID and sticky
-// bits, which would give the new contents, and a new owner, rights that the old file had.
-constexpr mode_t PermissionBits = 0777;
-
-bool isDigits(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// The descriptor a name of one of this process's open files stands for: /dev/stdout,
-// /dev/fd/N, /proc/self/fd/N and the like. Opening such a name anew would open the file
-// again, at its start and without the append mode the shell gave it.
-std::optional<int> descriptorNamedBy(std::string_view path) {
-    if (path == "/dev/stdout") {
-        return STDOUT_FILENO;
-    }
-    if (path == "/dev/stderr") {
-        return STDERR_FILENO;
-    }
-    const std::string ownFolder = "/proc/" + std::to_string(::getpid()) + "/fd/";
-    for (const std::string_view folder :
-         {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/"),
-          std::string_view("/proc/thread-self/fd/"), std::string_view(ownFolder)}) {
-        if (path.starts_with(folder) && isDigits(path.substr(folder.size()))) {
-            int descriptor = -1;
-            const std::string_view digits = path.substr(folder.size());
-            const auto [end, error] =
-                std::from_chars(digits.data(), digits.data() + digits.size(), descriptor);
-            if (error == std::errc{}) {
-                return descriptor;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-// The folder part of `path` with its final slash, "" for a name in the working folder.
-std::string folderPrefixOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// Where the link `link` with the text `target` points: a relative target is taken from the
-// link's folder.
-std::string linkTargetOf(const std::string& link, const std::string& target) {
-    if (!target.empty() && target.front() == '/') {
-        return target;
-    }
-    return folderPrefixOf(link) + target;
-}
-
-// Whether the link `link`, of the status `status`, may be followed: in a sticky folder only
-// when this user or the folder's owner owns it. A folder that cannot be looked at counts as
-// sticky.
-bool mayFollow(const std::string& link, const struct stat& status) {
-    const std::string prefix = folderPrefixOf(link);
-    struct stat folder {};
-    if (::stat(prefix.empty() ? "." : prefix.c_str(), &folder) != 0) {
-        return false;
-    }
-    return (folder.st_mode & S_ISVTX) == 0 || status.st_uid == ::geteuid() ||
-           status.st_uid == folder.st_uid;
-}
-
-// Follows the symbolic links of `path` to what it names; an error number when the links
-// loop or cannot be read.
-OutputTarget targetOf(const std::string& path) {
-    std::string current = path;
-    for (int hop = 0; hop <= MaxLinkHops; ++hop) {
-        if (const auto descriptor = descriptorNamedBy(current)) {
-            return CopyDescriptor{*descriptor};
-        }
-        struct stat status {};
-        if (::lstat(current.c_str(), &status) != 0) {
-            // Nothing there yet (or nothing that can be looked at): a new file, whose
-            // creation reports what is wrong.
-            return ReplaceFile{current, std::nullopt};
-        }
-        if (S_ISREG(status.st_mode)) {
-            return ReplaceFile{current, status.st_mode & PermissionBits};
-        }
-        if (!S_ISLNK(status.st_mode)) {
-            return WriteInPlace{current};
-        }
-        if (!mayFollow(current, status)) {
-            return PlantedLink{current};
-        }
-        std::string target(static_cast<std::size_t>(status.st_size) + 1, '\0');
-        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
-        if (length < 0) {
-            return errno;
-        }
-        target.resize(static_cast<std::size_t>(length));
-        current = linkTargetOf(current, target);
-    }
-    return ELOOP;
-}
-
-// A name for a new file: the kernel's random letters, or the process and the attempt when
-// it has none at hand, since creating the file with O_EXCL keeps the names apart either way.
-std::string nameSuffix(int attempt) {
-    std::array<unsigned char, NameSuffixLength> bytes{};
-    if (::getrandom(bytes.data(), bytes.size(), GRND_NONBLOCK) !=
-        static_cast<ssize_t>(bytes.size())) {
-        const auto seed = static_cast<unsigned long>(::getpid()) * MaxNameAttempts + attempt;
-        for (std::size_t k = 0; k < bytes.size(); ++k) {
-            bytes[k] = static_cast<unsigned char>(seed >> (k * 5));
-        }
-    }
-    std::string suffix = ".";
-    for (const unsigned char byte : bytes) {
-        suffix += NameLetters[byte % NameLetters.size()];
-    }
-    return suffix;
-}
-
-// Creates a new file beside `target`, named after it, with `mode` as the umask leaves it;
-// -1 with errno set when it cannot be made.
-int createBeside(const std::string& target, mode_t mode, std::string& name) {
-    for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
-        name = target + nameSuffix(attempt);
-        const int descriptor =
-            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
-        if (descriptor >= 0 || errno != EEXIST) {
-            return descriptor;
-        }
-    }
-    return -1;
-}
 
 bool isWritable(int descriptor) {
     const int flags = ::fcntl(descriptor, F_GETFL);
@@ -226,19 +67,22 @@ std::optional<std::string> OutputFile::open() {
     if (path_->empty()) {
         return failure("cannot create", ENOENT);
     }
-    const OutputTarget target = targetOf(*path_);
-    if (const auto* replace = std::get_if<ReplaceFile>(&target)) {
-        return openReplacement(replace->target, replace->oldMode);
+    const FileTarget target = targetOf(*path_);
+    if (const auto* existing = std::get_if<ExistingFile>(&target)) {
+        return openReplacement(existing->path, replacementMode(existing->status));
     }
-    if (const auto* inPlace = std::get_if<WriteInPlace>(&target)) {
-        return openInPlace(inPlace->target);
+    if (const auto* missing = std::get_if<MissingFile>(&target)) {
+        // Whatever keeps the file from being looked at, its creation reports.
+        return openReplacement(missing->path, std::nullopt);
     }
-    if (const auto* copy = std::get_if<CopyDescriptor>(&target)) {
-        return openDescriptorCopy(copy->descriptor);
+    if (const auto* other = std::get_if<OtherFile>(&target)) {
+        return openInPlace(other->path);
+    }
+    if (const auto* open = std::get_if<OpenDescriptor>(&target)) {
+        return openDescriptorCopy(open->descriptor);
     }
     if (const auto* planted = std::get_if<PlantedLink>(&target)) {
-        return failure("cannot write", EACCES) + ": " + quotedForMessage(planted->link) +
-               " is another user's symbolic link in a sticky folder";
+        return failure("cannot write", EACCES) + ": " + plantedLinkReason(*planted);
     }
     return failure("cannot create", std::get<int>(target));
 }
@@ -287,15 +131,8 @@ std::optional<std::string> OutputFile::openDescriptorCopy(int descriptor) {
 }
 
 std::optional<std::string> OutputFile::write(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t count = ::write(descriptor_, bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return failure("cannot write", count < 0 ? errno : EIO);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(count));
+    if (const int error = writeAll(descriptor_, bytes)) {
+        return failure("cannot write", error);
     }
     return std::nullopt;
 }

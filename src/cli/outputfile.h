@@ -16,9 +16,8 @@ namespace velmora {
 // the process's own standard output as /dev/stdout or /dev/fd/N) is written in place, as a
 // shell's redirection would: replacing it would destroy it for its reader.
 //
-// Symbolic links are followed to their target, except in a sticky folder such as /tmp, where
-// anyone may plant one: there only a link of this user's or of the folder owner's is
-// followed, as the kernel's protected_symlinks rule has it, and any other is refused.
+// Symbolic links are followed as targetOf follows them: in a sticky folder such as /tmp
+// another user's link is refused.
 class OutputFile {
 public:
     // No path stands for the standard output. `role` names the file in messages ("output",

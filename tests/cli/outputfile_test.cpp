@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/programrun.h"
+#include "cli/sampletexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,10 @@ enum class Target {
 };
 
 enum class Limit { None, FileSize4K, FileSize1K, FullFileSystem };
+
+// What the files that a run may replace hold before it: a text that a conversion from KOI8-R
+// changes, so that a file replaced in place shows it.
+const QByteArray OldText = Koi8rGreeting;
 
 QByteArray encoded(const QString& path) {
     return QFile::encodeName(path);
@@ -75,6 +80,23 @@ QByteArray withoutGuessReports(const QByteArray& errors) {
 bool needsAnotherUser(Target target) {
     return target == Target::OtherUsersLink || target == Target::OtherUsersDanglingLink ||
            target == Target::FolderOwnersLink || target == Target::OwnLinkToOtherUsersLink;
+}
+
+// Whether the kernel itself refuses to follow another user's link in a sticky folder, as it
+// does where fs.protected_symlinks is on.
+bool kernelRefusesPlantedLinks() {
+    QFile setting(QStringLiteral("/proc/sys/fs/protected_symlinks"));
+    return setting.open(QIODevice::ReadOnly) && setting.readAll().trimmed() != "0";
+}
+
+// How the line that refuses `link` ends. In place the input is read through the link before
+// it is replaced: where the kernel refuses that read, its reason alone is given.
+QByteArray refusalEnding(bool inPlace, const QString& link) {
+    if (inPlace && kernelRefusesPlantedLinks()) {
+        return ": Permission denied\n";
+    }
+    return ": Permission denied: '" + encoded(link) +
+           "' is another user's symbolic link in a sticky folder\n";
 }
 
 void limitFileSize(rlim_t bytes) {
@@ -124,7 +146,7 @@ private:
             return {inBox, inBox};
         case Target::ExistingFile:
         case Target::SetUidFile:
-            writeFile(QStringLiteral("box/out"), "old");
+            writeFile(QStringLiteral("box/out"), OldText);
             ::chmod(encoded(inBox).constData(), target == Target::ExistingFile ? 0604 : 04755);
             return {inBox, inBox};
         case Target::OwnLink:
@@ -132,7 +154,7 @@ private:
         case Target::FolderOwnersLink:
         case Target::OwnLinkToOtherUsersLink:
             // A file that only its owner may read, as a file of root's would be.
-            writeFile(QStringLiteral("secret"), "old");
+            writeFile(QStringLiteral("secret"), OldText);
             ::chmod(encoded(secret).constData(), 0600);
             break;
         case Target::OwnDanglingLink:
@@ -198,6 +220,7 @@ private slots:
         QTest::addColumn<int>("mode");
         const QString output = QStringLiteral("-o");
         const QString table = QStringLiteral("--save-table");
+        const QString inPlace = QStringLiteral("--in-place");
         QTest::newRow("new file, as the umask leaves it")
             << output << false << Target::NewFile << 0640;
         QTest::newRow("new table, as the umask leaves it")
@@ -223,6 +246,14 @@ private slots:
             << table << true << Target::OtherUsersLink << 0;
         QTest::newRow("table, another user's dangling link in a sticky folder")
             << table << true << Target::OtherUsersDanglingLink << 0;
+        QTest::newRow("in place, set-user-ID file, without the bit")
+            << inPlace << false << Target::SetUidFile << 0755;
+        QTest::newRow("in place, own link in a sticky folder")
+            << inPlace << true << Target::OwnLink << 0600;
+        QTest::newRow("in place, another user's link in a sticky folder")
+            << inPlace << true << Target::OtherUsersLink << 0;
+        QTest::newRow("in place, own link to another user's link in a sticky folder")
+            << inPlace << true << Target::OwnLinkToOtherUsersLink << 0;
     }
 
     // A link is followed, as a shell's redirection follows it, except one that another user
@@ -239,25 +270,32 @@ private slots:
         makeFolder(sticky);
         const auto [argument, written] = plant(target);
         const QByteArray before = contentsOf(written);
+        // In place, a second file shows that the run goes on past a refused one.
+        const bool inPlace = option == QStringLiteral("--in-place");
+        const QString next = writeFile(QStringLiteral("next.txt"), Koi8rGreeting);
+        const QStringList arguments =
+            inPlace ? QStringList{"--from", "koi8-r", option, argument, next}
+                    : QStringList{option, argument, pathOf(QStringLiteral("hi.txt"))};
         RunSetup setup;
         setup.inChild = [] { ::umask(RunUmask); };
-        const ProgramRun run =
-            runProgram({option, argument, pathOf(QStringLiteral("hi.txt"))}, {}, setup);
+        const ProgramRun run = runProgram(arguments, {}, setup);
         if (mode == 0) {
             QCOMPARE(run.exitCode, 1);
             QVERIFY2(isOneMessageLine(run.errors), run.errors.constData());
-            QVERIFY2(run.errors.endsWith(": Permission denied: '" + encoded(inFolder("out")) +
-                                         "' is another user's symbolic link in a sticky folder\n"),
+            QVERIFY2(run.errors.endsWith(refusalEnding(inPlace, inFolder("out"))),
                      run.errors.constData());
             QCOMPARE(contentsOf(written), before);
         } else {
             QCOMPARE(run.errors, QByteArray());
             QCOMPARE(run.exitCode, 0);
             const QByteArray bytes = contentsOf(written);
-            QVERIFY2(option == QStringLiteral("-o") ? bytes == "hi" : bytes.size() == 1800,
+            const QByteArray expected = inPlace ? Cp1251Greeting : QByteArray("hi");
+            QVERIFY2(option == QStringLiteral("--save-table") ? bytes.size() == 1800
+                                                              : bytes == expected,
                      bytes.left(40).constData());
             QCOMPARE(modeOf(written), static_cast<mode_t>(mode));
         }
+        QCOMPARE(contentsOf(next), inPlace ? Cp1251Greeting : Koi8rGreeting);
         QCOMPARE(isSymbolicLink(argument), target != Target::NewFile &&
                                                target != Target::ExistingFile &&
                                                target != Target::SetUidFile);

@@ -150,8 +150,6 @@ private slots:
         }
     }
 
-    // The replacement takes the old file's mode and owner, and a symbolic link stays one: the
-    // file it leads to is replaced.
     // A dry run has nothing to show but its report, so it names the standard input too.
     void dryRunReportsTheStandardInput() {
         const ProgramRun run = runProgram({"--guess", "--dry-run"}, KoiParagraph);
@@ -160,6 +158,8 @@ private slots:
         QCOMPARE(run.errors, QByteArray("standard input: KOI8-R read as Windows-1251\n"));
     }
 
+    // The replacement takes the old file's mode and owner, and a symbolic link stays one: the
+    // file it leads to is replaced.
     void inPlaceKeepsModeAndLinks() {
         const QTemporaryDir folder;
         QVERIFY(folder.isValid());
