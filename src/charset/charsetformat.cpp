@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charset/charsetformat.h"
 
+#include "core/asciicase.h"
 #include "core/textprimitives.h"
 
 #include <QStringView>
@@ -50,11 +51,6 @@ Text unescapedEntry(int index, Text entry) {
 Text entryOf(const Text& rawEntry) {
     const Text trimmed = trimSpaces(rawEntry);
     return trimmed.empty() ? rawEntry : trimmed;
-}
-
-// ASCII folding only: other case mappings (a long s for "s") must not count.
-char16_t asciiLower(char16_t ch) {
-    return ch >= u'A' && ch <= u'Z' ? static_cast<char16_t>(ch + (u'a' - u'A')) : ch;
 }
 
 bool endsWithCharsetExtension(QStringView name) {

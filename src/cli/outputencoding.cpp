@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/outputencoding.h"
 
-#include <algorithm>
+#include "core/asciicase.h"
+
 #include <string>
 
 #include <langinfo.h>
@@ -9,11 +10,7 @@
 namespace velmora {
 
 bool codeSetIsUtf8(std::string_view codeSet) {
-    std::string name(codeSet);
-    // ASCII only: the locale's own case rules would turn "I" into another letter in some.
-    std::transform(name.begin(), name.end(), name.begin(), [](char ch) {
-        return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch + 32) : ch;
-    });
+    const std::string name = asciiLower(codeSet);
     return name == "utf-8" || name == "utf8";
 }
 

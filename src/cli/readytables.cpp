@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/readytables.h"
 
-#include <algorithm>
+#include "core/asciicase.h"
+
 #include <array>
 #include <map>
 #include <system_error>
@@ -29,17 +30,9 @@ constexpr std::array<Description, 6> Descriptions{{
     {"mac-cyrillic", "text from the classic Mac OS (Mac Cyrillic)"},
 }};
 
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](char ch) {
-        return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch + 32) : ch;
-    });
-    return lower;
-}
-
 // The name a user gives, as the file names are written: small letters, no extension.
 std::string tableNameOf(std::string_view given) {
-    std::string name = lowerCase(given);
+    std::string name = asciiLower(given);
     if (name.ends_with(Extension)) {
         name.resize(name.size() - Extension.size());
     }
