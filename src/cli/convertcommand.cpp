@@ -7,7 +7,6 @@
 #include "cli/outputfile.h"
 #include "cli/tablesteps.h"
 #include "cli/terminalencoding.h"
-#include "cli/utf8text.h"
 
 #include <algorithm>
 #include <new>
@@ -82,9 +81,6 @@ std::optional<std::string> finishOutputs(OutputFile& output, std::optional<Outpu
 
 std::optional<std::string> convertStream(InputFile& input, BlockConverter& converter,
                                          OutputFile& output, bool utf8) {
-    const auto writeText = [&](const Text& text) {
-        return utf8 ? output.write(utf8Of(text)) : output.write(text.view());
-    };
     const std::size_t bytesPerStep = std::max<std::size_t>(
         1, OutputPerStep / std::max<std::size_t>(1, converter.longestResult()));
     std::string block;
@@ -93,11 +89,12 @@ std::optional<std::string> convertStream(InputFile& input, BlockConverter& conve
             return error;
         }
         if (block.empty()) {
-            return writeText(converter.finish());
+            return output.write(converter.finish());
         }
         const std::string_view bytes = block;
         for (std::size_t start = 0; start < bytes.size(); start += bytesPerStep) {
-            if (auto error = writeText(converter.convert(bytes.substr(start, bytesPerStep)))) {
+            if (auto error =
+                    output.write(converter.convert(bytes.substr(start, bytesPerStep), utf8))) {
                 return error;
             }
         }
