@@ -9,6 +9,10 @@ namespace velmora {
 
 namespace {
 
+// Two pieces of up to this many bytes fit in one block, with the length byte of the first left
+// out: the longest form of a character of the Basic Multilingual Plane in UTF-8.
+constexpr std::size_t PairedPieceLength = 3;
+
 // The length that a block holds in its last byte.
 std::size_t blockLength(std::uint64_t block) {
     constexpr int LastByteShift = 8 * (BytePieces::BlockSize - 1);
@@ -70,7 +74,9 @@ char* BytePieces::copyEachPiece(std::string_view input, char* out, const char* e
             break;
         }
         const Code* const stop = in + std::min<std::size_t>(unchecked, last - in);
-        out = longest_ < BlockSize ? copyBlocks(in, stop, out) : copyBlocksOrPieces(in, stop, out);
+        out = longest_ <= PairedPieceLength ? copyPairs(in, stop, out)
+              : longest_ < BlockSize        ? copyBlocks(in, stop, out)
+                                            : copyBlocksOrPieces(in, stop, out);
         in = stop;
     }
     for (; in < last; ++in) {
@@ -87,6 +93,25 @@ char* BytePieces::copyBlocks(const Code* in, const Code* stop, char* out) const 
         out += blockLength(block);
     }
     return out;
+}
+
+char* BytePieces::copyPairs(const Code* in, const Code* stop, char* out) const {
+    // One store for two pieces halves the stores, which bound the copy: the second piece is
+    // shifted in after the first, past whose bytes the first block holds only zeros and its
+    // length, which is masked off.
+    constexpr std::uint64_t PieceBytes = ~std::uint64_t{0} >> 8;
+    for (; stop - in >= 2; in += 2) {
+        const std::uint64_t first = blocks_[in[0]];
+        const std::uint64_t second = blocks_[in[1]];
+        const std::size_t firstLength = blockLength(first);
+        const std::uint64_t pair =
+            std::endian::native == std::endian::little
+                ? (first & PieceBytes) | (second << (8 * firstLength))
+                : (first & ~std::uint64_t{0xFF}) | (second >> (8 * firstLength));
+        std::memcpy(out, &pair, BlockSize);
+        out += firstLength + blockLength(second);
+    }
+    return copyBlocks(in, stop, out);
 }
 
 char* BytePieces::copyBlocksOrPieces(const Code* in, const Code* stop, char* out) const {

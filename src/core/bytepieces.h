@@ -38,6 +38,8 @@ private:
     char* copyEachPiece(std::string_view input, char* out, const char* end) const;
     // The pieces of [in, stop), each written with a whole block after it.
     char* copyBlocks(const Code* in, const Code* stop, char* out) const;
+    // The same for pieces of up to three bytes, two pieces to a block.
+    char* copyPairs(const Code* in, const Code* stop, char* out) const;
     char* copyBlocksOrPieces(const Code* in, const Code* stop, char* out) const;
 
     std::array<std::string_view, 256> pieces_{};
