@@ -42,7 +42,7 @@ UnicodeEncoder::UnicodeEncoder(bool utf8, int width) : utf8_(utf8), width_(width
     }
 }
 
-std::string UnicodeEncoder::utf8Of(std::u32string_view text) const {
+std::string UnicodeEncoder::utf8OfPlane(std::u32string_view text) const {
     std::size_t length = 0;
     for (const char32_t ch : text) {
         length += ch < PlaneSize ? utf8Sequences_[ch].length : utf8SequenceOf(ch).length;
@@ -63,7 +63,7 @@ std::string UnicodeEncoder::utf8Of(std::u32string_view text) const {
 
 std::string UnicodeEncoder::encodeCut(std::u32string_view text) const {
     if (utf8_) {
-        return utf8Of(text);
+        return utf8OfPlane(text);
     }
     std::string bytes(text.size(), '\0');
     std::transform(text.begin(), text.end(), bytes.begin(), [&](char32_t ch) {

@@ -33,7 +33,7 @@ private:
     int width_;
     // Characters of the open line already given out.
     std::size_t column_ = 0;
-    [[nodiscard]] std::string utf8Of(std::u32string_view text) const;
+    [[nodiscard]] std::string utf8OfPlane(std::u32string_view text) const;
 
     // The Windows-1251 byte, or the UTF-8 form, of each character of the Basic Multilingual
     // Plane: a look-up in place of branches that the mix of letters and spaces would make
