@@ -19,6 +19,24 @@ std::size_t blockLength(std::uint64_t block) {
     return std::endian::native == std::endian::little ? block >> LastByteShift : block & 0xFF;
 }
 
+// Two pieces of up to PairedPieceLength bytes in one block, the second shifted in after the
+// first, past whose bytes its block holds only zeros and its length, which is masked off. One
+// store for two pieces halves the stores, which bound the copy.
+struct PairedBlock {
+    std::uint64_t block;
+    std::size_t length;
+};
+
+PairedBlock pairedBlock(std::uint64_t first, std::uint64_t second) {
+    constexpr auto LengthByte =
+        std::endian::native == std::endian::little ? std::uint64_t{0xFF} << 56 : 0xFF;
+    const std::size_t firstLength = blockLength(first);
+    const std::uint64_t shifted = std::endian::native == std::endian::little
+                                      ? second << (8 * firstLength)
+                                      : second >> (8 * firstLength);
+    return {(first & ~LengthByte) | shifted, firstLength + blockLength(second)};
+}
+
 } // namespace
 
 BytePieces::BytePieces(const std::array<std::string_view, 256>& pieces) : pieces_(pieces) {
@@ -96,20 +114,14 @@ char* BytePieces::copyBlocks(const Code* in, const Code* stop, char* out) const 
 }
 
 char* BytePieces::copyPairs(const Code* in, const Code* stop, char* out) const {
-    // One store for two pieces halves the stores, which bound the copy: the second piece is
-    // shifted in after the first, past whose bytes the first block holds only zeros and its
-    // length, which is masked off.
-    constexpr std::uint64_t PieceBytes = ~std::uint64_t{0} >> 8;
-    for (; stop - in >= 2; in += 2) {
-        const std::uint64_t first = blocks_[in[0]];
-        const std::uint64_t second = blocks_[in[1]];
-        const std::size_t firstLength = blockLength(first);
-        const std::uint64_t pair =
-            std::endian::native == std::endian::little
-                ? (first & PieceBytes) | (second << (8 * firstLength))
-                : (first & ~std::uint64_t{0xFF}) | (second >> (8 * firstLength));
-        std::memcpy(out, &pair, BlockSize);
-        out += firstLength + blockLength(second);
+    // Two pairs a round, looked up before either is stored, keep the processor's stores busy.
+    for (; stop - in >= 4; in += 4) {
+        const PairedBlock front = pairedBlock(blocks_[in[0]], blocks_[in[1]]);
+        const PairedBlock back = pairedBlock(blocks_[in[2]], blocks_[in[3]]);
+        std::memcpy(out, &front.block, BlockSize);
+        out += front.length;
+        std::memcpy(out, &back.block, BlockSize);
+        out += back.length;
     }
     return copyBlocks(in, stop, out);
 }
