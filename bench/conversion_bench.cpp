@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -86,6 +87,49 @@ void BM_ConvertSimple(benchmark::State& state) {
     runConversion(state, simpleTable(), Counted::InputBytes);
 }
 
+// The same into one result kept from run to run, as a caller that converts again and again
+// keeps it: no fresh buffer, no page touched for the first time.
+void BM_ConvertSimpleIntoReused(benchmark::State& state) {
+    const Text input = variedText();
+    const SubstitutionTable table = simpleTable();
+    Text output;
+    convertTextInto(output, input, table, 0);
+    if (output != convertText(input, table, 0)) {
+        state.SkipWithError("the conversion into a reused text differs");
+        return;
+    }
+    for (auto _ : state) {
+        convertTextInto(output, input, table, 0);
+        benchmark::DoNotOptimize(output.bytes().data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(input.size()));
+}
+
+// The floor for BM_ConvertSimpleIntoReused: a plain loop looking each byte up in a table of 256,
+// into a buffer written before.
+void BM_LookupIntoWrittenBuffer(benchmark::State& state) {
+    const Text input = variedText();
+    const SubstitutionTable table = simpleTable();
+    std::array<char, 256> map{};
+    for (std::size_t code = 1; code < map.size(); ++code) {
+        map[code] = table.slot(code).view()[0];
+    }
+    std::string output(input.size(), '\0');
+    const auto* in = reinterpret_cast<const unsigned char*>(input.bytes().data());
+    for (auto _ : state) {
+        char* out = output.data();
+        for (std::size_t i = 0; i < input.size(); ++i) {
+            out[i] = map[in[i]];
+        }
+        benchmark::DoNotOptimize(output.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(input.size()));
+}
+
 void BM_ConvertLowerCaseLayout(benchmark::State& state) {
     runConversion(state, lowerCaseLayoutTable(), Counted::InputBytes);
 }
@@ -122,6 +166,8 @@ void BM_CopyIntoNewString(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ConvertSimple)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertSimpleIntoReused)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookupIntoWrittenBuffer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertLowerCaseLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertZeroToThreeCharacters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);

@@ -8,7 +8,6 @@
 #include "cli/outputencoding.h"
 #include "cli/outputfile.h"
 #include "cli/tablesteps.h"
-#include "cli/utf8text.h"
 
 #include <algorithm>
 #include <new>
@@ -101,9 +100,6 @@ std::optional<std::string> finishOutputs(OutputFile& output, std::optional<Outpu
 
 std::optional<std::string> convertStream(InputFile& input, BlockConverter& converter,
                                          ByteSink& output, bool utf8) {
-    const auto writeText = [&](const Text& text) {
-        return utf8 ? output.write(utf8Of(text)) : output.write(text.view());
-    };
     const std::size_t bytesPerStep = std::max<std::size_t>(
         1, OutputPerStep / std::max<std::size_t>(1, converter.longestResult()));
     std::string block;
@@ -112,11 +108,12 @@ std::optional<std::string> convertStream(InputFile& input, BlockConverter& conve
             return error;
         }
         if (block.empty()) {
-            return writeText(converter.finish());
+            return output.write(converter.finish());
         }
         const std::string_view bytes = block;
         for (std::size_t start = 0; start < bytes.size(); start += bytesPerStep) {
-            if (auto error = writeText(converter.convert(bytes.substr(start, bytesPerStep)))) {
+            if (auto error =
+                    output.write(converter.convert(bytes.substr(start, bytesPerStep), utf8))) {
                 return error;
             }
         }

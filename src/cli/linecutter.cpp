@@ -2,40 +2,46 @@
 #include "cli/linecutter.h"
 
 #include <algorithm>
-#include <string>
-#include <string_view>
-#include <utility>
 
 namespace velmora {
 
-Text LineCutter::cut(Text part) {
-    if (width_ == 0 || part.empty()) {
-        return part;
+namespace {
+
+constexpr std::string_view LineBreak = "\r\n";
+
+} // namespace
+
+std::size_t LineCutter::room(std::size_t count, std::size_t longest) const {
+    const std::size_t breaks = width_ == 0 ? 0 : count / static_cast<std::size_t>(width_) + 1;
+    return count * longest + breaks * LineBreak.size();
+}
+
+char* LineCutter::cut(std::string_view characters, const BytePieces& encoding, char* out,
+                      const char* end) {
+    if (cutsNothing()) {
+        return encoding.join(characters, out, end);
     }
-    const std::string_view bytes = part.view();
     const auto width = static_cast<std::size_t>(width_);
-    std::string result;
-    result.reserve(bytes.size() + 2 * (bytes.size() / width + 1));
     std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t length = std::min(width - column_, bytes.size() - start);
-        result.append(bytes.substr(start, length));
+    while (start < characters.size()) {
+        const std::size_t length = std::min(width - column_, characters.size() - start);
+        out = encoding.join(characters.substr(start, length), out, end);
         start += length;
         column_ += length;
         if (column_ == width) {
-            result += "\r\n";
+            out = std::copy(LineBreak.begin(), LineBreak.end(), out);
             column_ = 0;
         }
     }
-    return Text::fromTrustedBytes(std::move(result));
+    return out;
 }
 
-Text LineCutter::finish() {
+std::string_view LineCutter::finish() {
     if (column_ == 0) {
-        return Text();
+        return {};
     }
     column_ = 0;
-    return Text::fromTrustedBytes("\r\n");
+    return LineBreak;
 }
 
 } // namespace velmora

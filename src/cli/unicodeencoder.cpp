@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/unicodeencoder.h"
 
+#include "core/unicode.h"
 #include "guess/codepage.h"
-#include "guess/unicodetext.h"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ char windows1251Of(char32_t ch) {
 
 std::string encodeUnicode(std::u32string_view text, bool utf8) {
     if (utf8) {
-        return encodeUtf8(text);
+        return utf8Of(text);
     }
     std::string bytes(text.size(), '\0');
     std::transform(text.begin(), text.end(), bytes.begin(), windows1251Of);
@@ -38,33 +38,24 @@ UnicodeEncoder::UnicodeEncoder(bool utf8, int width) : utf8_(utf8), width_(width
     }
     utf8Sequences_.resize(PlaneSize);
     for (std::size_t ch = 0; ch < PlaneSize; ++ch) {
-        const std::string bytes = encodeUtf8(std::u32string(1, static_cast<char32_t>(ch)));
-        Utf8Sequence& sequence = utf8Sequences_[ch];
-        std::copy(bytes.begin(), bytes.end(), sequence.bytes.begin());
-        sequence.length = static_cast<std::uint8_t>(bytes.size());
+        utf8Sequences_[ch] = utf8SequenceOf(static_cast<char32_t>(ch));
     }
 }
 
-std::string UnicodeEncoder::utf8Of(std::u32string_view text) const {
+std::string UnicodeEncoder::utf8OfPlane(std::u32string_view text) const {
     std::size_t length = 0;
     for (const char32_t ch : text) {
-        length += ch < PlaneSize ? utf8Sequences_[ch].length : encodeUtf8({&ch, 1}).size();
+        length += ch < PlaneSize ? utf8Sequences_[ch].length : utf8SequenceOf(ch).length;
     }
-    // Each sequence of the plane is copied as a whole block of three bytes; the slack at the
+    // Each sequence of the plane is copied as a whole block of its four bytes; the slack at the
     // end is cut.
-    std::string utf8(length + 3, '\0');
+    constexpr std::size_t SequenceBlock = sizeof(Utf8Sequence::bytes);
+    std::string utf8(length + SequenceBlock, '\0');
     char* out = utf8.data();
     for (const char32_t ch : text) {
-        if (ch < PlaneSize) {
-            const Utf8Sequence& sequence = utf8Sequences_[ch];
-            out[0] = sequence.bytes[0];
-            out[1] = sequence.bytes[1];
-            out[2] = sequence.bytes[2];
-            out += sequence.length;
-        } else {
-            const std::string bytes = encodeUtf8({&ch, 1});
-            out = std::copy(bytes.begin(), bytes.end(), out);
-        }
+        const Utf8Sequence sequence = ch < PlaneSize ? utf8Sequences_[ch] : utf8SequenceOf(ch);
+        std::copy(sequence.bytes.begin(), sequence.bytes.end(), out);
+        out += sequence.length;
     }
     utf8.resize(length);
     return utf8;
@@ -72,7 +63,7 @@ std::string UnicodeEncoder::utf8Of(std::u32string_view text) const {
 
 std::string UnicodeEncoder::encodeCut(std::u32string_view text) const {
     if (utf8_) {
-        return utf8Of(text);
+        return utf8OfPlane(text);
     }
     std::string bytes(text.size(), '\0');
     std::transform(text.begin(), text.end(), bytes.begin(), [&](char32_t ch) {

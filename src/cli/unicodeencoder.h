@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
+#include "core/unicode.h"
+
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,13 +33,7 @@ private:
     int width_;
     // Characters of the open line already given out.
     std::size_t column_ = 0;
-    // The UTF-8 form of a character: up to three bytes for the Basic Multilingual Plane.
-    struct Utf8Sequence {
-        std::array<char, 3> bytes{};
-        std::uint8_t length = 0;
-    };
-
-    [[nodiscard]] std::string utf8Of(std::u32string_view text) const;
+    [[nodiscard]] std::string utf8OfPlane(std::u32string_view text) const;
 
     // The Windows-1251 byte, or the UTF-8 form, of each character of the Basic Multilingual
     // Plane: a look-up in place of branches that the mix of letters and spaces would make

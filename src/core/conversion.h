@@ -28,6 +28,9 @@ void substituteBytesInto(Text& result, std::string_view input,
 // The joined slot texts of the bytes of `input`, cut by chunkLines into pieces of
 // `width` characters when `width` is not 0.
 [[nodiscard]] Text convertText(const Text& input, const SubstitutionTable& table, int width);
+// convertText written into `result`, which is not `input`, reusing its buffer as
+// substituteBytesInto does.
+void convertTextInto(Text& result, const Text& input, const SubstitutionTable& table, int width);
 
 // What the output area shows for `input`: convertText at `width`, refused with TextTooLarge,
 // before it is built, when it would be longer than a text area takes (MaxShownTextSize).

@@ -2,9 +2,9 @@
 #include "cli/blockconverter.h"
 #include "cli/commandline.h"
 #include "cli/tablesteps.h"
-#include "cli/utf8text.h"
 #include "core/conversion.h"
 #include "core/textprimitives.h"
+#include "core/unicode.h"
 #include "reshape/droppedfileimport.h"
 
 #include <gtest/gtest.h>
@@ -33,12 +33,13 @@ std::string convertWith(const std::vector<std::string>& arguments, const std::st
         return "table error: " + failure->message;
     }
     BlockConverter converter(built.table, built.cells, line.width, line.importOnly);
-    Text output;
+    const bool utf8 = line.encoding == OutputEncoding::Utf8;
+    std::string output;
     for (std::size_t start = 0; start < input.size(); start += partSize) {
-        output += converter.convert(std::string_view(input).substr(start, partSize));
+        output += converter.convert(std::string_view(input).substr(start, partSize), utf8);
     }
     output += converter.finish();
-    return line.encoding == OutputEncoding::Utf8 ? utf8Of(output) : output.bytes();
+    return output;
 }
 
 struct ConvertRow {
@@ -101,6 +102,12 @@ const ConvertRow ConvertRows[] = {
      "\xC6\xC6\xC7\x03"},
     {"substitution character Windows-1251 lacks", {"--substitution", "✓"}, "\x01", "?"},
     {"utf8", {"--utf8"}, "\xC0\xFF\x88\xB9 A", "Ая€№ A"},
+    {"utf8 cut counts characters, not bytes",
+     {"--utf8", "--width", "2"},
+     "\xC0\xFF\x88\xB9"
+     "A",
+     "Ая\r\n€№\r\nA\r\n"},
+    {"utf8 of a zero byte", {"--utf8", "--width", "2"}, "\xC0\0"s, "А{\r\n0}\r\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ConvertOptionsTest, testing::ValuesIn(ConvertRows));
@@ -151,17 +158,118 @@ TEST(BlockConverterTest, MatchesImportThenConvert) {
                               : width > 0 ? chunkLines(imported, width)
                                           : imported;
 
-        BlockConverter converter(built.table, built.cells, width, importOnly);
-        std::string output;
-        std::size_t start = 0;
-        while (start < bytes.size()) {
-            const auto length = std::uniform_int_distribution<std::size_t>(0, 700)(random);
-            output += converter.convert(std::string_view(bytes).substr(start, length)).bytes();
-            start += length;
+        for (const bool utf8 : {false, true}) {
+            BlockConverter converter(built.table, built.cells, width, importOnly);
+            std::string output;
+            std::size_t start = 0;
+            while (start < bytes.size()) {
+                const auto length = std::uniform_int_distribution<std::size_t>(0, 700)(random);
+                output += converter.convert(std::string_view(bytes).substr(start, length), utf8);
+                start += length;
+            }
+            output += converter.finish();
+            ASSERT_EQ(output, utf8 ? utf8Of(expected) : expected.bytes())
+                << "round " << round << (utf8 ? " in UTF-8" : "");
         }
-        output += converter.finish().bytes();
-        ASSERT_EQ(output, expected.bytes()) << "round " << round;
     }
 }
+
+enum class SlotKind { Simple, ThreeCharacters, NoneToThreeCharacters };
+
+// The Simple preset's table and cells, its slots 1 to 255 then replaced as `kind` says.
+BuiltTable tableWith(SlotKind kind) {
+    BuiltTable built;
+    EXPECT_FALSE(applyTableSteps({}, ReadyTables({}), built));
+    for (std::size_t code = 1; code < SubstitutionTable::SlotCount && kind != SlotKind::Simple;
+         ++code) {
+        const char byte = static_cast<char>(code);
+        // Three characters of one, two and three bytes in UTF-8: the byte's own, "й" and "€".
+        const std::string text = kind == SlotKind::ThreeCharacters
+                                     ? std::string{byte, '\xE9', '\x88'}
+                                     : std::string(code % 4, byte);
+        built.table.setSlot(code, Text(text));
+    }
+    return built;
+}
+
+// Every byte value, 0 to 255, three times over.
+std::string everyByte() {
+    std::string bytes;
+    for (int round = 0; round < 3; ++round) {
+        for (int code = 0; code < 256; ++code) {
+            bytes += static_cast<char>(code);
+        }
+    }
+    return bytes;
+}
+
+struct EdgeRow {
+    const char* name;
+    SlotKind kind;
+    std::string input;
+    int width;
+    // The sizes of the blocks, taken in turn.
+    std::vector<std::size_t> blockSizes;
+};
+
+void PrintTo(const EdgeRow& row, std::ostream* stream) {
+    *stream << row.name;
+}
+
+class BlockEdgeTest : public testing::TestWithParam<EdgeRow> {};
+
+// In both encodings, block by block, the output is the plain path's: the whole file imported,
+// converted and cut at once, then each character in UTF-8.
+TEST_P(BlockEdgeTest, MatchesThePlainPath) {
+    const EdgeRow& row = GetParam();
+    const BuiltTable built = tableWith(row.kind);
+    const Text plain =
+        convertText(importBytes(row.input, cellTextsOf(built.cells)), built.table, row.width);
+    for (const bool utf8 : {false, true}) {
+        BlockConverter converter(built.table, built.cells, row.width, false);
+        std::string output;
+        std::size_t next = 0;
+        for (std::size_t start = 0; start < row.input.size(); ++next) {
+            const std::size_t size = row.blockSizes[next % row.blockSizes.size()];
+            output += converter.convert(std::string_view(row.input).substr(start, size), utf8);
+            start += size;
+        }
+        output += converter.finish();
+        EXPECT_EQ(output, utf8 ? utf8Of(plain) : plain.bytes())
+            << (utf8 ? "UTF-8" : "Windows-1251");
+    }
+}
+
+const EdgeRow EdgeRows[] = {
+    {"every byte value, not cut", SlotKind::Simple, everyByte(), 0, {1, 300, 4096}},
+    {"every byte value, width 80", SlotKind::Simple, everyByte(), 80, {80, 1, 79, 81, 4096}},
+    {"every byte value, width 1", SlotKind::Simple, everyByte(), 1, {3, 1}},
+    {"lines ending exactly at each block's end", SlotKind::Simple, "abcdefghijkl", 4, {4}},
+    {"the last line ending at the last block's end", SlotKind::Simple, "abcdefgh", 4, {3, 5}},
+    {"CR LF split across blocks", SlotKind::Simple, "ab\r\ncd\r\nef\r\n", 3, {3, 4}},
+    {"a zero byte in one block of many", SlotKind::Simple, "abc\0defg"s, 2, {3, 1, 2}},
+    {"three-character slots across every cut",
+     SlotKind::ThreeCharacters,
+     everyByte(),
+     4,
+     {1, 2, 5, 1000}},
+    {"three-character slots, a cut at each block's end",
+     SlotKind::ThreeCharacters,
+     "abcdef",
+     3,
+     {1}},
+    {"slots of none to three characters",
+     SlotKind::NoneToThreeCharacters,
+     everyByte(),
+     7,
+     {1, 64, 5}},
+    {"slots of none to three characters, not cut",
+     SlotKind::NoneToThreeCharacters,
+     everyByte(),
+     0,
+     {1, 64, 5}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edges, BlockEdgeTest, testing::ValuesIn(EdgeRows));
 
 } // namespace

@@ -4,13 +4,35 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 
 using namespace velmora;
 
 namespace {
+
+// What `cutter` writes for `characters`, each byte the output's one byte.
+std::string cutOf(LineCutter& cutter, std::string_view characters) {
+    static const std::array<char, 256> Codes = [] {
+        std::array<char, 256> codes{};
+        for (std::size_t code = 0; code < codes.size(); ++code) {
+            codes[code] = static_cast<char>(code);
+        }
+        return codes;
+    }();
+    std::array<std::string_view, 256> pieces{};
+    for (std::size_t code = 0; code < pieces.size(); ++code) {
+        pieces[code] = std::string_view(&Codes[code], 1);
+    }
+    const BytePieces itself(pieces);
+    std::string out(cutter.room(characters.size(), 1), '\0');
+    const char* end = cutter.cut(characters, itself, out.data(), out.data() + out.size());
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    return out;
+}
 
 class LineCutterTest : public testing::TestWithParam<int> {};
 
@@ -32,9 +54,9 @@ TEST_P(LineCutterTest, MatchesChunkLinesOfTheWhole) {
                 byte = static_cast<char>(std::uniform_int_distribution<int>(1, 255)(random));
             }
             whole += bytes;
-            cut += cutter.cut(Text(bytes)).bytes();
+            cut += cutOf(cutter, bytes);
         }
-        cut += cutter.finish().bytes();
+        cut += cutter.finish();
         const Text expected = width == 0 ? Text(whole) : chunkLines(Text(whole), width);
         ASSERT_EQ(cut, expected.bytes()) << "round " << round;
     }
@@ -44,13 +66,13 @@ INSTANTIATE_TEST_SUITE_P(Widths, LineCutterTest, testing::Values(0, 1, 2, 7, 40,
 
 TEST(LineCutterEdgeTest, EmptyTextGivesNothing) {
     LineCutter cutter(5);
-    EXPECT_EQ(cutter.cut(Text()), Text());
-    EXPECT_EQ(cutter.finish(), Text());
+    EXPECT_EQ(cutOf(cutter, ""), "");
+    EXPECT_EQ(cutter.finish(), "");
 }
 
 TEST(LineCutterEdgeTest, ExactWidthEndsWithOneBreak) {
     LineCutter cutter(3);
-    const std::string cut = cutter.cut(Text("abcdef")).bytes() + cutter.finish().bytes();
+    const std::string cut = cutOf(cutter, "abcdef") + std::string(cutter.finish());
     EXPECT_EQ(cut, "abc\r\ndef\r\n");
 }
 
@@ -59,9 +81,9 @@ TEST(LineCutterEdgeTest, LargestWidthHoldsNothingBack) {
     LineCutter cutter(std::numeric_limits<int>::max());
     const std::string block(1 << 20, 'x');
     for (int part = 0; part < 4; ++part) {
-        ASSERT_EQ(cutter.cut(Text(block)).size(), block.size());
+        ASSERT_EQ(cutOf(cutter, block).size(), block.size());
     }
-    EXPECT_EQ(cutter.finish(), Text("\r\n"));
+    EXPECT_EQ(cutter.finish(), "\r\n");
 }
 
 } // namespace
