@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/unicodeencoder.h"
 
+#include "core/presets.h"
 #include "core/unicode.h"
 #include "guess/codepage.h"
 
@@ -10,7 +11,6 @@ namespace velmora {
 
 namespace {
 
-constexpr std::u32string_view ZeroByteText = U"{0}";
 constexpr std::size_t PlaneSize = 0x10000;
 
 char windows1251Of(char32_t ch) {
@@ -88,7 +88,9 @@ std::string UnicodeEncoder::encode(std::u32string_view part) {
     };
     for (const char32_t ch : part) {
         if (ch == U'\0') {
-            std::for_each(ZeroByteText.begin(), ZeroByteText.end(), append);
+            for (const char shown : SlotZeroText) {
+                append(static_cast<char32_t>(shown));
+            }
         } else {
             append(ch);
         }

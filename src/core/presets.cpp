@@ -60,7 +60,7 @@ void applyPreset(SubstitutionTable& table, Controls& cells, PresetMode mode) {
     for (int slot = 0; slot <= limit; ++slot) {
         setCellAndSlot(table, cells, slot, charOf(presetCode(mode, slot)));
     }
-    setCellAndSlot(table, cells, 0, Text("{0}"));
+    setCellAndSlot(table, cells, 0, Text(SlotZeroText));
 }
 
 void applySubstitutionString(SubstitutionTable& table, Controls& cells, const Text& text) {

@@ -6,10 +6,15 @@
 #include "core/text.h"
 
 #include <array>
+#include <string_view>
 
 namespace velmora {
 
 enum class PresetMode { Simple = 0, StripControls = 1, StripControlsKeepBreaks = 2 };
+
+// What slot 0 and its cell hold after every preset; velmora-convert writes a zero character of a
+// restored text so too.
+inline constexpr std::string_view SlotZeroText = "{0}";
 
 // Which letters the layout table puts in place: its capitals, or their small letters.
 enum class LetterCase { Capital, Small };
