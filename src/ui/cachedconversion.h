@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/substitutiontable.h"
+#include "widgets/documentedit.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,7 +14,9 @@ class MainWindow;
 // Rebuilds the output area as the conversion of the input area through the table at the width
 // slider's position. A rebuild from the same input, table and width, over an output nobody has
 // changed since, would give the text the output holds already: it is left as it is, so that a
-// scroll, a click or a focus change costs no conversion.
+// scroll, a click or a focus change costs no conversion. A table maps each byte on its own, so
+// after an edit of the input only the image of the changed stretch is converted again, and, with
+// a width, the cut from the piece it begins in on; the rest is kept from the last output.
 class CachedConversion {
 public:
     void convert(const SubstitutionTable& table, MainWindow& window);
@@ -35,6 +38,10 @@ private:
         friend bool operator==(const Source&, const Source&) = default;
     };
     [[nodiscard]] static Source sourceOf(const SubstitutionTable& table, const MainWindow& window);
+    // Writes into spare_ the conversion of `input`, which shares `inputEnds` with the input that
+    // `output` was converted from at `width`; the ends it shares with `output`.
+    UnchangedEnds convertChange(const Text& input, UnchangedEnds inputEnds, const Text& output,
+                                const SubstitutionTable& table, int width);
 
     std::optional<Source> last_;
     // The output's previous Text, whose buffer the next conversion is built in.
