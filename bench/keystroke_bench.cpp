@@ -44,6 +44,12 @@ void typeInTheMiddle(benchmark::State& state, std::size_t size, int width) {
     for (auto _ : state) {
         QTest::keyClick(area, Qt::Key_X);
         program.loop().runPendingPasses();
+        // Each key goes into a line of its own, which stays shorter than a display block however
+        // many keys the run takes.
+        state.PauseTiming();
+        QTest::keyClick(area, Qt::Key_Down);
+        program.loop().runPendingPasses();
+        state.ResumeTiming();
     }
 }
 
@@ -73,6 +79,10 @@ void plainKeystroke(benchmark::State& state) {
     for (auto _ : state) {
         QTest::keyClick(&edit, Qt::Key_X);
         QCoreApplication::processEvents();
+        state.PauseTiming();
+        QTest::keyClick(&edit, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
     state.SetLabel("typed into a plain QPlainTextEdit of the same size");
 }

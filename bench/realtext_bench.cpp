@@ -351,6 +351,17 @@ std::map<std::string, Row> rows() {
         sendWheelTick(plain.edit.viewport());
         return plain.idle(since);
     };
+    all["plain-key-50MB"] = [] {
+        Plain plain(QPlainTextEdit::NoWrap);
+        plain.set(linesEndedBy(50 * MB, "\r\n"));
+        return plain.keystroke();
+    };
+    all["key-1MB"] = [=] { return afterDrop(linesEndedBy(1 * MB, "\r\n"), keystroke); };
+    all["plain-key-1MB"] = [] {
+        Plain plain(QPlainTextEdit::NoWrap);
+        plain.set(linesEndedBy(1 * MB, "\r\n"));
+        return plain.keystroke();
+    };
     all["key-50MB"] = [=] { return afterDrop(linesEndedBy(50 * MB, "\r\n"), keystroke); };
     all["drop-50MB"] = [] { return WindowRun().drop(linesEndedBy(50 * MB, "\r\n")); };
     all["plain-set-50MB"] = [] {
@@ -398,7 +409,10 @@ const std::vector<std::string> Order = {"drop-1MB-CRLF",
                                         "wheel-10MB",
                                         "plain-wheel-50MB",
                                         "wheel-50MB",
+                                        "plain-key-1MB",
+                                        "key-1MB",
                                         "plain-set-50MB",
+                                        "plain-key-50MB",
                                         "key-50MB",
                                         "plain-two-areas-50MB",
                                         "drop-50MB",

@@ -60,21 +60,26 @@ void CachedConversion::convert(const SubstitutionTable& table, MainWindow& windo
                                 last_->width == source.width && last_->table == table;
     const std::optional<UnchangedEnds> inputEnds =
         sameConversion ? input->unchangedSince(last_->input) : std::nullopt;
+    const std::uint64_t outputBefore = output->revision();
     if (inputEnds) {
-        const UnchangedEnds outputEnds = convertChange(input->contentView(), *inputEnds,
-                                                       output->contentView(), table, source.width);
-        output->exchangeContent(spare_, outputEnds);
+        const OutputChange change = convertChange(input->contentView(), *inputEnds,
+                                                  output->contentView(), table, source.width);
+        writeSpare(output->contentView(), change,
+                   spareRevision_ ? output->unchangedSince(*spareRevision_) : std::nullopt);
+        output->exchangeContent(spare_, change.kept);
     } else {
         shownConversionInto(spare_, input->contentView(), table, source.width);
         output->exchangeContent(spare_);
     }
+    // Either the output took spare_ and handed back its Text, or it held spare_'s Text already.
+    spareRevision_ = outputBefore;
     source.output = output->revision();
     last_ = std::move(source);
 }
 
-UnchangedEnds CachedConversion::convertChange(const Text& input, UnchangedEnds inputEnds,
-                                              const Text& output, const SubstitutionTable& table,
-                                              int width) {
+CachedConversion::OutputChange
+CachedConversion::convertChange(const Text& input, UnchangedEnds inputEnds, const Text& output,
+                                const SubstitutionTable& table, int width) {
     const std::string_view in = input.view();
     const std::string_view out = output.view();
     // The output of the shared beginning is the same, and at width 0 so is that of the end.
@@ -82,17 +87,10 @@ UnchangedEnds CachedConversion::convertChange(const Text& input, UnchangedEnds i
     if (width == 0) {
         const std::size_t joinedSuffix =
             convertedLength(in.substr(in.size() - inputEnds.suffix), table);
-        const std::string stretch = convertedBytes(
-            in.substr(inputEnds.prefix, in.size() - inputEnds.suffix - inputEnds.prefix), table);
-        const std::size_t size = joinedPrefix + stretch.size() + joinedSuffix;
-        requireSizeWithin(size, MaxShownTextSize);
-        spare_.refill(size, [&](char* to) {
-            std::memcpy(to, out.data(), joinedPrefix);
-            std::memcpy(to + joinedPrefix, stretch.data(), stretch.size());
-            std::memcpy(to + joinedPrefix + stretch.size(), out.data() + out.size() - joinedSuffix,
-                        joinedSuffix);
-        });
-        return {joinedPrefix, joinedSuffix};
+        return {{joinedPrefix, joinedSuffix},
+                convertedBytes(
+                    in.substr(inputEnds.prefix, in.size() - inputEnds.suffix - inputEnds.prefix),
+                    table)};
     }
     // The pieces before the one the change begins in stay; that piece is cut again from its
     // kept beginning, and every piece after it, which the change may have moved.
@@ -101,14 +99,33 @@ UnchangedEnds CachedConversion::convertChange(const Text& input, UnchangedEnds i
     const std::size_t kept = keptPieces * (pieceLength + 2);
     std::string rest(out.substr(kept, joinedPrefix - keptPieces * pieceLength));
     rest += convertedBytes(in.substr(inputEnds.prefix), table);
-    const std::size_t size = kept + chunkedSize(rest.size(), width);
+    requireSizeWithin(kept + chunkedSize(rest.size(), width), MaxShownTextSize);
+    return {{kept, 0}, chunkLines(Text::fromTrustedBytes(std::move(rest)), width).bytes()};
+}
+
+void CachedConversion::writeSpare(const Text& output, const OutputChange& change,
+                                  std::optional<UnchangedEnds> spareEnds) {
+    const std::string_view out = output.view();
+    const UnchangedEnds kept = change.kept;
+    const std::size_t size = kept.prefix + change.between.size() + kept.suffix;
     requireSizeWithin(size, MaxShownTextSize);
-    const Text cut = chunkLines(Text::fromTrustedBytes(std::move(rest)), width);
+    if (spareEnds) {
+        // The ends spare_, the output and the new output all share.
+        const UnchangedEnds shared{std::min(spareEnds->prefix, kept.prefix),
+                                   std::min(spareEnds->suffix, kept.suffix)};
+        std::string between(out.substr(shared.prefix, kept.prefix - shared.prefix));
+        between += change.between;
+        between += out.substr(out.size() - kept.suffix, kept.suffix - shared.suffix);
+        spare_.replace(shared.prefix, spare_.size() - shared.prefix - shared.suffix,
+                       Text::fromTrustedBytes(std::move(between)));
+        return;
+    }
     spare_.refill(size, [&](char* to) {
-        std::memcpy(to, out.data(), kept);
-        std::memcpy(to + kept, cut.view().data(), cut.size());
+        std::memcpy(to, out.data(), kept.prefix);
+        std::memcpy(to + kept.prefix, change.between.data(), change.between.size());
+        std::memcpy(to + kept.prefix + change.between.size(), out.data() + out.size() - kept.suffix,
+                    kept.suffix);
     });
-    return {kept, 0};
 }
 
 std::uint64_t CachedConversion::outputRevision(const MainWindow& window) const {
@@ -119,6 +136,7 @@ void CachedConversion::noteConversion(std::uint64_t before, const SubstitutionTa
                                       const MainWindow& window) {
     if (outputRevision(window) != before) {
         last_ = sourceOf(table, window);
+        spareRevision_ = last_->output;
         // A buffer of the output's size whose pages are in use already: the next conversion,
         // the user's first keystroke in a new text, is built in it without new pages.
         spare_.assignKeepingRoom(window.textArea(ControlId::OutputArea)->contentView());

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace velmora {
 
@@ -38,14 +39,26 @@ private:
         friend bool operator==(const Source&, const Source&) = default;
     };
     [[nodiscard]] static Source sourceOf(const SubstitutionTable& table, const MainWindow& window);
-    // Writes into spare_ the conversion of `input`, which shares `inputEnds` with the input that
-    // `output` was converted from at `width`; the ends it shares with `output`.
-    UnchangedEnds convertChange(const Text& input, UnchangedEnds inputEnds, const Text& output,
-                                const SubstitutionTable& table, int width);
+    // A new output as the ends it keeps of the last one and the bytes between them.
+    struct OutputChange {
+        UnchangedEnds kept;
+        std::string between;
+    };
+    // The conversion of `input`, which shares `inputEnds` with the input that `output` was
+    // converted from at `width`.
+    [[nodiscard]] static OutputChange convertChange(const Text& input, UnchangedEnds inputEnds,
+                                                    const Text& output,
+                                                    const SubstitutionTable& table, int width);
+    // Makes spare_ the output that `change` makes of `output`. A spare_ that shares `spareEnds`
+    // with `output` takes only the bytes between the ends neither change reaches, in place.
+    void writeSpare(const Text& output, const OutputChange& change,
+                    std::optional<UnchangedEnds> spareEnds);
 
     std::optional<Source> last_;
-    // The output's previous Text, whose buffer the next conversion is built in.
+    // The output's previous Text, whose buffer the next conversion is built in, and the output's
+    // revision that held it.
     Text spare_;
+    std::optional<std::uint64_t> spareRevision_;
 };
 
 } // namespace velmora
