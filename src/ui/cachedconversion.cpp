@@ -61,11 +61,14 @@ void CachedConversion::convert(const SubstitutionTable& table, MainWindow& windo
     const std::optional<UnchangedEnds> inputEnds =
         sameConversion ? input->unchangedSince(last_->input) : std::nullopt;
     const std::uint64_t outputBefore = output->revision();
+    const std::optional<UnchangedEnds> spareEnds =
+        spareRevision_ ? output->unchangedSince(*spareRevision_) : std::nullopt;
+    // spare_ is rewritten now: should a step below fail, it is no revision's Text.
+    spareRevision_.reset();
     if (inputEnds) {
         const OutputChange change = convertChange(input->contentView(), *inputEnds,
                                                   output->contentView(), table, source.width);
-        writeSpare(output->contentView(), change,
-                   spareRevision_ ? output->unchangedSince(*spareRevision_) : std::nullopt);
+        writeSpare(output->contentView(), change, spareEnds);
         output->exchangeContent(spare_, change.kept);
     } else {
         shownConversionInto(spare_, input->contentView(), table, source.width);
