@@ -228,6 +228,9 @@ void EventLoopTest::everyTriggerGivesTheFullRebuild() {
     farApart.addKeyClicks(QStringLiteral("qx"));
     farApart.addKeyClick(Qt::Key_End, Qt::ControlModifier);
     farApart.addKeyClicks(QStringLiteral("wy"));
+    // The last edit, between the others, leaves more at either end than the pass does.
+    farApart.addKeyClick(Qt::Key_Up);
+    farApart.addKeyClicks(QStringLiteral("ex"));
     typed(farApart);
     QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
     QTestEventList lineEnds;
