@@ -58,8 +58,13 @@ void CachedConversion::convert(const SubstitutionTable& table, MainWindow& windo
     const TextArea* const input = window.textArea(ControlId::InputArea);
     const bool sameConversion = last_ && last_->output == source.output &&
                                 last_->width == source.width && last_->table == table;
-    const std::optional<UnchangedEnds> inputEnds =
+    std::optional<UnchangedEnds> inputEnds =
         sameConversion ? input->unchangedSince(last_->input) : std::nullopt;
+    // A change of most of the input is converted as a whole, without the copies around it.
+    const std::size_t inputSize = input->contentView().size();
+    if (inputEnds && 2 * (inputEnds->prefix + inputEnds->suffix) < inputSize) {
+        inputEnds.reset();
+    }
     const std::uint64_t outputBefore = output->revision();
     const std::optional<UnchangedEnds> spareEnds =
         spareRevision_ ? output->unchangedSince(*spareRevision_) : std::nullopt;
@@ -95,15 +100,39 @@ CachedConversion::convertChange(const Text& input, UnchangedEnds inputEnds, cons
                     in.substr(inputEnds.prefix, in.size() - inputEnds.suffix - inputEnds.prefix),
                     table)};
     }
-    // The pieces before the one the change begins in stay; that piece is cut again from its
-    // kept beginning, and every piece after it, which the change may have moved.
     const auto pieceLength = static_cast<std::size_t>(width);
     const std::size_t keptPieces = joinedPrefix / pieceLength;
     const std::size_t kept = keptPieces * (pieceLength + 2);
-    std::string rest(out.substr(kept, joinedPrefix - keptPieces * pieceLength));
-    rest += convertedBytes(in.substr(inputEnds.prefix), table);
-    requireSizeWithin(kept + chunkedSize(rest.size(), width), MaxShownTextSize);
-    return {{kept, 0}, chunkLines(Text::fromTrustedBytes(std::move(rest)), width).bytes()};
+    // The piece the change begins in is cut again from its kept beginning.
+    std::string cutAgain(out.substr(kept, joinedPrefix - keptPieces * pieceLength));
+    // A change of a whole number of pieces in length leaves the pieces after it where they were:
+    // those from the first piece edge in the shared end on are kept too.
+    const std::size_t joinedSuffix =
+        convertedLength(in.substr(in.size() - inputEnds.suffix), table);
+    const std::size_t oldJoined =
+        out.size() / (pieceLength + 2) * pieceLength +
+        (out.size() % (pieceLength + 2) == 0 ? 0 : out.size() % (pieceLength + 2) - 2);
+    const std::size_t suffixStart = oldJoined - joinedSuffix;
+    const std::size_t edge = (suffixStart + pieceLength - 1) / pieceLength * pieceLength;
+    const std::string stretch = convertedBytes(
+        in.substr(inputEnds.prefix, in.size() - inputEnds.suffix - inputEnds.prefix), table);
+    if (stretch.size() % pieceLength == (suffixStart - joinedPrefix) % pieceLength &&
+        edge <= oldJoined) {
+        cutAgain += stretch;
+        // The shared end's bytes before the edge, all in the piece that ends there.
+        if (edge > suffixStart) {
+            cutAgain += out.substr((edge / pieceLength - 1) * (pieceLength + 2) + suffixStart -
+                                       (edge - pieceLength),
+                                   edge - suffixStart);
+        }
+        return {{kept, out.size() - edge / pieceLength * (pieceLength + 2)},
+                chunkLines(Text::fromTrustedBytes(std::move(cutAgain)), width).bytes()};
+    }
+    // Otherwise every piece after it moves, and is cut again.
+    cutAgain += stretch;
+    cutAgain += convertedBytes(in.substr(in.size() - inputEnds.suffix), table);
+    requireSizeWithin(kept + chunkedSize(cutAgain.size(), width), MaxShownTextSize);
+    return {{kept, 0}, chunkLines(Text::fromTrustedBytes(std::move(cutAgain)), width).bytes()};
 }
 
 void CachedConversion::writeSpare(const Text& output, const OutputChange& change,
