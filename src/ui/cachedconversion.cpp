@@ -41,6 +41,60 @@ std::string convertedBytes(std::string_view bytes, const SubstitutionTable& tabl
     return shownConversion(Text::fromTrustedBytes(std::string(bytes)), table, 0).bytes();
 }
 
+// The length of the text that chunkLines cut into `cutSize` bytes of pieces of `pieceLength`.
+std::size_t uncutLength(std::size_t cutSize, std::size_t pieceLength) {
+    const std::size_t line = pieceLength + 2;
+    const std::size_t lastLine = cutSize % line;
+    return cutSize / line * pieceLength + (lastLine == 0 ? 0 : lastLine - 2);
+}
+
+// A new output as the ends it keeps of the last one and the bytes between them.
+struct OutputChange {
+    UnchangedEnds kept;
+    std::string between;
+};
+
+// The conversion at width 0 of `input`, which shares `inputEnds` with the input that `output`
+// was converted from: the output of the shared ends is the same.
+OutputChange joinedChange(std::string_view input, UnchangedEnds inputEnds,
+                          const SubstitutionTable& table) {
+    return {{convertedLength(input.substr(0, inputEnds.prefix), table),
+             convertedLength(input.substr(input.size() - inputEnds.suffix), table)},
+            convertedBytes(
+                input.substr(inputEnds.prefix, input.size() - inputEnds.suffix - inputEnds.prefix),
+                table)};
+}
+
+// The same at `width`, from the change at width 0 of the joined text that `output` cuts.
+OutputChange cutChange(std::string_view input, UnchangedEnds inputEnds, std::string_view output,
+                       const SubstitutionTable& table, int width, OutputChange joined) {
+    const auto pieceLength = static_cast<std::size_t>(width);
+    const std::size_t keptPieces = joined.kept.prefix / pieceLength;
+    const std::size_t kept = keptPieces * (pieceLength + 2);
+    // The piece the change begins in is cut again from its kept beginning.
+    std::string cutAgain(output.substr(kept, joined.kept.prefix - keptPieces * pieceLength));
+    cutAgain += joined.between;
+    // A change of a whole number of pieces in length leaves the pieces after it where they were:
+    // those from the first piece edge in the shared end on are kept too.
+    const std::size_t oldJoined = uncutLength(output.size(), pieceLength);
+    const std::size_t suffixStart = oldJoined - joined.kept.suffix;
+    const std::size_t edge = (suffixStart + pieceLength - 1) / pieceLength * pieceLength;
+    const std::size_t oldStretch = suffixStart - joined.kept.prefix;
+    if (joined.between.size() % pieceLength == oldStretch % pieceLength && edge <= oldJoined) {
+        // The shared end's bytes before the edge, all in the piece that ends there.
+        const std::size_t edgeLine = edge / pieceLength * (pieceLength + 2);
+        if (edge > suffixStart) {
+            cutAgain += output.substr(edgeLine - 2 - (edge - suffixStart), edge - suffixStart);
+        }
+        return {{kept, output.size() - edgeLine},
+                chunkLines(Text::fromTrustedBytes(std::move(cutAgain)), width).bytes()};
+    }
+    // Otherwise every piece after it moves, and is cut again.
+    cutAgain += convertedBytes(input.substr(input.size() - inputEnds.suffix), table);
+    requireSizeWithin(kept + chunkedSize(cutAgain.size(), width), MaxShownTextSize);
+    return {{kept, 0}, chunkLines(Text::fromTrustedBytes(std::move(cutAgain)), width).bytes()};
+}
+
 } // namespace
 
 CachedConversion::Source CachedConversion::sourceOf(const SubstitutionTable& table,
@@ -71,9 +125,13 @@ void CachedConversion::convert(const SubstitutionTable& table, MainWindow& windo
     // spare_ is rewritten now: should a step below fail, it is no revision's Text.
     spareRevision_.reset();
     if (inputEnds) {
-        const OutputChange change = convertChange(input->contentView(), *inputEnds,
-                                                  output->contentView(), table, source.width);
-        writeSpare(output->contentView(), change, spareEnds);
+        const std::string_view in = input->contentView().view();
+        OutputChange change = joinedChange(in, *inputEnds, table);
+        if (source.width != 0) {
+            change = cutChange(in, *inputEnds, output->contentView().view(), table, source.width,
+                               std::move(change));
+        }
+        writeSpare(output->contentView(), change.kept, change.between, spareEnds);
         output->exchangeContent(spare_, change.kept);
     } else {
         shownConversionInto(spare_, input->contentView(), table, source.width);
@@ -85,77 +143,26 @@ void CachedConversion::convert(const SubstitutionTable& table, MainWindow& windo
     last_ = std::move(source);
 }
 
-CachedConversion::OutputChange
-CachedConversion::convertChange(const Text& input, UnchangedEnds inputEnds, const Text& output,
-                                const SubstitutionTable& table, int width) {
-    const std::string_view in = input.view();
-    const std::string_view out = output.view();
-    // The output of the shared beginning is the same, and at width 0 so is that of the end.
-    const std::size_t joinedPrefix = convertedLength(in.substr(0, inputEnds.prefix), table);
-    if (width == 0) {
-        const std::size_t joinedSuffix =
-            convertedLength(in.substr(in.size() - inputEnds.suffix), table);
-        return {{joinedPrefix, joinedSuffix},
-                convertedBytes(
-                    in.substr(inputEnds.prefix, in.size() - inputEnds.suffix - inputEnds.prefix),
-                    table)};
-    }
-    const auto pieceLength = static_cast<std::size_t>(width);
-    const std::size_t keptPieces = joinedPrefix / pieceLength;
-    const std::size_t kept = keptPieces * (pieceLength + 2);
-    // The piece the change begins in is cut again from its kept beginning.
-    std::string cutAgain(out.substr(kept, joinedPrefix - keptPieces * pieceLength));
-    // A change of a whole number of pieces in length leaves the pieces after it where they were:
-    // those from the first piece edge in the shared end on are kept too.
-    const std::size_t joinedSuffix =
-        convertedLength(in.substr(in.size() - inputEnds.suffix), table);
-    const std::size_t oldJoined =
-        out.size() / (pieceLength + 2) * pieceLength +
-        (out.size() % (pieceLength + 2) == 0 ? 0 : out.size() % (pieceLength + 2) - 2);
-    const std::size_t suffixStart = oldJoined - joinedSuffix;
-    const std::size_t edge = (suffixStart + pieceLength - 1) / pieceLength * pieceLength;
-    const std::string stretch = convertedBytes(
-        in.substr(inputEnds.prefix, in.size() - inputEnds.suffix - inputEnds.prefix), table);
-    if (stretch.size() % pieceLength == (suffixStart - joinedPrefix) % pieceLength &&
-        edge <= oldJoined) {
-        cutAgain += stretch;
-        // The shared end's bytes before the edge, all in the piece that ends there.
-        if (edge > suffixStart) {
-            cutAgain += out.substr((edge / pieceLength - 1) * (pieceLength + 2) + suffixStart -
-                                       (edge - pieceLength),
-                                   edge - suffixStart);
-        }
-        return {{kept, out.size() - edge / pieceLength * (pieceLength + 2)},
-                chunkLines(Text::fromTrustedBytes(std::move(cutAgain)), width).bytes()};
-    }
-    // Otherwise every piece after it moves, and is cut again.
-    cutAgain += stretch;
-    cutAgain += convertedBytes(in.substr(in.size() - inputEnds.suffix), table);
-    requireSizeWithin(kept + chunkedSize(cutAgain.size(), width), MaxShownTextSize);
-    return {{kept, 0}, chunkLines(Text::fromTrustedBytes(std::move(cutAgain)), width).bytes()};
-}
-
-void CachedConversion::writeSpare(const Text& output, const OutputChange& change,
+void CachedConversion::writeSpare(const Text& output, UnchangedEnds kept, std::string_view between,
                                   std::optional<UnchangedEnds> spareEnds) {
     const std::string_view out = output.view();
-    const UnchangedEnds kept = change.kept;
-    const std::size_t size = kept.prefix + change.between.size() + kept.suffix;
+    const std::size_t size = kept.prefix + between.size() + kept.suffix;
     requireSizeWithin(size, MaxShownTextSize);
     if (spareEnds) {
         // The ends spare_, the output and the new output all share.
         const UnchangedEnds shared{std::min(spareEnds->prefix, kept.prefix),
                                    std::min(spareEnds->suffix, kept.suffix)};
-        std::string between(out.substr(shared.prefix, kept.prefix - shared.prefix));
-        between += change.between;
-        between += out.substr(out.size() - kept.suffix, kept.suffix - shared.suffix);
+        std::string put(out.substr(shared.prefix, kept.prefix - shared.prefix));
+        put += between;
+        put += out.substr(out.size() - kept.suffix, kept.suffix - shared.suffix);
         spare_.replace(shared.prefix, spare_.size() - shared.prefix - shared.suffix,
-                       Text::fromTrustedBytes(std::move(between)));
+                       Text::fromTrustedBytes(std::move(put)));
         return;
     }
     spare_.refill(size, [&](char* to) {
         std::memcpy(to, out.data(), kept.prefix);
-        std::memcpy(to + kept.prefix, change.between.data(), change.between.size());
-        std::memcpy(to + kept.prefix + change.between.size(), out.data() + out.size() - kept.suffix,
+        std::memcpy(to + kept.prefix, between.data(), between.size());
+        std::memcpy(to + kept.prefix + between.size(), out.data() + out.size() - kept.suffix,
                     kept.suffix);
     });
 }

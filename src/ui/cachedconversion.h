@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
 
 namespace velmora {
 
@@ -39,19 +39,10 @@ private:
         friend bool operator==(const Source&, const Source&) = default;
     };
     [[nodiscard]] static Source sourceOf(const SubstitutionTable& table, const MainWindow& window);
-    // A new output as the ends it keeps of the last one and the bytes between them.
-    struct OutputChange {
-        UnchangedEnds kept;
-        std::string between;
-    };
-    // The conversion of `input`, which shares `inputEnds` with the input that `output` was
-    // converted from at `width`.
-    [[nodiscard]] static OutputChange convertChange(const Text& input, UnchangedEnds inputEnds,
-                                                    const Text& output,
-                                                    const SubstitutionTable& table, int width);
-    // Makes spare_ the output that `change` makes of `output`. A spare_ that shares `spareEnds`
-    // with `output` takes only the bytes between the ends neither change reaches, in place.
-    void writeSpare(const Text& output, const OutputChange& change,
+    // Makes spare_ the new output that keeps `kept` ends of `output` with `between` between them.
+    // A spare_ that shares `spareEnds` with `output` takes only the bytes between the ends
+    // neither change reaches, in place.
+    void writeSpare(const Text& output, UnchangedEnds kept, std::string_view between,
                     std::optional<UnchangedEnds> spareEnds);
 
     std::optional<Source> last_;

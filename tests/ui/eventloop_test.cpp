@@ -260,6 +260,16 @@ void EventLoopTest::everyTriggerGivesTheFullRebuild() {
     QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
     typed(lineEnds);
     QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
+    QTestEventList atEitherEnd;
+    atEitherEnd.addKeyClick(Qt::Key_Home, Qt::ControlModifier);
+    atEitherEnd.addKeyClicks(QStringLiteral("q"));
+    typed(atEitherEnd);
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
+    atEitherEnd.clear();
+    atEitherEnd.addKeyClick(Qt::Key_End, Qt::ControlModifier);
+    atEitherEnd.addKeyClicks(QStringLiteral("x"));
+    typed(atEitherEnd);
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
     f.window.setControlText(ControlId::InputArea, Text("abc\rde"));
 
     // The output edited by the user, then a trigger that changes nothing else.
