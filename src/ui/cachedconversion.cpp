@@ -120,8 +120,10 @@ void CachedConversion::convert(const SubstitutionTable& table, MainWindow& windo
         inputEnds.reset();
     }
     const std::uint64_t outputBefore = output->revision();
+    // A spare_ that is the output's own Text shares with it whatever ends the change keeps.
+    const bool spareIsOutput = spareRevision_ == outputBefore;
     const std::optional<UnchangedEnds> spareEnds =
-        spareRevision_ ? output->unchangedSince(*spareRevision_) : std::nullopt;
+        spareRevision_ && !spareIsOutput ? output->unchangedSince(*spareRevision_) : std::nullopt;
     // spare_ is rewritten now: should a step below fail, it is no revision's Text.
     spareRevision_.reset();
     if (inputEnds) {
@@ -131,7 +133,8 @@ void CachedConversion::convert(const SubstitutionTable& table, MainWindow& windo
             change = cutChange(in, *inputEnds, output->contentView().view(), table, source.width,
                                std::move(change));
         }
-        writeSpare(output->contentView(), change.kept, change.between, spareEnds);
+        writeSpare(output->contentView(), change.kept, change.between,
+                   spareIsOutput ? change.kept : spareEnds);
         output->exchangeContent(spare_, change.kept);
     } else {
         shownConversionInto(spare_, input->contentView(), table, source.width);
@@ -148,10 +151,13 @@ void CachedConversion::writeSpare(const Text& output, UnchangedEnds kept, std::s
     const std::string_view out = output.view();
     const std::size_t size = kept.prefix + between.size() + kept.suffix;
     requireSizeWithin(size, MaxShownTextSize);
-    if (spareEnds) {
-        // The ends spare_, the output and the new output all share.
-        const UnchangedEnds shared{std::min(spareEnds->prefix, kept.prefix),
-                                   std::min(spareEnds->suffix, kept.suffix)};
+    // The ends spare_, the output and the new output all share.
+    const UnchangedEnds shared = spareEnds ? UnchangedEnds{std::min(spareEnds->prefix, kept.prefix),
+                                                           std::min(spareEnds->suffix, kept.suffix)}
+                                           : UnchangedEnds{};
+    // Bytes put between them are copied twice, into the stretch and into place: for more than
+    // half the output one copy of all of it costs less.
+    if (2 * (size - shared.prefix - shared.suffix) < size) {
         std::string put(out.substr(shared.prefix, kept.prefix - shared.prefix));
         put += between;
         put += out.substr(out.size() - kept.suffix, kept.suffix - shared.suffix);
