@@ -16,8 +16,9 @@ class MainWindow;
 // slider's position. A rebuild from the same input, table and width, over an output nobody has
 // changed since, would give the text the output holds already: it is left as it is, so that a
 // scroll, a click or a focus change costs no conversion. A table maps each byte on its own, so
-// after an edit of the input only the image of the changed stretch is converted again, and, with
-// a width, the cut from the piece it begins in on; the rest is kept from the last output.
+// after an edit of the input only the image of the changed stretch is converted again and, with
+// a width, cut again with the pieces it touches, or with every piece after it when it moves them;
+// the rest is kept from the last output.
 class CachedConversion {
 public:
     void convert(const SubstitutionTable& table, MainWindow& window);
