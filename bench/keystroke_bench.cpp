@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One character typed into the middle of a large input area, measured from the key press
 // until the window is idle again (every pass run, the output area up to date), against a
-// plain setPlainText of the same output in the same run.
+// keystroke into a plain QPlainTextEdit of the same text and a plain setPlainText of it in the
+// same run.
 #include "core/controlids.h"
 #include "core/conversion.h"
 #include "core/substitutiontable.h"
@@ -43,6 +44,12 @@ void typeInTheMiddle(benchmark::State& state, std::size_t size, int width) {
     for (auto _ : state) {
         QTest::keyClick(area, Qt::Key_X);
         program.loop().runPendingPasses();
+        // Each key goes into a line of its own, which stays shorter than a display block however
+        // many keys the run takes.
+        state.PauseTiming();
+        QTest::keyClick(area, Qt::Key_Down);
+        program.loop().runPendingPasses();
+        state.ResumeTiming();
     }
 }
 
@@ -55,6 +62,29 @@ void keystrokeInTheMiddle(benchmark::State& state) {
 void keystrokeAtWidthOne(benchmark::State& state) {
     typeInTheMiddle(state, static_cast<std::size_t>(state.range(0)), 1);
     state.SetLabel("typed into the input area, output cut at width 1");
+}
+
+void plainKeystroke(benchmark::State& state) {
+    QPlainTextEdit edit;
+    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit.resize(500, 340);
+    edit.show();
+    edit.setPlainText(
+        QString::fromLatin1(linesOfText(static_cast<std::size_t>(state.range(0)), 1251).bytes()));
+    edit.setFocus();
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(edit.document()->characterCount() / 2);
+    edit.setTextCursor(cursor);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        QTest::keyClick(&edit, Qt::Key_X);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        QTest::keyClick(&edit, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetLabel("typed into a plain QPlainTextEdit of the same size");
 }
 
 void plainSetPlainText(benchmark::State& state) {
@@ -70,7 +100,12 @@ void plainSetPlainText(benchmark::State& state) {
     state.SetLabel("QPlainTextEdit::setPlainText of the same size");
 }
 
-BENCHMARK(keystrokeInTheMiddle)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(plainKeystroke)->Arg(1 << 20)->Arg(50 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(keystrokeInTheMiddle)
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
+    ->Arg(50 << 20)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(keystrokeAtWidthOne)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainSetPlainText)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What users do with real text, on the whole window through its own event loop, beside plain
 // QPlainTextEdit programs driven the same way in the same run: files with LF line ends, one
-// line of millions of characters, the width slider, a wheel tick, 50 MB.
+// line of millions of characters, the width slider, a wheel tick, 50 MB typed into and pasted.
 //
 // Each row runs in a process of its own, so that its peak memory (VmHWM) is its own, and is
 // given up after a time limit. Times run from the user's action until the window is idle: a
@@ -11,6 +11,7 @@
 #include "ui/program.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -170,6 +171,17 @@ struct WindowRun {
         QTest::keyClick(input, Qt::Key_X);
         return idle(since);
     }
+    // Pastes `text` with Ctrl+V into the empty input area; milliseconds until idle.
+    double paste(const Text& text) {
+        QPlainTextEdit* input = area("inputArea");
+        input->setFocus();
+        QApplication::clipboard()->setText(plainString(text));
+        idle();
+        QElapsedTimer since;
+        since.start();
+        QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+        return idle(since);
+    }
     double wheelTick() {
         QElapsedTimer since;
         since.start();
@@ -234,6 +246,14 @@ struct Plain {
         QElapsedTimer since;
         since.start();
         edit.setPlainText(shown);
+        return idle(since);
+    }
+    // Pastes what the clipboard holds with Ctrl+V; milliseconds until idle.
+    double paste() {
+        edit.setFocus();
+        QElapsedTimer since;
+        since.start();
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
         return idle(since);
     }
     double keystroke() {
@@ -331,6 +351,17 @@ std::map<std::string, Row> rows() {
         sendWheelTick(plain.edit.viewport());
         return plain.idle(since);
     };
+    all["plain-key-50MB"] = [] {
+        Plain plain(QPlainTextEdit::NoWrap);
+        plain.set(linesEndedBy(50 * MB, "\r\n"));
+        return plain.keystroke();
+    };
+    all["key-1MB"] = [=] { return afterDrop(linesEndedBy(1 * MB, "\r\n"), keystroke); };
+    all["plain-key-1MB"] = [] {
+        Plain plain(QPlainTextEdit::NoWrap);
+        plain.set(linesEndedBy(1 * MB, "\r\n"));
+        return plain.keystroke();
+    };
     all["key-50MB"] = [=] { return afterDrop(linesEndedBy(50 * MB, "\r\n"), keystroke); };
     all["drop-50MB"] = [] { return WindowRun().drop(linesEndedBy(50 * MB, "\r\n")); };
     all["plain-set-50MB"] = [] {
@@ -342,6 +373,14 @@ std::map<std::string, Row> rows() {
         Plain output(QPlainTextEdit::NoWrap);
         input.set(text);
         return output.set(text);
+    };
+    all["paste-50MB"] = [] { return WindowRun().paste(linesEndedBy(50 * MB, "\r\n")); };
+    // The window pastes into its input area and shows the conversion in its output area.
+    all["plain-paste-two-areas-50MB"] = [] {
+        QApplication::clipboard()->setText(plainString(linesEndedBy(50 * MB, "\r\n")));
+        Plain input(QPlainTextEdit::NoWrap);
+        Plain output(QPlainTextEdit::NoWrap);
+        return input.paste() + output.paste();
     };
     return all;
 }
@@ -370,10 +409,15 @@ const std::vector<std::string> Order = {"drop-1MB-CRLF",
                                         "wheel-10MB",
                                         "plain-wheel-50MB",
                                         "wheel-50MB",
+                                        "plain-key-1MB",
+                                        "key-1MB",
                                         "plain-set-50MB",
+                                        "plain-key-50MB",
                                         "key-50MB",
                                         "plain-two-areas-50MB",
-                                        "drop-50MB"};
+                                        "drop-50MB",
+                                        "plain-paste-two-areas-50MB",
+                                        "paste-50MB"};
 
 int runRow(const std::string& name, int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

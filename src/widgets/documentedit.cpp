@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/documentedit.h"
 
+#include "widgets/documentindex.h"
 #include "widgets/textmapping.h"
 
 #include <algorithm>
@@ -15,8 +16,9 @@ namespace {
 // Compared a block at a time, as memcmp compares far faster than a loop over bytes.
 constexpr std::size_t CompareBlock = 4096;
 
-std::size_t commonPrefixLength(std::string_view a, std::string_view b) {
-    const std::size_t shorter = std::min(a.size(), b.size());
+// At most `limit` bytes long.
+std::size_t commonPrefixLength(std::string_view a, std::string_view b, std::size_t limit) {
+    const std::size_t shorter = limit;
     std::size_t length = 0;
     while (length + CompareBlock <= shorter &&
            std::memcmp(a.data() + length, b.data() + length, CompareBlock) == 0) {
@@ -89,6 +91,11 @@ std::size_t bytesShown(const DocumentView& document, int from, int to) {
 } // namespace
 
 DocumentEdit documentEdit(const Text& before, const Text& after, const DocumentView& document) {
+    return documentEdit(before, after, document, DocumentIndex(before.view()), {});
+}
+
+DocumentEdit documentEdit(const Text& before, const Text& after, const DocumentView& document,
+                          const DocumentIndex& index, UnchangedEnds known) {
     const std::string_view old = before.view();
     const std::string_view now = after.view();
     const auto startsWithLineFeed = [](std::string_view bytes, std::size_t at) {
@@ -98,12 +105,18 @@ DocumentEdit documentEdit(const Text& before, const Text& after, const DocumentV
         return at > 0 && bytes[at - 1] == '\r';
     };
 
-    std::size_t prefix = commonPrefixLength(old, now);
+    // The known ends are skipped, and the scans stay between them.
+    const std::size_t shorter = std::min(old.size(), now.size());
+    std::size_t prefix =
+        known.prefix + commonPrefixLength(old.substr(known.prefix), now.substr(known.prefix),
+                                          shorter - known.suffix - known.prefix);
     if (followsCarriageReturn(old, prefix) &&
         (startsWithLineFeed(old, prefix) || startsWithLineFeed(now, prefix))) {
         --prefix;
     }
-    std::size_t suffix = commonSuffixLength(old, now, std::min(old.size(), now.size()) - prefix);
+    std::size_t suffix = known.suffix;
+    suffix += commonSuffixLength(old.substr(0, old.size() - suffix),
+                                 now.substr(0, now.size() - suffix), shorter - prefix - suffix);
     if (suffix > 0 && old[old.size() - suffix] == '\n' &&
         (followsCarriageReturn(old, old.size() - suffix) ||
          followsCarriageReturn(now, now.size() - suffix))) {
@@ -131,12 +144,12 @@ DocumentEdit documentEdit(const Text& before, const Text& after, const DocumentV
 
     const std::string_view removed = old.substr(prefix, old.size() - suffix - prefix);
     const std::size_t insertedEnd = now.size() - suffix;
-    const auto start = static_cast<int>(areaDocumentLength(old.substr(0, prefix)));
+    const auto start = static_cast<int>(index.positionOf(old, prefix));
     const auto end = start + static_cast<int>(areaDocumentLength(removed));
     const std::string_view inserted = now.substr(prefix, insertedEnd - prefix);
     if (!longLineAtStart && !longLineAtEnd && !holdsLineEnd(removed) && !holdsLineEnd(inserted)) {
         // The lines stay as they were, and so do the blocks.
-        return {start, end, toAreaDocument(inserted)};
+        return {start, end, toAreaDocument(inserted), {prefix, suffix}};
     }
 
     // The edit is written with the rest of the blocks it touches, which are grouped afresh. Only
@@ -154,7 +167,8 @@ DocumentEdit documentEdit(const Text& before, const Text& after, const DocumentV
     }
     const FinalBreak finalBreak =
         to < document.length ? FinalBreak::EndsBlock : FinalBreak::Joinable;
-    return {from, to, toAreaDocument(now.substr(first, last - first), finalBreak)};
+    return {
+        from, to, toAreaDocument(now.substr(first, last - first), finalBreak), {prefix, suffix}};
 }
 
 } // namespace velmora

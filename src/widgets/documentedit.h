@@ -5,9 +5,19 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 
 namespace velmora {
+
+class DocumentIndex;
+
+// How many bytes at the start and at the end two Texts are known to share: what an edit of the
+// one into the other leaves as it was. The two add up to no more than the shorter Text.
+struct UnchangedEnds {
+    std::size_t prefix = 0;
+    std::size_t suffix = 0;
+};
 
 // A text area's document as the edit reads it: its length and one character at a time, since
 // the edit looks only at the few blocks around it.
@@ -27,8 +37,16 @@ struct DocumentEdit {
     int start = 0;
     int end = 0;
     QString replacement;
+    // The bytes at either end of the Texts that the edit leaves.
+    UnchangedEnds bytes;
 };
 [[nodiscard]] DocumentEdit documentEdit(const Text& before, const Text& after,
                                         const DocumentView& document);
+// The same edit, found from `known` ends the caller knows the Texts share and the document
+// positions of `index`, the index of `before`: only the stretch between the known ends is
+// compared, and no walk of the whole Text counts where it begins.
+[[nodiscard]] DocumentEdit documentEdit(const Text& before, const Text& after,
+                                        const DocumentView& document, const DocumentIndex& index,
+                                        UnchangedEnds known);
 
 } // namespace velmora

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/textarea.h"
 
-#include "widgets/documentedit.h"
 #include "widgets/textmapping.h"
 #include "widgets/typedinput.h"
 
@@ -26,6 +25,14 @@
 #include <utility>
 
 namespace velmora {
+
+namespace {
+
+// How many revisions unchangedSince reaches back over: the conversion asks after every pass, a
+// few keys at most after the last.
+constexpr std::size_t KeptRevisions = 64;
+
+} // namespace
 
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -59,8 +66,43 @@ const Text& TextArea::cachedContent() const {
         content_ = std::move(reading.text);
         documentExact_ = reading.exact;
         contentKnown_ = true;
+        index_.reset();
     }
     return content_;
+}
+
+const DocumentIndex& TextArea::index() const {
+    if (!index_) {
+        index_.emplace(cachedContent().view());
+    }
+    return *index_;
+}
+
+void TextArea::noteRevision(UnchangedEnds ends) {
+    ++revision_;
+    recentRevisions_.push_back({revision_, ends});
+    if (recentRevisions_.size() > KeptRevisions) {
+        recentRevisions_.pop_front();
+    }
+}
+
+std::optional<UnchangedEnds> TextArea::unchangedSince(std::uint64_t revision) const {
+    if (revision == revision_) {
+        return UnchangedEnds{cachedContent().size(), 0};
+    }
+    if (revision > revision_ || recentRevisions_.empty() ||
+        recentRevisions_.front().number > revision + 1) {
+        return std::nullopt;
+    }
+    // What each step left of the one before, it left of every earlier Text too.
+    UnchangedEnds kept{cachedContent().size(), cachedContent().size()};
+    for (const Revision& step : recentRevisions_) {
+        if (step.number > revision) {
+            kept.prefix = std::min(kept.prefix, step.kept.prefix);
+            kept.suffix = std::min(kept.suffix, step.kept.suffix);
+        }
+    }
+    return kept;
 }
 
 void TextArea::setContent(const Text& text) {
@@ -89,15 +131,28 @@ void TextArea::exchangeContent(Text& text) {
     std::swap(content_, text);
 }
 
-void TextArea::writeDocument(const Text& text) {
+void TextArea::exchangeContent(Text& text, UnchangedEnds known) {
+    const std::string_view held = cachedContent().view();
+    const std::string_view given = text.view();
+    const auto middle = [&known](std::string_view bytes) {
+        return bytes.substr(known.prefix, bytes.size() - known.prefix - known.suffix);
+    };
+    if (held.size() == given.size() && middle(held) == middle(given)) {
+        return;
+    }
+    writeDocument(text, known);
+    std::swap(content_, text);
+}
+
+void TextArea::writeDocument(const Text& text, UnchangedEnds known) {
     QTextDocument* const doc = document();
     const int documentLength = doc->characterCount() - 1;
     // Only a document that is exactly its Text maps Text offsets onto document positions.
     const DocumentView view{documentLength,
                             [doc](int position) { return doc->characterAt(position).unicode(); }};
-    const DocumentEdit edit = documentExact_
-                                  ? documentEdit(content_, text, view)
-                                  : DocumentEdit{0, documentLength, toAreaDocument(text)};
+    const DocumentEdit edit =
+        documentExact_ ? documentEdit(content_, text, view, index(), known)
+                       : DocumentEdit{0, documentLength, toAreaDocument(text), UnchangedEnds{}};
     const bool wholeDocument = edit.start == 0 && edit.end == documentLength;
 
     const QScopedValueRollback<bool> writing(writing_, true);
@@ -120,9 +175,15 @@ void TextArea::writeDocument(const Text& text) {
         moveCursor(QTextCursor::Start);
     }
 
+    const std::size_t kept = edit.bytes.prefix + edit.bytes.suffix;
+    if (documentExact_ && index_) {
+        index_->replace(text.view(), edit.bytes.prefix, content_.size() - kept, text.size() - kept);
+    } else {
+        index_.emplace(text.view());
+    }
     contentKnown_ = true;
     documentExact_ = true;
-    ++revision_;
+    noteRevision(edit.bytes);
 }
 
 void TextArea::pasteFromClipboard() {
@@ -389,11 +450,8 @@ void TextArea::patchContent(int position, int charsRemoved, int charsAdded) {
     if (writing_) {
         return;
     }
-    ++revision_;
-    if (!contentKnown_) {
-        return;
-    }
-    if (!documentExact_) {
+    if (!contentKnown_ || !documentExact_) {
+        noteRevision({});
         contentKnown_ = false;
         return;
     }
@@ -409,6 +467,7 @@ void TextArea::patchContent(int position, int charsRemoved, int charsAdded) {
     const QTextBlock last = doc->findBlock(std::min(position + charsAdded, documentLength));
     if (!first.isValid() || !last.isValid() || continuesAfter(first.previous()) ||
         continuesAfter(last)) {
+        noteRevision({});
         contentKnown_ = false;
         return;
     }
@@ -421,11 +480,14 @@ void TextArea::patchContent(int position, int charsRemoved, int charsAdded) {
 
     // What follows the edit is as it was, so the stretch ended as far before it.
     const std::string_view before = content_.view();
-    const std::size_t start = byteAtPosition(before, static_cast<std::size_t>(from));
+    const std::size_t start = index().byteAt(before, static_cast<std::size_t>(from));
     const std::size_t end =
         start + byteAtPosition(before.substr(start),
                                static_cast<std::size_t>(to - charsAdded + charsRemoved - from));
+    const std::size_t suffix = before.size() - end;
     content_.replace(start, end - start, reading.text);
+    index_->replace(content_.view(), start, end - start, reading.text.size());
+    noteRevision({start, suffix});
     const std::size_t insertedEnd = start + reading.text.size();
     // A lone CR and an LF that meet at an edge of the edit are one line end of the Text, while
     // the document keeps two breaks for them.

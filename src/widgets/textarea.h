@@ -3,6 +3,8 @@
 
 #include "core/text.h"
 #include "core/texttoolarge.h"
+#include "widgets/documentedit.h"
+#include "widgets/documentindex.h"
 #include "widgets/textcontrol.h"
 
 #include <QPlainTextEdit>
@@ -10,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <utility>
 
@@ -44,6 +47,12 @@ public:
     // setContent that hands the Text it held back in `text`, so that the caller can build the
     // next Text in its buffer. An equal Text leaves both the area and `text` as they are.
     void exchangeContent(Text& text);
+    // The same, for a Text the caller knows shares `known` ends with the one the area holds:
+    // only the stretch between them is compared and written, with no pass over the whole Text.
+    void exchangeContent(Text& text, UnchangedEnds known);
+    // The ends that the Text of `revision` and the Text the area holds now share, as far as the
+    // area's recent edits tell; none when they reach back past what the area kept.
+    [[nodiscard]] std::optional<UnchangedEnds> unchangedSince(std::uint64_t revision) const;
 
     // The longest Text the user's paste, typing or input method may make; MaxShownTextSize
     // unless set.
@@ -93,8 +102,13 @@ private:
     void selectLinesTo(int position);
     // Whether the line of `block` goes on in the next block.
     [[nodiscard]] bool continuesAfter(const QTextBlock& block) const;
-    // Rewrites the document into the document of `text`, which the caller then keeps.
-    void writeDocument(const Text& text);
+    // Rewrites the document into the document of `text`, which shares `known` ends with the
+    // Text the area holds and which the caller then keeps.
+    void writeDocument(const Text& text, UnchangedEnds known = {});
+    // The index of the cached Text, counted again after a full read of the document.
+    [[nodiscard]] const DocumentIndex& index() const;
+    // Counts a new revision that `ends` of the Text before it are left in.
+    void noteRevision(UnchangedEnds ends);
     void noteTextChange();
     // Brings the cached Text up to date after the user changed document positions
     // [position, position + charsRemoved) into charsAdded new characters.
@@ -112,6 +126,15 @@ private:
     // Whether the document is exactly toAreaDocument(content_), so that Text offsets map onto
     // document positions.
     mutable bool documentExact_ = true;
+    // Where content_'s bytes stand in the document, while documentExact_; none until needed after
+    // a full read.
+    mutable std::optional<DocumentIndex> index_ = DocumentIndex();
+    // The ends each recent revision left of the Text of the revision before it, the newest last.
+    struct Revision {
+        std::uint64_t number = 0;
+        UnchangedEnds kept;
+    };
+    std::deque<Revision> recentRevisions_;
     bool writing_ = false;
     std::size_t maxContentSize_ = MaxShownTextSize;
     std::uint64_t revision_ = 0;

@@ -19,8 +19,10 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 
 #include <optional>
+#include <string>
 
 using namespace velmora;
 
@@ -72,6 +74,7 @@ private slots:
     void cellEdits_data();
     void cellEdits();
     void outputAreaEditsStayUntilNextConversion();
+    void everyTriggerGivesTheFullRebuild_data();
     void everyTriggerGivesTheFullRebuild();
     void substitutionFieldWaitsForCommand();
     void sliderSetsTitleAndWidth();
@@ -175,11 +178,27 @@ void EventLoopTest::outputAreaEditsStayUntilNextConversion() {
     QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("ab"));
 }
 
+void EventLoopTest::everyTriggerGivesTheFullRebuild_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("otherLengths");
+    QTest::newRow("width 0") << 0 << false;
+    QTest::newRow("width 0, slots of other lengths") << 0 << true;
+    QTest::newRow("width 1") << 1 << false;
+    QTest::newRow("width 3, slots of other lengths") << 3 << true;
+}
+
 // A trigger that finds the input, the table and the width as the last conversion left them, and
-// the output untouched since, keeps the output; every other trigger rebuilds it. Either way the
-// output is what a rebuild from scratch gives.
+// the output untouched since, keeps the output, and an edit of the input converts only what it
+// changed; every other trigger rebuilds it. Either way the output is what a rebuild from scratch
+// gives.
 void EventLoopTest::everyTriggerGivesTheFullRebuild() {
+    QFETCH(int, width);
+    QFETCH(bool, otherLengths);
     WindowFixture f;
+    if (otherLengths) {
+        f.table.setSlot('x', Text("XYZ"));
+        f.table.setSlot('y', Text());
+    }
     auto* input = f.find<QPlainTextEdit>(QStringLiteral("inputArea"));
     auto* output = f.find<QPlainTextEdit>(QStringLiteral("outputArea"));
     auto* slider = f.find<QSlider>(QStringLiteral("widthSlider"));
@@ -193,10 +212,71 @@ void EventLoopTest::everyTriggerGivesTheFullRebuild() {
         input->setFocus();
         f.settle();
     };
+    slider->setValue(width);
     input->setFocus();
     QTest::keyClicks(input, QStringLiteral("abc\rde"));
     f.settle();
     QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
+
+    // Keys in the input, one pass for several of them, and edits far apart in one pass.
+    const auto typed = [&](QTestEventList keys) {
+        keys.simulate(input);
+        f.settle();
+    };
+    QTestEventList lines;
+    lines.addKeyClicks(QStringLiteral("xy"));
+    lines.addKeyClick(Qt::Key_Return);
+    lines.addKeyClicks(QStringLiteral("zx"));
+    typed(lines);
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
+    QTestEventList farApart;
+    farApart.addKeyClick(Qt::Key_Home, Qt::ControlModifier);
+    farApart.addKeyClicks(QStringLiteral("qx"));
+    farApart.addKeyClick(Qt::Key_End, Qt::ControlModifier);
+    farApart.addKeyClicks(QStringLiteral("wy"));
+    // The last edit, between the others, leaves more at either end than the pass does.
+    farApart.addKeyClick(Qt::Key_Up);
+    farApart.addKeyClicks(QStringLiteral("ex"));
+    typed(farApart);
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
+    QTestEventList lineEnds;
+    lineEnds.addKeyClick(Qt::Key_Up);
+    lineEnds.addKeyClick(Qt::Key_End);
+    lineEnds.addKeyClick(Qt::Key_Delete);
+    typed(lineEnds);
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
+    lineEnds.clear();
+    lineEnds.addKeyClick(Qt::Key_Return);
+    lineEnds.addKeyClick(Qt::Key_Backspace);
+    lineEnds.addKeyClick(Qt::Key_Backspace);
+    typed(lineEnds);
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
+
+    // A text of many stretches of lines, typed into in its middle.
+    std::string many;
+    while (many.size() < 200'000) {
+        many += "xaybx\r\nab\nc\r";
+    }
+    f.window.setControlText(ControlId::InputArea, Text(many));
+    focusAndBack();
+    QTextCursor middle = input->textCursor();
+    middle.setPosition(input->document()->characterCount() / 2);
+    input->setTextCursor(middle);
+    typed(lines);
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
+    typed(lineEnds);
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
+    QTestEventList atEitherEnd;
+    atEitherEnd.addKeyClick(Qt::Key_Home, Qt::ControlModifier);
+    atEitherEnd.addKeyClicks(QStringLiteral("q"));
+    typed(atEitherEnd);
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
+    atEitherEnd.clear();
+    atEitherEnd.addKeyClick(Qt::Key_End, Qt::ControlModifier);
+    atEitherEnd.addKeyClicks(QStringLiteral("x"));
+    typed(atEitherEnd);
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), rebuilt());
+    f.window.setControlText(ControlId::InputArea, Text("abc\rde"));
 
     // The output edited by the user, then a trigger that changes nothing else.
     output->setFocus();

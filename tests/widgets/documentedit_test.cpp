@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "texttesting.h"
 #include "widgets/documentedit.h"
+#include "widgets/documentindex.h"
 #include "widgets/textmapping.h"
 
 #include <QRandomGenerator>
@@ -77,6 +78,7 @@ private slots:
     void documentEditIsSmallest_data();
     void documentEditIsSmallest();
     void documentEditNeverSplitsPairs();
+    void documentEditFromKnownEnds();
     void documentEditOfLongTexts();
     void documentEditOfLinesLongerThanABlock();
     void blocksOfShortLinesStayBounded();
@@ -136,6 +138,46 @@ void DocumentEditTest::documentEditNeverSplitsPairs() {
         for (const Text& after : texts) {
             if (!shows(edited(document, before, after), after)) {
                 QFAIL((hex(before) + " -> " + hex(after)).c_str());
+            }
+        }
+    }
+}
+
+// Given any ends the two texts share, down to none, the edit still gives the document of the new
+// text: the ends may stop next to a CR LF pair, a picture or a break.
+void DocumentEditTest::documentEditFromKnownEnds() {
+    const std::vector<Text> texts = breakTexts(4);
+    const auto sharedEnd = [](std::string_view a, std::string_view b, std::size_t limit,
+                              auto byteFromEnd) {
+        std::size_t length = 0;
+        while (length < limit && byteFromEnd(a, length) == byteFromEnd(b, length)) {
+            ++length;
+        }
+        return length;
+    };
+    const auto fromStart = [](std::string_view bytes, std::size_t i) { return bytes[i]; };
+    const auto fromEnd = [](std::string_view bytes, std::size_t i) {
+        return bytes[bytes.size() - 1 - i];
+    };
+    for (const Text& before : texts) {
+        const QString document = velmora::toAreaDocument(before);
+        const velmora::DocumentIndex index(before.view());
+        for (const Text& after : texts) {
+            const std::size_t shorter = std::min(before.size(), after.size());
+            const std::size_t prefix = sharedEnd(before.view(), after.view(), shorter, fromStart);
+            for (std::size_t known = 0; known <= prefix; ++known) {
+                const std::size_t suffix =
+                    sharedEnd(before.view(), after.view(), shorter - known, fromEnd);
+                for (std::size_t knownSuffix = 0; knownSuffix <= suffix; ++knownSuffix) {
+                    const velmora::DocumentEdit edit = velmora::documentEdit(
+                        before, after, viewOf(document), index, {known, knownSuffix});
+                    QString result = document;
+                    result.replace(edit.start, edit.end - edit.start, edit.replacement);
+                    QVERIFY2(shows(result, after),
+                             (hex(before) + " -> " + hex(after) + ", ends " +
+                              std::to_string(known) + " and " + std::to_string(knownSuffix))
+                                 .c_str());
+                }
             }
         }
     }
