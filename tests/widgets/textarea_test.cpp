@@ -26,8 +26,8 @@
 
 using velmora::Text;
 using velmora::TextArea;
+using velmora::testing::addEveryTextRows;
 using velmora::testing::bytes;
-using velmora::testing::everyByte;
 using velmora::testing::giveEditAction;
 using velmora::testing::Route;
 using velmora::testing::typeText;
@@ -247,18 +247,8 @@ void TextAreaTest::init() {
 }
 
 void TextAreaTest::holdsEveryText_data() {
-    QTest::addColumn<Text>("text");
-    QTest::newRow("every byte 1 to 255") << everyByte();
-    QTest::newRow("TAB") << bytes("a\tb");
-    QTest::newRow("lone CR") << bytes("a\rb");
-    QTest::newRow("lone LF") << bytes("a\nb");
-    QTest::newRow("CR LF") << bytes("a\r\nb");
-    QTest::newRow("CR CR LF") << bytes("\r\r\n");
-    QTest::newRow("LF CR") << bytes("\n\r");
-    QTest::newRow("CR LF LF") << bytes("\r\n\n");
-    QTest::newRow("LF CR LF CR CR") << bytes("\n\r\n\r\r");
-    QTest::newRow("0x98 and 0xA0") << bytes("\x98\xA0\xA0");
-    QTest::newRow("100,000 characters") << lines(1235);
+    addEveryTextRows();
+    QTest::newRow("1235 lines") << lines(1235);
     QTest::newRow("line longer than a display block")
         << bytes("ab\r\n" + std::string(3000, 'c') + "\nd");
 }

@@ -15,22 +15,14 @@
 
 using velmora::Text;
 using velmora::TextField;
+using velmora::testing::addEveryTextRows;
 using velmora::testing::bytes;
-using velmora::testing::everyByte;
 using velmora::testing::giveEditAction;
+using velmora::testing::longText;
 using velmora::testing::Route;
 using velmora::testing::typeText;
 
 namespace {
-
-// A text far beyond QLineEdit's default limit of 32,767 characters, control bytes included.
-Text longText() {
-    std::string text;
-    while (text.size() < 100'000) {
-        text += "0123456789\t\r\n\x01\xA0";
-    }
-    return bytes(text.substr(0, 100'000));
-}
 
 // The field's edit menu, opened as the user opens it, and the entry Qt labels `label` chosen.
 void chooseFromContextMenu(TextField& field, const char* label) {
@@ -86,15 +78,7 @@ void TextFieldTest::init() {
 }
 
 void TextFieldTest::holdsEveryText_data() {
-    QTest::addColumn<Text>("text");
-    QTest::newRow("every byte 1 to 255") << everyByte();
-    QTest::newRow("TAB") << bytes("\t");
-    QTest::newRow("lone CR") << bytes("a\rb");
-    QTest::newRow("lone LF") << bytes("a\nb");
-    QTest::newRow("CR LF") << bytes("a\r\nb");
-    QTest::newRow("CR CR LF, LF CR, CR LF LF") << bytes("\r\r\n\n\r\r\n\n");
-    QTest::newRow("0x98 and 0xA0") << bytes("\x98\xA0");
-    QTest::newRow("100,000 characters") << longText();
+    addEveryTextRows();
 }
 
 // The field keeps the whole Text and reads it back from its own text after a user's edit.

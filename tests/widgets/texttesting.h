@@ -25,6 +25,33 @@ inline Text everyByte() {
     return bytes(all);
 }
 
+// A text far beyond QLineEdit's default limit of 32,767 characters, control bytes and every
+// kind of line end included.
+inline Text longText() {
+    std::string text;
+    while (text.size() < 100'000) {
+        text += "0123456789\t\r\n\x01\xA0\r\n\n";
+    }
+    return bytes(text.substr(0, 100'000));
+}
+
+// The texts every control holds byte for byte, whatever its document makes of them: the
+// column "text".
+inline void addEveryTextRows() {
+    QTest::addColumn<Text>("text");
+    QTest::newRow("every byte 1 to 255") << everyByte();
+    QTest::newRow("TAB") << bytes("a\tb");
+    QTest::newRow("lone CR") << bytes("a\rb");
+    QTest::newRow("lone LF") << bytes("a\nb");
+    QTest::newRow("CR LF") << bytes("a\r\nb");
+    QTest::newRow("CR CR LF") << bytes("\r\r\n");
+    QTest::newRow("LF CR") << bytes("\n\r");
+    QTest::newRow("CR LF LF") << bytes("\r\n\n");
+    QTest::newRow("LF CR LF CR CR") << bytes("\n\r\n\r\r");
+    QTest::newRow("0x98 and 0xA0") << bytes("\x98\xA0\xA0");
+    QTest::newRow("100,000 characters") << longText();
+}
+
 // A key press bringing `text`, whatever key could type it.
 inline void typeText(QWidget* widget, const QString& text) {
     QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text, Qt::NoModifier);
