@@ -3,6 +3,7 @@
 
 #include "cli/messagetext.h"
 #include "cli/unicodeencoder.h"
+#include "core/controlpictures.h"
 #include "guess/codepage.h"
 #include "guess/unicodetext.h"
 
@@ -16,8 +17,6 @@ namespace velmora {
 
 namespace {
 
-constexpr char32_t FirstControlPicture = 0x2400;
-constexpr char32_t DeletePicture = 0x2421;
 constexpr unsigned CostUnitsPerBit = 8;
 
 // The page the file's bytes were read as, which the garbled text was saved in.
@@ -28,11 +27,8 @@ CodePage savedAs(Reading reading) {
 // A control character as its picture (U+2400 on), as the window shows it; the C1 controls and
 // the line and paragraph separators, which have none, as "?".
 char32_t shownCharacter(char32_t ch) {
-    if (ch < 0x20) {
-        return FirstControlPicture + ch;
-    }
-    if (ch == 0x7F) {
-        return DeletePicture;
+    if (hasControlPicture(ch)) {
+        return controlPictureOf(ch);
     }
     if (isLineOrTerminalControl(ch)) {
         return U'?';

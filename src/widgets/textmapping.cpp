@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/textmapping.h"
 
+#include "core/controlpictures.h"
 #include "core/cp1251.h"
 
 #include <QChar>
@@ -22,18 +23,11 @@ namespace {
 constexpr unsigned char Tab = 0x09;
 constexpr unsigned char LineFeed = 0x0A;
 constexpr unsigned char CarriageReturn = 0x0D;
-constexpr unsigned char Delete = 0x7F;
 constexpr char Unrepresentable = '?';
 
-// U+2400 is the picture of NUL, U+2401 that of byte 1, and so on to U+241F; U+2421 is that of DEL.
-constexpr char16_t NulPicture = u'\u2400';
-constexpr char16_t DeletePicture = u'\u2421';
-
 char16_t fieldCharacter(unsigned char byte) {
-    if (byte == Delete) {
-        return DeletePicture;
-    }
-    return byte < 0x20 ? static_cast<char16_t>(NulPicture + byte) : unicodeOfCp1251(byte);
+    return hasControlPicture(byte) ? static_cast<char16_t>(controlPictureOf(byte))
+                                   : unicodeOfCp1251(byte);
 }
 
 // A byte that is not half of a CR LF pair, as an area's document holds it. A lone LF or CR is
@@ -211,10 +205,12 @@ const CharacterTables& characterTables() {
             built.byteOf[unicodeOfCp1251(byte)] = byte;
             built.areaCharacterOf[byte] = areaCharacter(byte);
         }
-        for (int code = 1; code < 0x20; ++code) {
-            built.byteOf[NulPicture + code] = static_cast<unsigned char>(code);
+        for (int code = 1; code < 0x80; ++code) {
+            if (hasControlPicture(static_cast<char32_t>(code))) {
+                built.byteOf[controlPictureOf(static_cast<char32_t>(code))] =
+                    static_cast<unsigned char>(code);
+            }
         }
-        built.byteOf[DeletePicture] = Delete;
         return built;
     }();
     return tables;
