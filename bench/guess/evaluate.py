@@ -25,13 +25,15 @@ import concurrent.futures
 import ctypes
 import pathlib
 import random
+import re
 import subprocess
 import sys
+import threading
 
 HERE = pathlib.Path(__file__).resolve().parent
 SEED = 866
 TWO_STEPS = 6
-WORKERS = 12
+WORKERS = 6
 
 SINGLE_BYTE = {
     "Windows-1251": "cp1251", "KOI8-R": "koi8_r", "KOI8-U": "koi8_u", "CP866": "cp866",
@@ -45,12 +47,15 @@ UCHARDET_PAGES = {
     "Windows-1251": "WINDOWS-1251", "KOI8-R": "KOI8-R", "KOI8-U": "KOI8-U", "CP866": "IBM866",
     "ISO 8859-5": "ISO-8859-5", "Mac Cyrillic": "MAC-CYRILLIC", "UTF-8": "UTF-8",
 }
-BUCKETS = [("8–16", 8, 16), ("20–60", 20, 60), ("60+", 61, 10**9)]
+BUCKETS = [("8–16", 8, 16), ("17–40", 17, 40), ("41–120", 41, 120), ("121+", 121, 10**9)]
 # The capitals table garbles a text in capitals into the same Latin letters as the small-letter
 # table garbles it in small letters: no guess can tell which was meant, and the guesser takes
 # small letters. Its row is shown but left out of the totals.
 AMBIGUOUS = {"KOI-7 (QWERTY/ЯВЕРТЫ) read as Windows-1251"}
-TARGETS = {"8–16": 90.0, "20–60": 98.0, "60+": 99.5}
+CYRILLIC = ["ru", "uk", "be", "bg", "sr", "mk", "kk"]
+LANGUAGES = CYRILLIC + ["en", "code"]
+SEVEN_BIT_KINDS = {f"{SEVEN_BIT} read as {page}" for page in CODE_PAGES} | {
+    f"{name} read as Windows-1251" for name in LAYOUTS}
 
 
 def byte_table(codec):
@@ -134,13 +139,22 @@ def bucket_of(text):
     return None
 
 
-def run_guesser(program, lines, arguments=()):
+def escaped(text):
+    return text.replace("\\", "\\\\").replace("\n", "\\n")
+
+
+def unescaped(line):
+    return re.sub(r"\\(.)", lambda m: "\n" if m.group(1) == "n" else m.group(1), line)
+
+
+def run_guesser(program, lines, arguments=("--escaped",)):
     chunks = [lines[i::WORKERS] for i in range(WORKERS)]
 
     def run(chunk):
-        result = subprocess.run([program, *arguments], input="".join(l + "\n" for l in chunk),
+        result = subprocess.run([program, *arguments],
+                                input="".join(escaped(l) + "\n" for l in chunk),
                                 capture_output=True, text=True, check=True)
-        return [line.split("\t")[0] for line in result.stdout.split("\n")[:-1]]
+        return [unescaped(line.split("\t")[0]) for line in result.stdout.split("\n")[:-1]]
 
     with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
         outputs = list(pool.map(run, chunks))
@@ -195,6 +209,16 @@ class Uchardet:
         return self.library.uchardet_get_charset(self.handle).decode("ascii")
 
 
+DETECTORS = threading.local()
+
+
+def detector_of():
+    """Each thread's own uchardet handle."""
+    if not hasattr(DETECTORS, "handle"):
+        DETECTORS.handle = Uchardet()
+    return DETECTORS.handle
+
+
 def iconv(charset, data):
     if not charset:
         return None
@@ -213,59 +237,87 @@ def table(rows, header):
     return "\n".join(lines)
 
 
+def kind_of(name, steps):
+    if steps == 0:
+        return "none"
+    if name in SEVEN_BIT_KINDS:
+        return "7-bit"
+    return "one step" if steps == 1 else "two steps"
+
+
+def band_table(counts, keys, label, share_of=lambda hits, total: share(hits, total)):
+    return table([[key] + [f"{share_of(*counts[(key, b)])} ({counts[(key, b)][1]})"
+                           for b, _, _ in BUCKETS] for key in keys],
+                 [label] + [b for b, _, _ in BUCKETS])
+
+
 def main(arguments):
     program = arguments[0]
     rows = [line.split("\t") for line in (HERE / "sentences.tsv").read_text(encoding="utf-8")
             .split("\n")[1:] if line]
-    sentences = [row[4] for row in rows]
-    all_cases = list(cases(sentences))
-    restored = run_guesser(program, [case[3] for case in all_cases])
+    texts = [(row[0], unescaped(row[4])) for row in rows]
+    all_cases = []
+    for language, text in texts:
+        if language in CYRILLIC:
+            all_cases += [(language,) + case for case in cases([text])]
+        else:
+            all_cases.append((language, "none", 0, text, text))
+    restored = run_guesser(program, [case[4] for case in all_cases])
 
-    counts = collections.defaultdict(lambda: [0, 0])
-    for (name, steps, expected, _), result in zip(all_cases, restored):
+    by_kind = collections.defaultdict(lambda: [0, 0])
+    by_mixup = collections.defaultdict(lambda: [0, 0])
+    for (language, name, steps, expected, _), result in zip(all_cases, restored):
         bucket = bucket_of(expected)
-        aggregates = [] if name in AMBIGUOUS else [(f"all with {steps} step(s)", bucket)]
-        if steps and name not in AMBIGUOUS:
-            aggregates.append(("all garbled", bucket))
-        for key in [(name, bucket)] + aggregates:
-            if key:
-                counts[key][0] += result == expected
-                counts[key][1] += 1
+        hit = result == expected
+        if name not in AMBIGUOUS:
+            for key in ((f"{language}, {kind_of(name, steps)}", bucket),
+                        (f"all, {kind_of(name, steps)}", bucket)):
+                by_kind[key][0] += hit
+                by_kind[key][1] += 1
+        if steps:
+            by_mixup[(name, bucket)][0] += hit
+            by_mixup[(name, bucket)][1] += 1
 
-    names = sorted({name for name, _ in counts}, key=lambda n: (not n.startswith("all"), n))
-    report = ["# Mix-up guesser: texts restored exactly, in percent (cases)", "",
-              f"{len(sentences)} sentences; targets: " +
-              ", ".join(f"{b} {t}%" for b, t in TARGETS.items()) +
-              "; texts not garbled left unchanged 99%. The row of the QWERTY/ЯВЕРТЫ table is"
-              " left out of the totals: its garbled texts are those of the qwerty/яверты table.",
-              ""]
-    report.append(table(
-        [[name] + [f"{share(*counts[(name, b)])} ({counts[(name, b)][1]})" for b, _, _ in BUCKETS]
-         for name in names if any(counts[(name, b)][1] for b, _, _ in BUCKETS)],
-        ["mix-up"] + [b for b, _, _ in BUCKETS]))
+    report = ["# Mix-up guesser on held-out text: restored exactly, in percent (cases)", "",
+              f"{len(texts)} texts of sentences.tsv. \"none\" is the share of correct texts"
+              " left unchanged (false alarms are the rest); \"7-bit\" counts KOI8 without the"
+              " eighth bit and the KOI-7 qwerty/яверты layout on texts of Cyrillic letters only."
+              " The QWERTY/ЯВЕРТЫ row is left out of the totals: its garbled texts are those of"
+              " the qwerty/яверты table.", ""]
+    kinds = ["none", "one step", "two steps", "7-bit"]
+    keys = [f"all, {kind}" for kind in kinds]
+    keys += [f"{language}, {kind}" for language in LANGUAGES for kind in kinds
+             if any(by_kind[(f"{language}, {kind}", b)][1] for b, _, _ in BUCKETS)]
+    report.append(band_table(by_kind, keys, "language, mix-ups"))
+    report += ["", "## Each mix-up, all languages", ""]
+    names = sorted({name for name, _ in by_mixup})
+    report.append(band_table(by_mixup, names, "mix-up"))
 
-    detector = Uchardet()
     byte_cases = []
-    for sentence in sentences:
-        for page in UCHARDET_PAGES:
-            data = encode(page, sentence)
+    for language, text in texts:
+        for page in UCHARDET_PAGES if language in CYRILLIC else []:
+            data = encode(page, text)
             if data is not None:
-                byte_cases.append((page, sentence, data))
-    guessed = run_guesser(program, [data.hex() for _, _, data in byte_cases], ["--bytes"])
+                byte_cases.append((language, page, text, data))
+    guessed = run_guesser(program, [data.hex() for _, _, _, data in byte_cases], ["--bytes"])
+    with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
+        converted = list(pool.map(lambda case: iconv(detector_of().detect(case[3]), case[3]),
+                                  byte_cases))
     compared = collections.defaultdict(lambda: [0, 0, 0])
-    for (page, sentence, data), result in zip(byte_cases, guessed):
-        for key in ((page, bucket_of(sentence)), ("all", bucket_of(sentence))):
-            compared[key][0] += result == sentence
-            compared[key][1] += iconv(detector.detect(data), data) == sentence
+    for (language, page, text, data), result, other in zip(byte_cases, guessed, converted):
+        for key in ((language, bucket_of(text)), ("all", bucket_of(text)),
+                    (page, bucket_of(text))):
+            compared[key][0] += result == text
+            compared[key][1] += other == text
             compared[key][2] += 1
-    report += ["", "## Raw bytes of a sentence written in a code page: guesser / uchardet + iconv",
+    report += ["", "## Raw bytes of a text written in a code page: guesser / uchardet + iconv",
                ""]
     report.append(table(
-        [[page] + [f"{share(compared[(page, b)][0], compared[(page, b)][2])} / "
-                   f"{share(compared[(page, b)][1], compared[(page, b)][2])} "
-                   f"({compared[(page, b)][2]})" for b, _, _ in BUCKETS]
-         for page in ["all"] + list(UCHARDET_PAGES)],
-        ["written in"] + [b for b, _, _ in BUCKETS]))
+        [[key] + [f"{share(compared[(key, b)][0], compared[(key, b)][2])} / "
+                  f"{share(compared[(key, b)][1], compared[(key, b)][2])} "
+                  f"({compared[(key, b)][2]})" for b, _, _ in BUCKETS]
+         for key in ["all"] + CYRILLIC + list(UCHARDET_PAGES)],
+        ["language or page"] + [b for b, _, _ in BUCKETS]))
     text = "\n".join(report) + "\n"
     if len(arguments) > 1:
         pathlib.Path(arguments[1]).write_text(text, encoding="utf-8")

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 
@@ -47,6 +48,10 @@ std::string costInBits(std::uint32_t cost) {
     return std::string(digits.data(), result.ptr);
 }
 
+std::string confidenceInPercent(double confidence) {
+    return std::to_string(static_cast<int>(std::lround(confidence * 100))) + "%";
+}
+
 std::u32string unicodeOf(const std::string& utf8) {
     return decodeUtf8(utf8).value_or(U"?");
 }
@@ -71,10 +76,10 @@ std::string candidateLines(const std::vector<Candidate>& candidates, bool utf8) 
     std::string lines;
     for (std::size_t rank = 0; rank < candidates.size(); ++rank) {
         const Candidate& candidate = candidates[rank];
-        std::u32string line =
-            unicodeOf(std::to_string(rank + 1) + "\t" + candidateInWords(candidate) + "\t" +
-                      costInBits(candidate.cost) + "\t" +
-                      (isByteTable(candidate) ? "byte table" : "no table") + "\t");
+        std::u32string line = unicodeOf(
+            std::to_string(rank + 1) + "\t" + candidateInWords(candidate) + "\t" +
+            costInBits(candidate.cost) + "\t" + confidenceInPercent(candidate.confidence) + "\t" +
+            (isByteTable(candidate) ? "byte table" : "no table") + "\t");
         const std::size_t length = std::min(candidate.preview.size(), CandidatePreviewLength);
         std::transform(candidate.preview.begin(), candidate.preview.begin() + length,
                        std::back_inserter(line), shownCharacter);

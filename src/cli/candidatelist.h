@@ -23,7 +23,8 @@ inline constexpr std::size_t CandidatePreviewLength = 60;
 [[nodiscard]] bool isByteTable(const Candidate& candidate);
 
 // A line per candidate, best first, with tabs between: the rank from 1, the candidate in
-// words, its cost in bits (the lower, the likelier), "byte table" or "no table", and the
+// words, its cost in bits (the lower, the likelier), its confidence in whole percent,
+// "byte table" or "no table", and the
 // first characters of its result, control characters as their pictures so that the line
 // stays one line. In UTF-8 or in Windows-1251, as the output.
 [[nodiscard]] std::string candidateLines(const std::vector<Candidate>& candidates, bool utf8);

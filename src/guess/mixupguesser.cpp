@@ -4,6 +4,7 @@
 #include "guess/unicodetext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -23,6 +24,15 @@ namespace {
 // What each step of a chain costs: a mix-up must make the text likelier by this much before
 // it wins over the text as it stands, which keeps right and English text unchanged.
 constexpr std::uint32_t StepCost = 8 * 12;
+// How much likelier than the text as it stands a mix-up must be to come first: below it, the
+// guess is too close to call and the text is left alone.
+constexpr std::uint32_t ClearMargin = 8 * 3;
+// A chain read from 7-bit text turns any Latin text into Cyrillic, and with two steps into
+// many different Cyrillic texts, one of which may read well by chance: such chains must be
+// clearer still before an English or program text is changed.
+constexpr std::uint32_t SevenBitMargin = 8 * 6;
+constexpr std::uint32_t TwoStepSevenBitMargin = 8 * 30;
+constexpr double CostUnitsPerBit = 8;
 // Every candidate is first scored on this many characters, the best of them on the sample.
 constexpr std::size_t PrefixLength = 384;
 constexpr std::size_t ShortlistLength = 32;
@@ -199,6 +209,45 @@ bool better(const Found& left, const Found& right) {
     return left.cost != right.cost ? left.cost < right.cost : left.order < right.order;
 }
 
+bool readsSevenBits(const MixupChain& chain) {
+    return std::any_of(chain.mixups().begin(), chain.mixups().end(), [](const Mixup& mixup) {
+        return mixup.written == CodePage::Koi8SevenBit || mixup.written == CodePage::Koi7Capitals ||
+               mixup.written == CodePage::Koi7Small;
+    });
+}
+
+std::uint32_t marginOf(const MixupChain& chain) {
+    if (!readsSevenBits(chain)) {
+        return ClearMargin;
+    }
+    return ClearMargin + (chain.mixups().size() > 1 ? TwoStepSevenBitMargin : SevenBitMargin);
+}
+
+// The best candidate that is clearly likelier than the best identity goes first, and the
+// identity when there is none.
+void keepUnlessClearlyBetter(std::vector<Found>& found) {
+    const auto identity = std::find_if(found.begin(), found.end(),
+                                       [](const Found& f) { return f.chain.isIdentity(); });
+    if (identity == found.end()) {
+        return;
+    }
+    const auto winner = std::find_if(found.begin(), identity, [&](const Found& f) {
+        return f.cost + marginOf(f.chain) <= identity->cost;
+    });
+    const auto first = winner == identity ? identity : winner;
+    std::rotate(found.begin(), first, first + 1);
+}
+
+// The candidate's share of the likelihood 2^-cost of all candidates found.
+double confidenceOf(const Found& candidate, const std::vector<Found>& found) {
+    const std::uint32_t best = std::min_element(found.begin(), found.end(), better)->cost;
+    double total = 0;
+    for (const Found& other : found) {
+        total += std::exp2(-static_cast<double>(other.cost - best) / CostUnitsPerBit);
+    }
+    return std::exp2(-static_cast<double>(candidate.cost - best) / CostUnitsPerBit) / total;
+}
+
 std::u32string_view headOf(std::u32string_view text, std::size_t length) {
     return text.substr(0, std::min(length, text.size()));
 }
@@ -255,6 +304,7 @@ std::vector<Candidate> MixupGuesser::rank(const std::vector<Reader>& readers,
         candidate.cost = costOf(model_, candidate, SampleLength);
     }
     std::sort(found.begin(), found.end(), better);
+    keepUnlessClearlyBetter(found);
 
     std::vector<Candidate> candidates;
     std::unordered_set<std::u32string> restored;
@@ -267,7 +317,8 @@ std::vector<Candidate> MixupGuesser::rank(const std::vector<Reader>& readers,
             continue;
         }
         text.resize(std::min(text.size(), PreviewLength));
-        candidates.push_back({candidate.chain, candidate.reading, candidate.cost, std::move(text)});
+        candidates.push_back({candidate.chain, candidate.reading, candidate.cost, std::move(text),
+                              confidenceOf(candidate, found)});
     }
     return candidates;
 }

@@ -33,11 +33,16 @@ struct Candidate {
     std::uint32_t cost = 0;
     // The restored text's first characters.
     std::u32string preview;
+    // How sure the guesser is of this candidate among the others, from 0 to 1: its share of
+    // the likelihood of all candidates scored on the sample.
+    double confidence = 0;
 };
 
 // Finds which mix-up of code pages garbled a Cyrillic text: every chain of one or two
 // mix-ups that can be undone on the text is scored by the language model on a sample of the
-// text's first characters, and the likeliest come first. The identity is always a candidate.
+// text's first characters, and the likeliest come first. The identity is always a candidate,
+// and it comes first unless the best mix-up is clearly likelier: a text that reads well as it
+// stands is left alone.
 class MixupGuesser {
 public:
     // Characters of the sample; the time of a guess does not grow past it.

@@ -490,8 +490,8 @@ private slots:
         QCOMPARE(run.output, expected);
     }
 
-    // A line per candidate, best first: the rank, the chain, a cost, whether it is a byte
-    // table and the start of the result, in the output's encoding.
+    // A line per candidate, best first: the rank, the chain, a cost, a confidence, whether it
+    // is a byte table and the start of the result, in the output's encoding.
     void candidates_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("utf8");
@@ -515,21 +515,25 @@ private slots:
         double lastCost = 0;
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const QList<QByteArray> fields = lines[i].split('\t');
-            QCOMPARE(fields.size(), 5);
+            QCOMPARE(fields.size(), 6);
             QCOMPARE(fields[0], QByteArray::number(i + 1));
             bool isNumber = false;
             const double cost = fields[2].toDouble(&isNumber);
             QVERIFY2(isNumber && cost >= lastCost, fields[2].constData());
             lastCost = cost;
-            QVERIFY(fields[3] == "byte table" || fields[3] == "no table");
+            QVERIFY2(fields[3].endsWith('%') && fields[3].chopped(1).toInt(&isNumber) <= 100 &&
+                         isNumber,
+                     fields[3].constData());
+            QVERIFY(fields[4] == "byte table" || fields[4] == "no table");
         }
         const QList<QByteArray> best = lines[0].split('\t');
         QCOMPARE(best[1], QByteArray("KOI8-R read as Windows-1251"));
-        QCOMPARE(best[3], QByteArray("byte table"));
+        QCOMPARE(best[3], QByteArray("100%"));
+        QCOMPARE(best[4], QByteArray("byte table"));
         const QByteArray start =
             utf8 ? QByteArray::fromStdString(encodeUtf8(Paragraph.substr(0, 60)))
                  : paragraphIn(Reading::Windows1251).first(60);
-        QCOMPARE(best[4], start);
+        QCOMPARE(best[5], start);
     }
 
     // Auto: the list in UTF-8 on a UTF-8 terminal, as the text would be.
@@ -540,9 +544,10 @@ private slots:
         const ProgramRun run =
             runOnTerminal({"--guess", "--candidates", "1", input}, {"LANG=C.UTF-8"});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.output,
-                 "1\tKOI8-R read as Windows-1251\t" + run.output.split('\t')[2] + "\tbyte table\t" +
-                     QByteArray::fromStdString(encodeUtf8(Paragraph.substr(0, 60))) + "\r\n");
+        QCOMPARE(run.output, "1\tKOI8-R read as Windows-1251\t" + run.output.split('\t')[2] +
+                                 "\t100%\tbyte table\t" +
+                                 QByteArray::fromStdString(encodeUtf8(Paragraph.substr(0, 60))) +
+                                 "\r\n");
     }
 
     // The winner's table, written once the output is: opened as a table it decodes the file

@@ -98,6 +98,21 @@ const MixupRow MixupRows[] = {
      U"Чуєш їх, доцю, га? Кумедна ж ти, прощайся без ґольфів!",
      MixupChain(Mixup{CodePage::Koi8U, CodePage::Windows1251},
                 Mixup{CodePage::Windows1251, CodePage::Koi8U})},
+    {"SerbianUtf8AsWindows", U"Број водећих нула у бајтима није познат.",
+     U"Р‘СЂРѕС\u0098 РІРѕРґРµС›РёС… РЅСѓР»Р° Сѓ Р±Р°С\u0098С‚РёРјР° РЅРёС\u0098Рµ РїРѕР·РЅР°С‚.",
+     MixupChain(Mixup{CodePage::Utf8, CodePage::Windows1251})},
+    {"MacedonianWindowsAsKoi", U"Ќе ја зачуваме датотеката на дискот.",
+     U"█Е ╪Ю ГЮВСБЮЛЕ ДЮРНРЕЙЮРЮ МЮ ДХЯЙНР.",
+     MixupChain(Mixup{CodePage::Windows1251, CodePage::Koi8R})},
+    {"BulgarianUtf8AsLatin1", U"Слънцето се мъчи да изгрее над гората.",
+     U"Ð¡Ð»ÑŠÐ½Ñ†ÐµÑ‚Ð¾ Ñ\u0081Ðµ Ð¼ÑŠÑ‡Ð¸ Ð´Ð° Ð¸Ð·Ð³Ñ€ÐµÐµ Ð½Ð°Ð´ Ð³Ð¾Ñ€Ð°Ñ‚Ð°.",
+     MixupChain(Mixup{CodePage::Utf8, CodePage::Windows1252})},
+    {"BelarusianWindowsAsLatin1", U"Гэта ўласная праграма для вёскі.",
+     U"Ãýòà ¢ëàñíàÿ ïðàãðàìà äëÿ â¸ñê³.",
+     MixupChain(Mixup{CodePage::Windows1251, CodePage::Windows1252})},
+    {"KazakhUtf8AsWindows", U"Біз қазақ тілінде сөйлейміз және жазамыз.",
+     U"Р‘С–Р· Т›Р°Р·Р°Т› С‚С–Р»С–РЅРґРµ СЃУ©Р№Р»РµР№РјС–Р· Р¶У™РЅРµ Р¶Р°Р·Р°РјС‹Р·.",
+     MixupChain(Mixup{CodePage::Utf8, CodePage::Windows1251})},
 };
 
 class GarbledSentenceTest : public testing::TestWithParam<MixupRow> {
@@ -137,7 +152,26 @@ INSTANTIATE_TEST_SUITE_P(
                     U"Файл config.txt не найден, проверьте PATH.", U"Привет", U"мир",
                     U"ВНИМАНИЕ: ДИСК ПОЛОН", U"The quick brown fox jumps over the lazy dog.",
                     U"Hello, world", U"see ls(1) and grep -r", U"12:45, 3.14159 + 2 = ?",
-                    U"café, naïve, Straße, crème brûlée"));
+                    U"café, naïve, Straße, crème brûlée",
+                    // Each Cyrillic language with letters of its own, which other code pages
+                    // hold as other letters or signs.
+                    U"Број водећих нула у бајтима није познат.", U"водећих нула",
+                    U"Ќе ја зачуваме датотеката.", U"Слънцето се мъчи, на слънцето.",
+                    U"Гэта ўласная праграма.", U"Біз қазақ тілінде сөйлейміз.",
+                    U"for (int i = 0; i < count; ++i) {", U"#include <stdio.h>"));
+
+TEST(MixupGuesser, EachCandidateHasItsShareOfTheConfidence) {
+    const auto candidates = MixupGuesser().guess(U"оПХБЕР, ЛХП", 10);
+    ASSERT_GE(candidates.size(), 2U);
+    EXPECT_GT(candidates.front().confidence, 0.9);
+    double total = 0;
+    for (const Candidate& candidate : candidates) {
+        EXPECT_GE(candidate.confidence, 0.0);
+        EXPECT_LE(candidate.confidence, candidates.front().confidence);
+        total += candidate.confidence;
+    }
+    EXPECT_LE(total, 1.0 + 1e-9);
+}
 
 TEST(MixupGuesser, EmptyTextHasTheIdentityAlone) {
     const auto candidates = MixupGuesser().guess(U"");
