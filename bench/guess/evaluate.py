@@ -15,9 +15,14 @@ uchardet only names the code page of raw bytes: it gets the bytes of a sentence 
 and iconv converts them from the named code page; the guesser gets the same bytes through its
 raw-bytes entry. Both are counted on the code pages uchardet knows.
 
+Short names (a short Cyrillic text with an extension, digits or a Latin word) are garbled by
+every one-step mix-up. Mixed files of 20 lines of one language, 10% to 90% of them garbled
+(first, last or spread), go to velmora-convert --guess as a user would give them: a UTF-8 file
+with lines pasted as UTF-8 read as Windows-1251, and a Windows-1251 file with KOI8-R lines.
+
 Usage: evaluate.py GUESS_QUALITY [REPORT]
-GUESS_QUALITY is the built bench/guess_quality program; the report (Markdown) goes to REPORT,
-else to standard output.
+GUESS_QUALITY is the built bench/guess_quality program, velmora-convert is taken from the same
+build (src/cli); the report (Markdown) goes to REPORT, else to standard output.
 """
 
 import collections
@@ -251,6 +256,81 @@ def band_table(counts, keys, label, share_of=lambda hits, total: share(hits, tot
                  [label] + [b for b, _, _ in BUCKETS])
 
 
+NAME_PARTS = [".mp3", ".flac", ".txt", ".doc", ".jpg", " 2024.pdf", "01 - ", " (live).mp3",
+              " OST.mkv", "IMG_0042 "]
+
+
+def names(texts):
+    """Short names: a Cyrillic text of 4 to 20 characters with a Latin extension, digits or
+    a Latin word, 8 to 30 characters in all."""
+    generator = random.Random(SEED + 1)
+    for language, text in texts:
+        if language in CYRILLIC and 4 <= len(text) <= 20:
+            part = generator.choice(NAME_PARTS)
+            name = part + text if part.endswith(" ") else text.rstrip(".") + part
+            if 8 <= len(name) <= 30:
+                yield language, name
+
+
+def name_cases(texts):
+    singles = [(a, b) for a in CODE_PAGES for b in CODE_PAGES if a != b and SEVEN_BIT not in (a, b)]
+    for language, name in names(texts):
+        for written, read in singles:
+            garbled = mixed_up(name, [(written, read)])
+            if garbled is not None and garbled != name:
+                yield language, f"{written} read as {read}", name, garbled
+
+
+FRACTIONS = [0.1, 0.25, 0.5, 0.75, 0.9]
+PLACES = ["first", "last", "spread"]
+FILE_LINES = 20
+# A UTF-8 file with lines pasted as UTF-8 read as Windows-1251, and a Windows-1251 file with
+# lines in KOI8-R.
+FILE_KINDS = {"UTF-8 file, lines UTF-8 read as Windows-1251": ("utf-8", ("UTF-8", "Windows-1251")),
+              "Windows-1251 file, lines KOI8-R": ("cp1251", ("KOI8-R", "Windows-1251"))}
+
+
+def mixed_files(texts):
+    """(kind, fraction, place, lines, which lines are garbled, file bytes) for files of
+    FILE_LINES lines of one language."""
+    generator = random.Random(SEED + 2)
+    by_language = collections.defaultdict(list)
+    for language, text in texts:
+        if language in CYRILLIC and 17 <= len(text) <= 120:
+            by_language[language].append(text)
+    for language, pool in sorted(by_language.items()):
+        for kind, (encoding, (written, read)) in FILE_KINDS.items():
+            for fraction in FRACTIONS:
+                for place in PLACES:
+                    for _ in range(2):
+                        lines = [line for line in generator.sample(pool, 3 * FILE_LINES)
+                                 if mixed_up(line, [(written, read)]) is not None
+                                 and encode("Windows-1251", line) is not None][:FILE_LINES]
+                        if len(lines) < FILE_LINES:
+                            continue
+                        count = max(1, round(fraction * len(lines)))
+                        if place == "first":
+                            garbled = set(range(count))
+                        elif place == "last":
+                            garbled = set(range(len(lines) - count, len(lines)))
+                        else:
+                            garbled = set(generator.sample(range(len(lines)), count))
+                        data = "\n".join(mixed_up(line, [(written, read)]) if i in garbled
+                                          else line for i, line in enumerate(lines)) + "\n"
+                        raw = (data.encode("utf-8") if encoding == "utf-8"
+                               else bytes(ENCODE["Windows-1251"][ch] for ch in data))
+                        yield language, kind, fraction, place, lines, garbled, raw
+
+
+def run_files(convert, files):
+    def run(case):
+        result = subprocess.run([convert, "--guess", "--utf8"], input=case[-1],
+                                capture_output=True)
+        return result.stdout.decode("utf-8", errors="replace").split("\n")
+    with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
+        return list(pool.map(run, files))
+
+
 def main(arguments):
     program = arguments[0]
     rows = [line.split("\t") for line in (HERE / "sentences.tsv").read_text(encoding="utf-8")
@@ -318,6 +398,42 @@ def main(arguments):
                   f"({compared[(key, b)][2]})" for b, _, _ in BUCKETS]
          for key in ["all"] + CYRILLIC + list(UCHARDET_PAGES)],
         ["language or page"] + [b for b, _, _ in BUCKETS]))
+    report += ["", "## Short names (8–30 characters with a Latin part), one mix-up", ""]
+    named = list(name_cases(texts))
+    named_results = run_guesser(program, [case[3] for case in named])
+    by_name = collections.defaultdict(lambda: [0, 0])
+    for (language, name, expected, _), result in zip(named, named_results):
+        for key in (("all", "8–30"), (language, "8–30"), (name, "8–30")):
+            by_name[key][0] += result == expected
+            by_name[key][1] += 1
+    report.append(table([[key] + [f"{share(*by_name[(key, '8–30')])} ({by_name[(key, '8–30')][1]})"]
+                         for key in ["all"] + CYRILLIC + sorted({c[1] for c in named})],
+                        ["language or mix-up", "8–30"]))
+
+    convert = pathlib.Path(program).resolve().parent.parent / "src" / "cli" / "velmora-convert"
+    files = list(mixed_files(texts))
+    outputs = run_files(str(convert), files)
+    mixed = collections.defaultdict(lambda: [0, 0, 0, 0])
+    for (language, kind, fraction, place, lines, garbled, _), output in zip(files, outputs):
+        for key in ((kind, "all"), (kind, f"{int(fraction * 100)}% {place}"), (kind, language)):
+            for i, line in enumerate(lines):
+                right = i < len(output) and output[i] == line
+                if i in garbled:
+                    mixed[key][0] += right
+                    mixed[key][1] += 1
+                else:
+                    mixed[key][2] += not right
+                    mixed[key][3] += 1
+    report += ["", f"## Mixed files of {FILE_LINES} lines, some garbled (velmora-convert --guess):"
+               " garbled lines restored / correct lines changed, in percent (files)", ""]
+    rows = []
+    for kind in FILE_KINDS:
+        for part in (["all"] + [f"{int(f * 100)}% {p}" for f in FRACTIONS for p in PLACES]
+                     + CYRILLIC):
+            counts = mixed[(kind, part)]
+            rows.append([kind, part, f"{share(counts[0], counts[1])} / "
+                                     f"{share(counts[2], counts[3])}"])
+    report.append(table(rows, ["file", "garbled lines", "restored / changed"]))
     text = "\n".join(report) + "\n"
     if len(arguments) > 1:
         pathlib.Path(arguments[1]).write_text(text, encoding="utf-8")

@@ -219,6 +219,13 @@ std::optional<UsageError> applyOption(OptionId id, std::string_view value, Comma
         break;
     case OptionId::Guess:
         line.guess = true;
+        if (value.empty()) {
+            line.guessMode = GuessMode::Auto;
+        } else if (value == "whole" || value == "lines") {
+            line.guessMode = value == "whole" ? GuessMode::Whole : GuessMode::Lines;
+        } else {
+            return UsageError{"unknown mode " + quoted(value) + " for --guess: use whole or lines"};
+        }
         break;
     case OptionId::Candidates:
         if (const auto count = countOf(value); count && *count > 0) {
@@ -284,10 +291,11 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
         if (known == nullptr) {
             return UsageError{"unknown option " + quoted(name)};
         }
-        if (!known->takesValue && attachedValue) {
+        // --guess alone or with its mode attached, --guess=whole or --guess=lines.
+        if (!known->takesValue && attachedValue && known->id != OptionId::Guess) {
             return UsageError{"option " + quoted(name) + " takes no value"};
         }
-        std::string_view value;
+        std::string_view value = attachedValue.value_or(std::string_view());
         if (known->takesValue) {
             if (attachedValue) {
                 value = *attachedValue;

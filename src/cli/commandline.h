@@ -34,6 +34,10 @@ using TableStep =
 
 enum class CommandAction { Convert, ShowHelp, ShowVersion, ListTables };
 
+// How --guess repairs the text: Auto with one chain for the whole text when one explains it,
+// else line by line; Whole always with one chain, Lines always line by line.
+enum class GuessMode { Auto, Whole, Lines };
+
 // Auto writes UTF-8 to a terminal whose locale is UTF-8, Windows-1251 everywhere else.
 enum class OutputEncoding { Cp1251, Utf8, Auto };
 
@@ -50,6 +54,8 @@ struct CommandLine {
     bool importOnly = false;
     // --guess: the table is guessed from the input instead of built by the table options.
     bool guess = false;
+    // --guess=whole or --guess=lines; Auto for --guess alone.
+    GuessMode guessMode = GuessMode::Auto;
     // With --guess, how many candidates to list instead of writing the text; 0 writes it.
     int candidates = 0;
 };

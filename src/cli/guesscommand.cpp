@@ -12,10 +12,13 @@
 #include "core/memorycontrols.h"
 #include "core/presets.h"
 #include "guess/mixupguesser.h"
+#include "guess/unicodetext.h"
 
 #include <algorithm>
 #include <new>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace velmora {
 
@@ -69,6 +72,77 @@ std::optional<std::string> writeRestored(const Candidate& winner, const CommandL
     return output.write(encoder.finish());
 }
 
+// The lines restored of all lines, counted while the repair by segment writes them.
+struct LineCount {
+    std::size_t restored = 0;
+    std::size_t all = 0;
+};
+
+// The characters of one line of the file in the repair's reading, or nothing when a line of a
+// file read as UTF-8 is not UTF-8.
+std::optional<std::u32string> lineText(std::string_view bytes, Reading reading) {
+    if (reading == Reading::Utf8) {
+        return decodeUtf8(bytes);
+    }
+    return unicodeOfWindows1251(bytes);
+}
+
+// Writes the input line by line, each line restored by the repair's chain where that makes it
+// clearly likelier and as it stands elsewhere; the line ends stay as they are.
+std::optional<std::string> writeSegments(const SegmentRepair& repair, const MixupGuesser& guesser,
+                                         const CommandLine& line, InputFile& input,
+                                         OutputFile& output, bool utf8, LineCount& count) {
+    UnicodeEncoder encoder(utf8, line.width);
+    const std::string failure = "a line of " + inputName(line) + " is not UTF-8 as its start is";
+    std::string pending;
+    std::string block;
+    bool ended = false;
+    while (!ended) {
+        if (auto error = input.readBlock(block)) {
+            return error;
+        }
+        ended = block.empty();
+        pending += block;
+        std::u32string restored;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t newline = pending.find('\n', start);
+            if (newline == std::string::npos && !(ended && start < pending.size())) {
+                break;
+            }
+            const std::size_t end = newline == std::string::npos ? pending.size() : newline;
+            std::size_t textEnd = end;
+            if (textEnd > start && pending[textEnd - 1] == '\r') {
+                --textEnd;
+            }
+            const auto text =
+                lineText(std::string_view(pending).substr(start, textEnd - start), repair.reading);
+            if (!text) {
+                return failure;
+            }
+            const auto repaired = guesser.restoredLine(repair.chain, *text);
+            count.restored += repaired ? 1 : 0;
+            ++count.all;
+            restored += repaired ? *repaired : *text;
+            restored += unicodeOfWindows1251(std::string_view(pending).substr(
+                textEnd, std::min(pending.size(), end + 1) - textEnd));
+            start = std::min(pending.size(), end + 1);
+        }
+        pending.erase(0, start);
+        if (auto error = output.write(encoder.encode(restored))) {
+            return error;
+        }
+    }
+    return output.write(encoder.finish());
+}
+
+// The one line that says what the repair by segment did.
+std::string segmentSummary(const SegmentRepair& repair, const LineCount& count) {
+    Candidate candidate{repair.chain, repair.reading, 0, {}};
+    return "restored " + std::to_string(count.restored) + " of " + std::to_string(count.all) +
+           " lines: " + candidateInWords(candidate) + "\n";
+}
+
 std::optional<std::string> writeResult(const std::vector<Candidate>& candidates,
                                        const CommandLine& line, InputFile& input,
                                        OutputFile& output, bool utf8) {
@@ -83,6 +157,28 @@ std::optional<std::string> writeResult(const std::vector<Candidate>& candidates,
     return writeRestored(winner, line, input, output, utf8);
 }
 
+CommandOutcome writeSegmentRepair(const SegmentRepair& repair, const MixupGuesser& guesser,
+                                  const CommandLine& line, InputFile& input) {
+    OutputFile output(line.outputPath, "output");
+    std::optional<OutputFile> noTable;
+    LineCount count;
+    std::optional<std::string> error = openOutputs(line, output, noTable);
+    if (!error) {
+        error = writeSegments(repair, guesser, line, input, output,
+                              writesUtf8(line.encoding, output.isTerminal()), count);
+    }
+    if (!error) {
+        error = output.finish();
+    }
+    if (error) {
+        return fileFailure(std::move(*error));
+    }
+    const std::string summary = segmentSummary(repair, count);
+    // Nothing is left to report a failure of the standard error to.
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, summary.data(), summary.size());
+    return {};
+}
+
 CommandOutcome guessAndWrite(const CommandLine& line) {
     InputFile input(line.inputPath);
     std::string head;
@@ -93,8 +189,21 @@ CommandOutcome guessAndWrite(const CommandLine& line) {
     if (error) {
         return fileFailure(std::move(*error));
     }
+    const MixupGuesser guesser;
     std::vector<Candidate> candidates =
-        MixupGuesser().guessBytes(head, static_cast<std::size_t>(std::max(1, line.candidates)));
+        guesser.guessBytes(head, static_cast<std::size_t>(std::max(1, line.candidates)));
+    // The repair by segment, unless one chain is asked for: a table to save is one chain, and
+    // so is a list of candidates.
+    std::optional<SegmentRepair> segments;
+    if (line.guessMode != GuessMode::Whole && !line.saveTablePath && line.candidates == 0) {
+        segments = guesser.guessSegments(head);
+        if (segments && segments->wholeSuffices && line.guessMode == GuessMode::Auto) {
+            segments.reset();
+        }
+    }
+    if (segments) {
+        return writeSegmentRepair(*segments, guesser, line, input);
+    }
     // The guesser always offers the text as it stands; should it not, that is the winner.
     if (candidates.empty()) {
         candidates.push_back({MixupChain(), Reading::Windows1251, 0, {}});

@@ -30,12 +30,16 @@ Guessing the table:
                         of it as the best candidate restores it; input that is valid
                         UTF-8 is also tried as UTF-8 text. --guess takes none of the
                         options above nor --import-only (a bad command line); --width,
-                        -o, --save-table and the encoding options apply as usual
+                        -o, --save-table and the encoding options apply as usual.
+                        When no one chain explains the whole text, only the garbled
+                        lines are restored, and a line on standard error says so
+  --guess=whole         the best chain for the whole text, never line by line
+  --guess=lines         line by line even when one chain explains the whole text
   --candidates N        with --guess, writes the N best candidates instead of the
                         text, a line each with tabs between: the rank, the mix-up in
-                        words, its cost in bits (the lower, the likelier), "byte table"
-                        or "no table", and the first 60 characters of its result
-                        (not with --width)
+                        words, its cost in bits (the lower, the likelier), its
+                        confidence in percent, "byte table" or "no table", and the
+                        first 60 characters of its result (not with --width)
 
 Other options:
   --width N             cuts the output into lines of N characters (0, the default,

@@ -32,6 +32,8 @@ constexpr std::uint32_t ClearMargin = 8 * 3;
 // clearer still before an English or program text is changed.
 constexpr std::uint32_t SevenBitMargin = 8 * 6;
 constexpr std::uint32_t TwoStepSevenBitMargin = 8 * 30;
+// The best whole-text candidates whose chains of two steps a repair by segment also tries.
+constexpr std::size_t SegmentChains = 10;
 constexpr double CostUnitsPerBit = 8;
 // Every candidate is first scored on this many characters, the best of them on the sample.
 constexpr std::size_t PrefixLength = 384;
@@ -248,6 +250,38 @@ double confidenceOf(const Found& candidate, const std::vector<Found>& found) {
     return std::exp2(-static_cast<double>(candidate.cost - best) / CostUnitsPerBit) / total;
 }
 
+// The lines of a sample without their line ends; the last one is left out when the sample
+// ends inside it.
+std::vector<std::u32string_view> linesOf(std::u32string_view sample, bool cut) {
+    std::vector<std::u32string_view> lines;
+    std::size_t start = 0;
+    while (start < sample.size()) {
+        const std::size_t end = sample.find(U'\n', start);
+        if (end == std::u32string_view::npos) {
+            if (!cut) {
+                lines.push_back(sample.substr(start));
+            }
+            break;
+        }
+        lines.push_back(sample.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Whether the chain undoes every line of the sample and makes none of them less likely: a
+// file garbled throughout, whose short lines may gain too little to be restored one by one.
+bool wholeRestoresWith(const LanguageModel& model, const MixupChain& chain,
+                       std::u32string_view sample, bool cut) {
+    for (const std::u32string_view line : linesOf(sample, cut)) {
+        const auto restored = chain.undo(line);
+        if (!restored || model.costOf(*restored) > model.costOf(line)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::u32string_view headOf(std::u32string_view text, std::size_t length) {
     return text.substr(0, std::min(length, text.size()));
 }
@@ -266,7 +300,7 @@ std::vector<Candidate> MixupGuesser::guessText(const Text& text, std::size_t cou
         count);
 }
 
-std::vector<Candidate> MixupGuesser::guessBytes(std::string_view bytes, std::size_t count) const {
+std::vector<MixupGuesser::Reader> MixupGuesser::readersOf(std::string_view bytes) const {
     const std::string_view head = bytes.substr(0, SampleLength);
     const bool cut = head.size() < bytes.size();
     std::vector<Reader> readers{Reader{Reading::Windows1251, unicodeOfWindows1251(head), cut}};
@@ -278,7 +312,79 @@ std::vector<Candidate> MixupGuesser::guessBytes(std::string_view bytes, std::siz
             readers.push_back(Reader{Reading::Utf8, *std::move(utf8), cut});
         }
     }
-    return rank(readers, count);
+    return readers;
+}
+
+std::vector<Candidate> MixupGuesser::guessBytes(std::string_view bytes, std::size_t count) const {
+    return rank(readersOf(bytes), count);
+}
+
+std::optional<std::u32string> MixupGuesser::restoredLine(const MixupChain& chain,
+                                                         std::u32string_view line) const {
+    auto restored = chain.undo(line);
+    if (!restored || *restored == line ||
+        model_.costOf(*restored) + marginOf(chain) > model_.costOf(line)) {
+        return std::nullopt;
+    }
+    return restored;
+}
+
+std::optional<SegmentRepair> MixupGuesser::guessSegments(std::string_view bytes) const {
+    const std::vector<Reader> readers = readersOf(bytes);
+    const std::vector<Candidate> ranked = rank(readers, SegmentChains);
+    // A text valid as UTF-8 is read so: its lines are either right or garbled in UTF-8.
+    const Reader& reader = readers.back();
+    auto repair = segmentsOf(reader, ranked);
+    if (repair && !ranked.empty() && !ranked.front().chain.isIdentity() &&
+        ranked.front().chain == repair->chain && ranked.front().reading == repair->reading) {
+        repair->wholeSuffices =
+            wholeRestoresWith(model_, ranked.front().chain, reader.sample, reader.cut);
+    }
+    return repair;
+}
+
+std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
+                                                      const std::vector<Candidate>& ranked) const {
+    const std::vector<std::u32string_view> lines = linesOf(reader.sample, reader.cut);
+    std::vector<std::uint32_t> costs;
+    costs.reserve(lines.size());
+    for (const std::u32string_view line : lines) {
+        costs.push_back(model_.costOf(line));
+    }
+    std::vector<MixupChain> chains;
+    for (const Mixup mixup : singleMixups()) {
+        chains.emplace_back(mixup);
+    }
+    for (const CodePage layout : {CodePage::Koi7Capitals, CodePage::Koi7Small}) {
+        chains.emplace_back(Mixup{layout, CodePage::Windows1251});
+    }
+    for (const Candidate& candidate : ranked) {
+        if (candidate.reading == reader.reading && candidate.chain.mixups().size() > 1) {
+            chains.push_back(candidate.chain);
+        }
+    }
+    std::optional<SegmentRepair> best;
+    std::int64_t bestGain = 0;
+    for (const MixupChain& chain : chains) {
+        std::int64_t gain = -static_cast<std::int64_t>(chain.mixups().size() * StepCost);
+        std::size_t restored = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const auto line = chain.undo(lines[i]);
+            if (!line || *line == lines[i]) {
+                continue;
+            }
+            const std::uint32_t cost = model_.costOf(*line);
+            if (cost + marginOf(chain) <= costs[i]) {
+                gain += costs[i] - cost;
+                ++restored;
+            }
+        }
+        if (restored > 0 && gain > bestGain) {
+            bestGain = gain;
+            best = SegmentRepair{chain, reader.reading, restored, lines.size(), false};
+        }
+    }
+    return best;
 }
 
 std::vector<Candidate> MixupGuesser::rank(const std::vector<Reader>& readers,

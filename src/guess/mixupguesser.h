@@ -38,6 +38,20 @@ struct Candidate {
     double confidence = 0;
 };
 
+// A repair line by line: the lines that `chain` makes clearly likelier are restored, the
+// others kept as they stand. Found on the sample of a text in which only some lines may be
+// garbled.
+struct SegmentRepair {
+    MixupChain chain;
+    Reading reading = Reading::Unicode;
+    // Lines of the sample that the chain restores, and all lines of the sample.
+    std::size_t restoredLines = 0;
+    std::size_t lines = 0;
+    // The best candidate for the whole text is the chain, fails on no line of the sample and
+    // makes none less likely: one chain for the whole text does as well.
+    bool wholeSuffices = false;
+};
+
 // Finds which mix-up of code pages garbled a Cyrillic text: every chain of one or two
 // mix-ups that can be undone on the text is scored by the language model on a sample of the
 // text's first characters, and the likeliest come first. The identity is always a candidate,
@@ -63,8 +77,19 @@ public:
     [[nodiscard]] std::vector<Candidate> guessBytes(std::string_view bytes,
                                                     std::size_t count = 10) const;
 
+    // The repair by segment of raw file bytes, read as guessBytes reads them; nothing when
+    // no chain makes any line of the sample clearly likelier.
+    [[nodiscard]] std::optional<SegmentRepair> guessSegments(std::string_view bytes) const;
+    // `line` restored by `chain` when that makes it clearly likelier than it stands, else
+    // nothing. A line that the chain cannot undo stays as it stands too.
+    [[nodiscard]] std::optional<std::u32string> restoredLine(const MixupChain& chain,
+                                                             std::u32string_view line) const;
+
 private:
     struct Reader;
+    [[nodiscard]] std::vector<Reader> readersOf(std::string_view bytes) const;
+    [[nodiscard]] std::optional<SegmentRepair>
+    segmentsOf(const Reader& reader, const std::vector<Candidate>& ranked) const;
     [[nodiscard]] std::vector<Candidate> rank(const std::vector<Reader>& readers,
                                               std::size_t count) const;
 

@@ -490,6 +490,72 @@ private slots:
         QCOMPARE(run.output, expected);
     }
 
+    // Files in which only some lines are garbled: each line restored or kept by itself, and
+    // one line on the standard error that says so; one chain where it explains the whole.
+    void guessRepairsLines_data() {
+        QTest::addColumn<Reading>("savedAs");
+        QTest::addColumn<MixupChain>("chain");
+        QTest::addColumn<QList<bool>>("garbled");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QList<bool>>("restored");
+        QTest::addColumn<QByteArray>("summary");
+        const QList<bool> twoOfFour{true, false, false, true};
+        const QList<bool> none{false, false, false, false};
+        const QList<bool> all{true, true, true, true};
+        QTest::newRow("UTF-8 file, pasted lines")
+            << Reading::Utf8 << MixupChain(Utf8As1251) << twoOfFour << "--guess" << twoOfFour
+            << QByteArray("restored 2 of 4 lines: UTF-8 read as Windows-1251, saved as UTF-8\n");
+        QTest::newRow("Windows-1251 file, KOI8-R lines")
+            << Reading::Windows1251 << MixupChain(Koi8rAs1251)
+            << QList<bool>{false, true, true, false} << "--guess"
+            << QList<bool>{false, true, true, false}
+            << QByteArray("restored 2 of 4 lines: KOI8-R read as Windows-1251\n");
+        QTest::newRow("garbled throughout, one chain")
+            << Reading::Windows1251 << MixupChain(Koi8rAs1251) << all << "--guess" << all
+            << QByteArray();
+        QTest::newRow("garbled throughout, by lines")
+            << Reading::Windows1251 << MixupChain(Koi8rAs1251) << all << "--guess=lines" << all
+            << QByteArray("restored 4 of 4 lines: KOI8-R read as Windows-1251\n");
+        QTest::newRow("one chain for a file mostly right")
+            << Reading::Windows1251 << MixupChain(Koi8rAs1251)
+            << QList<bool>{false, false, true, false} << "--guess=whole" << none << QByteArray();
+        QTest::newRow("right throughout")
+            << Reading::Utf8 << MixupChain(Utf8As1251) << none << "--guess" << none << QByteArray();
+    }
+
+    void guessRepairsLines() {
+        QFETCH(Reading, savedAs);
+        QFETCH(MixupChain, chain);
+        QFETCH(QList<bool>, garbled);
+        QFETCH(QString, mode);
+        QFETCH(QList<bool>, restored);
+        QFETCH(QByteArray, summary);
+        const std::u32string lines[] = {
+            U"Съешь же еще этих мягких французских булок, да выпей чаю.",
+            U"Широкая электрификация южных губерний даст мощный толчок.",
+            U"В чащах юга жил бы цитрус? Да, но фальшивый экземпляр!",
+            U"Любя, съешь щипцы, вздохнет мэр, кайф жгуч и прост.",
+        };
+        QByteArray input;
+        QByteArray expected;
+        for (qsizetype i = 0; i < garbled.size(); ++i) {
+            const std::u32string line = lines[i] + U"\r\n";
+            const QByteArray garbledLine = QByteArray::fromStdString(
+                *garbledText(garbled[i] ? chain : MixupChain(), savedAs, line));
+            input += garbledLine;
+            // A line kept as it stands, in UTF-8 as the output is.
+            const std::u32string kept = savedAs == Reading::Utf8
+                                            ? *decodeUtf8(garbledLine.toStdString())
+                                            : unicodeOfWindows1251(garbledLine.toStdString());
+            expected += QByteArray::fromStdString(encodeUtf8(restored[i] ? line : kept));
+        }
+        const ProgramRun run =
+            runProgram({mode, "--utf8", writeFile(QStringLiteral("mixed.txt"), input)});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, summary);
+        QCOMPARE(run.output, expected);
+    }
+
     // A line per candidate, best first: the rank, the chain, a cost, a confidence, whether it
     // is a byte table and the start of the result, in the output's encoding.
     void candidates_data() {

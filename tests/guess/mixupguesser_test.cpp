@@ -264,3 +264,81 @@ TEST(MixupGuesser, ALongTextIsGuessedFromItsSampleCutInsideACharacter) {
 }
 
 } // namespace
+
+namespace {
+
+// Four lines of a file, some of them garbled, and what the repair by segment finds.
+struct SegmentRow {
+    const char* name;
+    std::string bytes;
+    Reading reading;
+    std::string chain;
+    std::size_t restoredLines;
+    std::size_t lines;
+    bool wholeSuffices;
+};
+
+void PrintTo(const SegmentRow& row, std::ostream* stream) {
+    *stream << row.name;
+}
+
+// Lines in UTF-8, in Windows-1251 and garbled.
+const std::string Utf8Line = "Съешь же ещё этих мягких французских булок.\n";
+const std::string Utf8Other = "Широкая электрификация южных губерний.\n";
+// "Первая строка была испорчена." in UTF-8 read as Windows-1251, then saved as UTF-8.
+const std::string PastedGarble =
+    "\xD0\xA0\xD1\x9F\xD0\xA0\xC2\xB5\xD0\xA1\xD0\x82\xD0\xA0\xD0\x86\xD0\xA0\xC2\xB0\xD0\xA1"
+    "\xD0\x8F \xD0\xA1\xD0\x83\xD0\xA1\xE2\x80\x9A\xD0\xA1\xD0\x82\xD0\xA0\xD1\x95\xD0\xA0\xD1"
+    "\x94\xD0\xA0\xC2\xB0 \xD0\xA0\xC2\xB1\xD0\xA1\xE2\x80\xB9\xD0\xA0\xC2\xBB\xD0\xA0\xC2\xB0 "
+    "\xD0\xA0\xD1\x91\xD0\xA1\xD0\x83\xD0\xA0\xD1\x97\xD0\xA0\xD1\x95\xD0\xA1\xD0\x82\xD0\xA1"
+    "\xE2\x80\xA1\xD0\xA0\xC2\xB5\xD0\xA0\xD0\x85\xD0\xA0\xC2\xB0.\n";
+const std::string Cp1251Line = "\xD1\xFA\xE5\xF8\xFC \xE6\xE5 \xE5\xF9\xB8 \xFD\xF2\xE8\xF5 "
+                               "\xEC\xFF\xE3\xEA\xE8\xF5 \xE1\xF3\xEB\xEE\xEA.\r\n";
+// "Первая строка была испорчена." in KOI8-R.
+const std::string Koi8Line = "\xF0\xC5\xD2\xD7\xC1\xD1 \xD3\xD4\xD2\xCF\xCB\xC1 \xC2\xD9\xCC\xC1 "
+                             "\xC9\xD3\xD0\xCF\xD2\xDE\xC5\xCE\xC1.\r\n";
+
+const SegmentRow SegmentRows[] = {
+    {"PastedLinesFirst", PastedGarble + Utf8Line + Utf8Other + Utf8Line, Reading::Utf8,
+     "UTF-8 read as Windows-1251", 1, 4, false},
+    {"PastedLinesSpread", Utf8Line + PastedGarble + Utf8Other + PastedGarble, Reading::Utf8,
+     "UTF-8 read as Windows-1251", 2, 4, false},
+    {"Koi8LinesLast", Cp1251Line + Cp1251Line + Koi8Line + Koi8Line, Reading::Windows1251,
+     "KOI8-R read as Windows-1251", 2, 4, false},
+    {"Koi8Throughout", Koi8Line + Koi8Line + Koi8Line, Reading::Windows1251,
+     "KOI8-R read as Windows-1251", 3, 3, true},
+};
+
+class SegmentRepairTest : public testing::TestWithParam<SegmentRow> {};
+
+TEST_P(SegmentRepairTest, RestoresTheGarbledLinesOnly) {
+    const MixupGuesser guesser;
+    const auto repair = guesser.guessSegments(GetParam().bytes);
+    ASSERT_TRUE(repair.has_value());
+    EXPECT_EQ(repair->chain.description(), GetParam().chain);
+    EXPECT_EQ(repair->reading, GetParam().reading);
+    EXPECT_EQ(repair->restoredLines, GetParam().restoredLines);
+    EXPECT_EQ(repair->lines, GetParam().lines);
+    EXPECT_EQ(repair->wholeSuffices, GetParam().wholeSuffices);
+}
+
+INSTANTIATE_TEST_SUITE_P(MixupGuesser, SegmentRepairTest, testing::ValuesIn(SegmentRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MixupGuesser, ARightTextNeedsNoRepairBySegment) {
+    const MixupGuesser guesser;
+    for (const std::string& text :
+         {Utf8Line + Utf8Other, Cp1251Line + Cp1251Line, std::string("int main() {}\n")}) {
+        EXPECT_FALSE(guesser.guessSegments(text).has_value()) << text;
+    }
+}
+
+TEST(MixupGuesser, ALineIsRestoredOnlyWhenClearlyLikelier) {
+    const MixupGuesser guesser;
+    const MixupChain chain(Mixup{CodePage::Koi8R, CodePage::Windows1251});
+    EXPECT_EQ(utf8(guesser.restoredLine(chain, U"рЕТЧБС УФТПЛБ").value_or(U"")), "Первая строка");
+    EXPECT_FALSE(guesser.restoredLine(chain, U"Первая строка").has_value());
+    EXPECT_FALSE(guesser.restoredLine(chain, U"plain ASCII").has_value());
+}
+
+} // namespace
