@@ -196,7 +196,7 @@ CommandOutcome guessAndWrite(const CommandLine& line) {
     // so is a list of candidates.
     std::optional<SegmentRepair> segments;
     if (line.guessMode != GuessMode::Whole && !line.saveTablePath && line.candidates == 0) {
-        segments = guesser.guessSegments(head);
+        segments = guesser.guessSegments(head, candidates);
         if (segments && segments->wholeSuffices && line.guessMode == GuessMode::Auto) {
             segments.reset();
         }

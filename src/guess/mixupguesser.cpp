@@ -32,8 +32,6 @@ constexpr std::uint32_t ClearMargin = 8 * 3;
 // clearer still before an English or program text is changed.
 constexpr std::uint32_t SevenBitMargin = 8 * 6;
 constexpr std::uint32_t TwoStepSevenBitMargin = 8 * 30;
-// The best whole-text candidates whose chains of two steps a repair by segment also tries.
-constexpr std::size_t SegmentChains = 10;
 constexpr double CostUnitsPerBit = 8;
 // Every candidate is first scored on this many characters, the best of them on the sample.
 constexpr std::size_t PrefixLength = 384;
@@ -197,10 +195,16 @@ private:
     std::unordered_set<std::u32string> seen_;
 };
 
-std::uint32_t costOf(const LanguageModel& model, const Found& found, std::size_t length) {
-    std::vector<LanguageModel::Token> tokens(found.sample.characters.size());
-    std::transform(found.sample.characters.begin(), found.sample.characters.end(), tokens.begin(),
+std::vector<LanguageModel::Token> tokensOf(const LanguageModel& model,
+                                           const std::vector<char32_t>& characters) {
+    std::vector<LanguageModel::Token> tokens(characters.size());
+    std::transform(characters.begin(), characters.end(), tokens.begin(),
                    [&](char32_t ch) { return model.tokenOf(ch); });
+    return tokens;
+}
+
+std::uint32_t costOf(const LanguageModel& model, const Found& found, std::size_t length) {
+    const std::vector<LanguageModel::Token> tokens = tokensOf(model, found.sample.characters);
     const auto& positions = *found.sample.positions;
     const std::size_t steps = found.chain.mixups().size();
     return model.costOf(std::span(positions).first(std::min(length, positions.size())), tokens) +
@@ -250,6 +254,24 @@ double confidenceOf(const Found& candidate, const std::vector<Found>& found) {
     return std::exp2(-static_cast<double>(candidate.cost - best) / CostUnitsPerBit) / total;
 }
 
+// The chains a repair by segment tries: every mix-up of one step, the layout tables, and the
+// chains of two steps among the best candidates for the whole text in the same reading.
+std::vector<MixupChain> segmentChains(Reading reading, const std::vector<Candidate>& ranked) {
+    std::vector<MixupChain> chains;
+    for (const Mixup mixup : singleMixups()) {
+        chains.emplace_back(mixup);
+    }
+    for (const CodePage layout : {CodePage::Koi7Capitals, CodePage::Koi7Small}) {
+        chains.emplace_back(Mixup{layout, CodePage::Windows1251});
+    }
+    for (const Candidate& candidate : ranked) {
+        if (candidate.reading == reading && candidate.chain.mixups().size() > 1) {
+            chains.push_back(candidate.chain);
+        }
+    }
+    return chains;
+}
+
 // The lines of a sample without their line ends; the last one is left out when the sample
 // ends inside it.
 std::vector<std::u32string_view> linesOf(std::u32string_view sample, bool cut) {
@@ -280,6 +302,55 @@ bool wholeRestoresWith(const LanguageModel& model, const MixupChain& chain,
         }
     }
     return true;
+}
+
+// The cost of each line restored by the chain, nothing for a line it fails on or leaves as
+// it is. A chain of single-byte steps is worked out once for each distinct character of the
+// sample, whose lines are spans of its positions.
+std::vector<std::optional<std::uint32_t>>
+byteTableCosts(const LanguageModel& model, const MixupChain& chain, const Sample& sample,
+               const std::vector<std::span<const std::uint16_t>>& spans) {
+    // What the chain makes of each distinct character: nothing where a step fails on it.
+    std::vector<std::optional<char32_t>> undone;
+    undone.reserve(sample.characters.size());
+    for (const char32_t ch : sample.characters) {
+        std::optional<char32_t> result = ch;
+        const auto& mixups = chain.mixups();
+        for (auto mixup = mixups.rbegin(); mixup != mixups.rend() && result; ++mixup) {
+            result = undoCharacter(*mixup, *result);
+        }
+        undone.push_back(result);
+    }
+    std::vector<char32_t> restored(undone.size());
+    std::transform(undone.begin(), undone.end(), restored.begin(),
+                   [](std::optional<char32_t> ch) { return ch.value_or(U'\0'); });
+    const std::vector<LanguageModel::Token> tokens = tokensOf(model, restored);
+    std::vector<std::optional<std::uint32_t>> costs;
+    costs.reserve(spans.size());
+    for (const auto span : spans) {
+        bool fails = false;
+        bool changes = false;
+        for (const std::uint16_t index : span) {
+            fails = fails || !undone[index];
+            changes = changes || (undone[index] && *undone[index] != sample.characters[index]);
+        }
+        costs.push_back(fails || !changes ? std::nullopt
+                                          : std::optional(model.costOf(span, tokens)));
+    }
+    return costs;
+}
+
+std::vector<std::optional<std::uint32_t>> lineCosts(const LanguageModel& model,
+                                                    const MixupChain& chain,
+                                                    const std::vector<std::u32string_view>& lines) {
+    std::vector<std::optional<std::uint32_t>> costs;
+    costs.reserve(lines.size());
+    for (const std::u32string_view line : lines) {
+        const auto restored = chain.undo(line);
+        costs.push_back(!restored || *restored == line ? std::nullopt
+                                                       : std::optional(model.costOf(*restored)));
+    }
+    return costs;
 }
 
 std::u32string_view headOf(std::u32string_view text, std::size_t length) {
@@ -329,9 +400,9 @@ std::optional<std::u32string> MixupGuesser::restoredLine(const MixupChain& chain
     return restored;
 }
 
-std::optional<SegmentRepair> MixupGuesser::guessSegments(std::string_view bytes) const {
+std::optional<SegmentRepair>
+MixupGuesser::guessSegments(std::string_view bytes, const std::vector<Candidate>& ranked) const {
     const std::vector<Reader> readers = readersOf(bytes);
-    const std::vector<Candidate> ranked = rank(readers, SegmentChains);
     // A text valid as UTF-8 is read so: its lines are either right or garbled in UTF-8.
     const Reader& reader = readers.back();
     auto repair = segmentsOf(reader, ranked);
@@ -346,36 +417,33 @@ std::optional<SegmentRepair> MixupGuesser::guessSegments(std::string_view bytes)
 std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
                                                       const std::vector<Candidate>& ranked) const {
     const std::vector<std::u32string_view> lines = linesOf(reader.sample, reader.cut);
+    // The lines as spans of the sample's positions, so that a chain of single-byte steps is
+    // worked out once for each distinct character of the sample, not for each line.
+    const Sample sample = sampleOf(reader.sample, reader.cut);
+    const std::span<const std::uint16_t> positions(*sample.positions);
+    std::vector<std::span<const std::uint16_t>> spans;
+    spans.reserve(lines.size());
+    for (const std::u32string_view line : lines) {
+        spans.push_back(positions.subspan(
+            static_cast<std::size_t>(line.data() - reader.sample.data()), line.size()));
+    }
+    const std::vector<LanguageModel::Token> tokens = tokensOf(model_, sample.characters);
     std::vector<std::uint32_t> costs;
     costs.reserve(lines.size());
-    for (const std::u32string_view line : lines) {
-        costs.push_back(model_.costOf(line));
-    }
-    std::vector<MixupChain> chains;
-    for (const Mixup mixup : singleMixups()) {
-        chains.emplace_back(mixup);
-    }
-    for (const CodePage layout : {CodePage::Koi7Capitals, CodePage::Koi7Small}) {
-        chains.emplace_back(Mixup{layout, CodePage::Windows1251});
-    }
-    for (const Candidate& candidate : ranked) {
-        if (candidate.reading == reader.reading && candidate.chain.mixups().size() > 1) {
-            chains.push_back(candidate.chain);
-        }
+    for (const auto span : spans) {
+        costs.push_back(model_.costOf(span, tokens));
     }
     std::optional<SegmentRepair> best;
     std::int64_t bestGain = 0;
-    for (const MixupChain& chain : chains) {
+    for (const MixupChain& chain : segmentChains(reader.reading, ranked)) {
+        const std::vector<std::optional<std::uint32_t>> restoredCosts =
+            chain.isByteTable() ? byteTableCosts(model_, chain, sample, spans)
+                                : lineCosts(model_, chain, lines);
         std::int64_t gain = -static_cast<std::int64_t>(chain.mixups().size() * StepCost);
         std::size_t restored = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const auto line = chain.undo(lines[i]);
-            if (!line || *line == lines[i]) {
-                continue;
-            }
-            const std::uint32_t cost = model_.costOf(*line);
-            if (cost + marginOf(chain) <= costs[i]) {
-                gain += costs[i] - cost;
+            if (restoredCosts[i] && *restoredCosts[i] + marginOf(chain) <= costs[i]) {
+                gain += costs[i] - *restoredCosts[i];
                 ++restored;
             }
         }

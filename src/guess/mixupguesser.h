@@ -77,9 +77,11 @@ public:
     [[nodiscard]] std::vector<Candidate> guessBytes(std::string_view bytes,
                                                     std::size_t count = 10) const;
 
-    // The repair by segment of raw file bytes, read as guessBytes reads them; nothing when
-    // no chain makes any line of the sample clearly likelier.
-    [[nodiscard]] std::optional<SegmentRepair> guessSegments(std::string_view bytes) const;
+    // The repair by segment of raw file bytes, read as guessBytes reads them, given the best
+    // candidates guessBytes found for them (whose chains of two steps it tries too); nothing
+    // when no chain makes any line of the sample clearly likelier.
+    [[nodiscard]] std::optional<SegmentRepair>
+    guessSegments(std::string_view bytes, const std::vector<Candidate>& best) const;
     // `line` restored by `chain` when that makes it clearly likelier than it stands, else
     // nothing. A line that the chain cannot undo stays as it stands too.
     [[nodiscard]] std::optional<std::u32string> restoredLine(const MixupChain& chain,

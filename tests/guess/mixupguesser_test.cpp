@@ -313,7 +313,8 @@ class SegmentRepairTest : public testing::TestWithParam<SegmentRow> {};
 
 TEST_P(SegmentRepairTest, RestoresTheGarbledLinesOnly) {
     const MixupGuesser guesser;
-    const auto repair = guesser.guessSegments(GetParam().bytes);
+    const auto repair =
+        guesser.guessSegments(GetParam().bytes, guesser.guessBytes(GetParam().bytes));
     ASSERT_TRUE(repair.has_value());
     EXPECT_EQ(repair->chain.description(), GetParam().chain);
     EXPECT_EQ(repair->reading, GetParam().reading);
@@ -329,7 +330,7 @@ TEST(MixupGuesser, ARightTextNeedsNoRepairBySegment) {
     const MixupGuesser guesser;
     for (const std::string& text :
          {Utf8Line + Utf8Other, Cp1251Line + Cp1251Line, std::string("int main() {}\n")}) {
-        EXPECT_FALSE(guesser.guessSegments(text).has_value()) << text;
+        EXPECT_FALSE(guesser.guessSegments(text, guesser.guessBytes(text)).has_value()) << text;
     }
 }
 
