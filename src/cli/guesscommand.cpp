@@ -88,7 +88,8 @@ std::optional<std::u32string> lineText(std::string_view bytes, Reading reading) 
 }
 
 // Writes the input line by line, each line restored by the repair's chain where that makes it
-// clearly likelier and as it stands elsewhere; the line ends stay as they are.
+// clearly likelier and as it stands elsewhere; the line ends stay as they are. Whole lines of
+// each block are repaired, the piece after the last line end waits for the next block.
 std::optional<std::string> writeSegments(const SegmentRepair& repair, const MixupGuesser& guesser,
                                          const CommandLine& line, InputFile& input,
                                          OutputFile& output, bool utf8, LineCount& count) {
@@ -96,43 +97,24 @@ std::optional<std::string> writeSegments(const SegmentRepair& repair, const Mixu
     const std::string failure = "a line of " + inputName(line) + " is not UTF-8 as its start is";
     std::string pending;
     std::string block;
-    bool ended = false;
-    while (!ended) {
+    do {
         if (auto error = input.readBlock(block)) {
             return error;
         }
-        ended = block.empty();
         pending += block;
-        std::u32string restored;
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t newline = pending.find('\n', start);
-            if (newline == std::string::npos && !(ended && start < pending.size())) {
-                break;
-            }
-            const std::size_t end = newline == std::string::npos ? pending.size() : newline;
-            std::size_t textEnd = end;
-            if (textEnd > start && pending[textEnd - 1] == '\r') {
-                --textEnd;
-            }
-            const auto text =
-                lineText(std::string_view(pending).substr(start, textEnd - start), repair.reading);
-            if (!text) {
-                return failure;
-            }
-            const auto repaired = guesser.restoredLine(repair.chain, *text);
-            count.restored += repaired ? 1 : 0;
-            ++count.all;
-            restored += repaired ? *repaired : *text;
-            restored += unicodeOfWindows1251(std::string_view(pending).substr(
-                textEnd, std::min(pending.size(), end + 1) - textEnd));
-            start = std::min(pending.size(), end + 1);
+        const std::size_t end = block.empty() ? pending.size() : pending.rfind('\n') + 1;
+        const auto text = lineText(std::string_view(pending).substr(0, end), repair.reading);
+        if (!text) {
+            return failure;
         }
-        pending.erase(0, start);
-        if (auto error = output.write(encoder.encode(restored))) {
+        const RepairedLines repaired = guesser.repairLines(repair.chain, *text);
+        count.restored += repaired.restored;
+        count.all += repaired.lines;
+        pending.erase(0, end);
+        if (auto error = output.write(encoder.encode(repaired.text))) {
             return error;
         }
-    }
+    } while (!block.empty());
     return output.write(encoder.finish());
 }
 

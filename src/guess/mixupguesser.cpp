@@ -272,6 +272,12 @@ std::vector<MixupChain> segmentChains(Reading reading, const std::vector<Candida
     return chains;
 }
 
+// Unicode text and UTF-8 bytes decoded give the chains the same characters.
+bool readsAlike(Reading left, Reading right) {
+    const auto decoded = [](Reading r) { return r == Reading::Utf8 ? Reading::Unicode : r; };
+    return decoded(left) == decoded(right);
+}
+
 // The lines of a sample without their line ends; the last one is left out when the sample
 // ends inside it.
 std::vector<std::u32string_view> linesOf(std::u32string_view sample, bool cut) {
@@ -400,6 +406,27 @@ std::optional<std::u32string> MixupGuesser::restoredLine(const MixupChain& chain
     return restored;
 }
 
+RepairedLines MixupGuesser::repairLines(const MixupChain& chain, std::u32string_view text) const {
+    RepairedLines repaired;
+    repaired.text.reserve(text.size());
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t newline = std::min(text.find(U'\n', start), text.size());
+        std::size_t end = newline;
+        if (end > start && text[end - 1] == U'\r') {
+            --end;
+        }
+        const std::u32string_view line = text.substr(start, end - start);
+        const auto restored = restoredLine(chain, line);
+        repaired.text += restored ? std::u32string_view(*restored) : line;
+        repaired.text += text.substr(end, std::min(text.size(), newline + 1) - end);
+        repaired.restored += restored ? 1 : 0;
+        ++repaired.lines;
+        start = newline + 1;
+    }
+    return repaired;
+}
+
 std::optional<SegmentRepair>
 MixupGuesser::guessSegments(std::string_view bytes, const std::vector<Candidate>& ranked) const {
     const std::vector<Reader> readers = readersOf(bytes);
@@ -407,7 +434,8 @@ MixupGuesser::guessSegments(std::string_view bytes, const std::vector<Candidate>
     const Reader& reader = readers.back();
     auto repair = segmentsOf(reader, ranked);
     if (repair && !ranked.empty() && !ranked.front().chain.isIdentity() &&
-        ranked.front().chain == repair->chain && ranked.front().reading == repair->reading) {
+        ranked.front().chain == repair->chain &&
+        readsAlike(ranked.front().reading, repair->reading)) {
         repair->wholeSuffices =
             wholeRestoresWith(model_, ranked.front().chain, reader.sample, reader.cut);
     }

@@ -52,6 +52,13 @@ struct SegmentRepair {
     bool wholeSuffices = false;
 };
 
+// A text repaired line by line, with how many of its lines were restored.
+struct RepairedLines {
+    std::u32string text;
+    std::size_t restored = 0;
+    std::size_t lines = 0;
+};
+
 // Finds which mix-up of code pages garbled a Cyrillic text: every chain of one or two
 // mix-ups that can be undone on the text is scored by the language model on a sample of the
 // text's first characters, and the likeliest come first. The identity is always a candidate,
@@ -86,6 +93,11 @@ public:
     // nothing. A line that the chain cannot undo stays as it stands too.
     [[nodiscard]] std::optional<std::u32string> restoredLine(const MixupChain& chain,
                                                              std::u32string_view line) const;
+    // Each line of `text` (up to "\n", a "\r" before it kept as part of the line end) as
+    // restoredLine makes it, the line ends as they are. A last piece without a line end is a
+    // line too, unless it is empty.
+    [[nodiscard]] RepairedLines repairLines(const MixupChain& chain,
+                                            std::u32string_view text) const;
 
 private:
     struct Reader;
