@@ -27,6 +27,12 @@ inline constexpr std::size_t CandidatePreviewLength = 60;
 // "byte table" or "no table", and the
 // first characters of its result, control characters as their pictures so that the line
 // stays one line. In UTF-8 or in Windows-1251, as the output.
-[[nodiscard]] std::string candidateLines(const std::vector<Candidate>& candidates, bool utf8);
+[[nodiscard]] std::string candidateLines(const std::vector<Candidate>& candidates, bool utf8,
+                                         std::size_t firstRank = 1);
+// The line of the repair by lines, ranked first, in the same fields: "only the garbled lines,
+// 12 of 40: KOI8-R read as Windows-1251" for the lines of the sample, "-" for the cost and the
+// confidence, which it has none of, "no table", and the start of its result.
+[[nodiscard]] std::string segmentRepairLine(const SegmentRepair& repair,
+                                            std::u32string_view preview, bool utf8);
 
 } // namespace velmora

@@ -118,6 +118,15 @@ std::optional<std::string> writeSegments(const SegmentRepair& repair, const Mixu
     return output.write(encoder.finish());
 }
 
+// The start of the input as the repair by lines makes it, for the list of candidates.
+std::u32string repairedStart(const SegmentRepair& repair, const MixupGuesser& guesser,
+                             std::string_view head) {
+    const std::string_view start = head.substr(0, CandidatePreviewLength * 4);
+    const auto text = repair.reading == Reading::Utf8 ? decodeUtf8(start, Utf8Ending::MayBeCut)
+                                                      : unicodeOfWindows1251(start);
+    return text ? guesser.repairLines(repair.chain, *text).text : std::u32string();
+}
+
 // The one line that says what the repair by segment did.
 std::string segmentSummary(const SegmentRepair& repair, const LineCount& count) {
     Candidate candidate{repair.chain, repair.reading, 0, {}};
@@ -174,16 +183,15 @@ CommandOutcome guessAndWrite(const CommandLine& line) {
     const MixupGuesser guesser;
     std::vector<Candidate> candidates =
         guesser.guessBytes(head, static_cast<std::size_t>(std::max(1, line.candidates)));
-    // The repair by segment, unless one chain is asked for: a table to save is one chain, and
-    // so is a list of candidates.
+    // The repair by segment, unless one chain is asked for: a table to save is one chain.
     std::optional<SegmentRepair> segments;
-    if (line.guessMode != GuessMode::Whole && !line.saveTablePath && line.candidates == 0) {
+    if (line.guessMode != GuessMode::Whole && !line.saveTablePath) {
         segments = guesser.guessSegments(head, candidates);
         if (segments && segments->wholeSuffices && line.guessMode == GuessMode::Auto) {
             segments.reset();
         }
     }
-    if (segments) {
+    if (segments && line.candidates == 0) {
         return writeSegmentRepair(*segments, guesser, line, input);
     }
     // The guesser always offers the text as it stands; should it not, that is the winner.
@@ -202,8 +210,12 @@ CommandOutcome guessAndWrite(const CommandLine& line) {
     std::optional<OutputFile> savedTable;
     error = openOutputs(line, output, savedTable);
     if (!error) {
-        error = writeResult(candidates, line, input, output,
-                            writesUtf8(line.encoding, output.isTerminal()));
+        const bool utf8 = writesUtf8(line.encoding, output.isTerminal());
+        error = segments
+                    ? output.write(segmentRepairLine(
+                                       *segments, repairedStart(*segments, guesser, head), utf8) +
+                                   candidateLines(candidates, utf8, 2))
+                    : writeResult(candidates, line, input, output, utf8);
     }
     if (!error) {
         // A table is saved only for a byte-table winner, refused above otherwise.

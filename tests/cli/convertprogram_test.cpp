@@ -556,6 +556,29 @@ private slots:
         QCOMPARE(run.output, expected);
     }
 
+    // The repair by lines heads the list of a file garbled in some lines, and no whole chain
+    // is left out for it.
+    void candidatesOfAMixedFile() {
+        const std::u32string right =
+            U"Съешь же еще этих мягких французских булок, да выпей чаю.\r\n";
+        const std::u32string pasted = U"Широкая электрификация южных губерний даст толчок.\r\n";
+        const QByteArray input = QByteArray::fromStdString(
+            *garbledText(MixupChain(), Reading::Windows1251, right) +
+            *garbledText(MixupChain(Koi8rAs1251), Reading::Windows1251, pasted) +
+            *garbledText(MixupChain(), Reading::Windows1251, right + right));
+        const ProgramRun run = runProgram({"--guess", "--candidates", "2", "--utf8",
+                                           writeFile(QStringLiteral("mixed.txt"), input)});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, QByteArray());
+        const QList<QByteArray> lines = run.output.chopped(1).split('\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[0].startsWith("1\tonly the garbled lines, 1 of 4: KOI8-R read as "
+                                     "Windows-1251\t-\t-\tno table\t"),
+                 lines[0].constData());
+        QVERIFY(lines[1].startsWith("2\tNo mix-up\t"));
+        QVERIFY(lines[2].startsWith("3\t"));
+    }
+
     // A line per candidate, best first: the rank, the chain, a cost, a confidence, whether it
     // is a byte table and the start of the result, in the output's encoding.
     void candidates_data() {
