@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "guess/mixupguesser.h"
 
+#include "guess/pagelookup.h"
 #include "guess/unicodetext.h"
 
 #include <algorithm>
@@ -94,12 +95,49 @@ Sample sampleOf(std::u32string_view text, bool cut) {
     return sample;
 }
 
+// The sample's text with a mix-up through UTF-8 undone. Each distinct character is encoded
+// once, and only the whole text's bytes are decoded, by positions: the sample is not encoded
+// anew for every chain that shares it.
+std::optional<std::u32string> undoneThroughUtf8(Mixup mixup, const Sample& sample) {
+    const std::vector<std::uint16_t>& positions = *sample.positions;
+    if (mixup.written == CodePage::Utf8) {
+        std::string bytesOf(sample.characters.size(), '\0');
+        for (std::size_t i = 0; i < sample.characters.size(); ++i) {
+            const auto byte = PageLookup::shared().byteOf(mixup.read, sample.characters[i]);
+            if (!byte) {
+                return std::nullopt;
+            }
+            bytesOf[i] = static_cast<char>(*byte);
+        }
+        std::string bytes(positions.size(), '\0');
+        std::transform(positions.begin(), positions.end(), bytes.begin(),
+                       [&](std::uint16_t index) { return bytesOf[index]; });
+        return decodeUtf8(bytes, sample.cut ? Utf8Ending::MayBeCut : Utf8Ending::Complete);
+    }
+    // Read as UTF-8: each character's UTF-8 bytes, each read in the page it was written in.
+    std::vector<std::u32string> pieces;
+    pieces.reserve(sample.characters.size());
+    for (const char32_t ch : sample.characters) {
+        auto piece = undoMixup(mixup, std::u32string_view(&ch, 1));
+        if (!piece) {
+            return std::nullopt;
+        }
+        pieces.push_back(*std::move(piece));
+    }
+    std::u32string text;
+    text.reserve(positions.size() * 2);
+    for (const std::uint16_t index : positions) {
+        text += pieces[index];
+    }
+    return text;
+}
+
 std::optional<Sample> undone(Mixup mixup, const Sample& sample) {
     if (isSingleByte(mixup.read) && isSingleByte(mixup.written)) {
         Sample result{sample.positions, {}, sample.cut};
         result.characters.reserve(sample.characters.size());
         for (const char32_t ch : sample.characters) {
-            const auto restored = undoCharacter(mixup, ch);
+            const auto restored = PageLookup::shared().undo(mixup, ch);
             if (!restored) {
                 return std::nullopt;
             }
@@ -107,8 +145,7 @@ std::optional<Sample> undone(Mixup mixup, const Sample& sample) {
         }
         return result;
     }
-    auto text =
-        undoMixup(mixup, sample.text(), sample.cut ? Utf8Ending::MayBeCut : Utf8Ending::Complete);
+    auto text = undoneThroughUtf8(mixup, sample);
     if (!text) {
         return std::nullopt;
     }
@@ -323,7 +360,7 @@ byteTableCosts(const LanguageModel& model, const MixupChain& chain, const Sample
         std::optional<char32_t> result = ch;
         const auto& mixups = chain.mixups();
         for (auto mixup = mixups.rbegin(); mixup != mixups.rend() && result; ++mixup) {
-            result = undoCharacter(*mixup, *result);
+            result = PageLookup::shared().undo(*mixup, *result);
         }
         undone.push_back(result);
     }
