@@ -78,20 +78,19 @@ std::vector<std::uint16_t> positionsOf(std::u32string_view text, std::vector<cha
 Sample sampleOf(std::u32string_view text, bool cut) {
     Sample sample;
     sample.cut = cut;
+    // The index of a character below FlatLimit is found directly, in a table of the thread
+    // that each sample leaves as it found it; the others in a map of their own.
+    thread_local std::vector<std::uint16_t> flatIndex(FlatLimit, NoIndex);
     std::unordered_map<char32_t, std::uint16_t> indexOf;
-    if (text.size() < FlatLimit / 8) {
-        sample.positions = std::make_shared<const std::vector<std::uint16_t>>(
-            positionsOf(text, sample.characters, [&](char32_t ch) -> std::uint16_t& {
-                return indexOf.try_emplace(ch, NoIndex).first->second;
-            }));
-        return sample;
-    }
-    // A long sample finds the index of a character below FlatLimit directly.
-    std::vector<std::uint16_t> flatIndex(FlatLimit, NoIndex);
     sample.positions = std::make_shared<const std::vector<std::uint16_t>>(
         positionsOf(text, sample.characters, [&](char32_t ch) -> std::uint16_t& {
             return ch < FlatLimit ? flatIndex[ch] : indexOf.try_emplace(ch, NoIndex).first->second;
         }));
+    for (const char32_t ch : sample.characters) {
+        if (ch < FlatLimit) {
+            flatIndex[ch] = NoIndex;
+        }
+    }
     return sample;
 }
 
