@@ -90,7 +90,7 @@ MO_PACKAGES = [
 CYRILLIC_LANGUAGES = ["ru", "uk", "be", "bg", "sr", "mk", "kk"]
 # One trigram table for each group of languages; a text costs what the group that finds it
 # likeliest says, so that the letters of one group do not make a garble likely in another.
-GROUPS = [["ru", "uk", "be", "kk", "en"], ["bg", "sr", "mk", "en"]]
+GROUPS = [["ru", "uk", "be", "bg", "kk", "en"], ["sr", "mk", "en"]]
 
 SYMBOL_OF = {}
 for index, letter in enumerate(LETTERS):
