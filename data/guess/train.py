@@ -13,7 +13,8 @@ Each language counts as much as any other, whatever the size of its text; within
 the word lists count WORD_LIST_WEIGHT as much as the messages, since each word stands there
 once however common it is.
 
-Symbols: the space (and line breaks), digits, opening signs, closing signs, other punctuation,
+Symbols: the space (and line breaks), digits, opening signs, closing signs, dashes, other
+punctuation,
 Latin letters with a mark (U+00C0 to U+017F) and any other character are one class each; every Latin letter a to z and every
 Cyrillic letter of LETTERS is a symbol of its own, in either case. A member of a class costs
 the class's n-gram cost plus its own cost within the class: a sign after its frequency in its
@@ -28,9 +29,9 @@ File layout (little-endian):
   of UTF-16 codes, sign count P and P triples (UTF-16 code, symbol, cost), the digit cost,
   the cost of a Latin letter with a mark, the cost of any other character, 9 x 2 case costs
   (context, then small/capital), and for each group of GROUPS S^3 trigram costs, index
-  (a * S + b) * S + c for c after a and b. Symbols 0 to 6 are the space, digit, punctuation,
-  opening, closing, marked Latin and other classes, 7 to 32 the Latin letters a to z, 33 on
-  the Cyrillic letters in the order of the file.
+  (a * S + b) * S + c for c after a and b. Symbols 0 to 7 are the space, digit, punctuation,
+  opening, closing, dash, marked Latin and other classes, 8 to 33 the Latin letters a to z,
+  34 on the Cyrillic letters in the order of the file.
 
 Usage: train.py [--check] [MODEL]
 Writes MODEL (languages.model beside this script when absent). With --check nothing is
@@ -58,9 +59,11 @@ LATIN_LETTERS = "abcdefghijklmnopqrstuvwxyz"
 # one class each, so that a closing sign before a word costs what it should.
 OPENING = "([{«„“‘"
 CLOSING = ")]}»”’"
-PUNCTUATION = ".,:;!?-\"'—–…/%№*+=<>_#@&|~$^`\\"
-SPACE, DIGIT, PUNCT, OPEN, CLOSE, ACCENTED, OTHER = range(7)
-FIRST_LATIN = 7
+# The dashes of prose, which stand between spaces, apart from the hyphen and the other signs.
+DASHES = "—–"
+PUNCTUATION = ".,:;!?-\"'…/%№*+=<>_#@&|~$^`\\"
+SPACE, DIGIT, PUNCT, OPEN, CLOSE, DASH, ACCENTED, OTHER = range(8)
+FIRST_LATIN = 8
 FIRST_LETTER = FIRST_LATIN + len(LATIN_LETTERS)
 SYMBOLS = FIRST_LETTER + len(LETTERS)
 SCALE = 8
@@ -99,10 +102,10 @@ for index, letter in enumerate(LETTERS):
 for index, letter in enumerate(LATIN_LETTERS):
     SYMBOL_OF[letter] = FIRST_LATIN + index
     SYMBOL_OF[letter.upper()] = FIRST_LATIN + index
-for signs, symbol in ((PUNCTUATION, PUNCT), (OPENING, OPEN), (CLOSING, CLOSE)):
+for signs, symbol in ((PUNCTUATION, PUNCT), (OPENING, OPEN), (CLOSING, CLOSE), (DASHES, DASH)):
     for ch in signs:
         SYMBOL_OF[ch] = symbol
-SIGNS = PUNCTUATION + OPENING + CLOSING
+SIGNS = PUNCTUATION + OPENING + CLOSING + DASHES
 for ch in "0123456789":
     SYMBOL_OF[ch] = DIGIT
 for code in range(0xC0, 0x180):
@@ -262,7 +265,7 @@ def model_bytes():
     for letter in LETTERS:
         out += struct.pack("<HH", ord(letter), ord(letter.upper()))
     out += struct.pack("<B", len(SIGNS))
-    for signs in (PUNCTUATION, OPENING, CLOSING):
+    for signs in (PUNCTUATION, OPENING, CLOSING, DASHES):
         total = sum(punctuation[ch] for ch in signs) + least * len(signs)
         for ch in signs:
             out += struct.pack("<HBB", ord(ch), symbol_of(ch),

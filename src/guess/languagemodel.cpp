@@ -14,12 +14,12 @@ namespace {
 
 constexpr std::uint8_t SpaceSymbol = 0;
 constexpr std::uint8_t DigitSymbol = 1;
-// Then the classes of punctuation: other signs, opening and closing ones.
+// Then the classes of punctuation: other signs, opening and closing ones, dashes.
 constexpr std::uint8_t FirstSignSymbol = 2;
-constexpr std::uint8_t EndOfSignSymbols = 5;
-constexpr std::uint8_t AccentedSymbol = 5;
-constexpr std::uint8_t OtherSymbol = 6;
-constexpr std::uint8_t FirstLatinSymbol = 7;
+constexpr std::uint8_t EndOfSignSymbols = 6;
+constexpr std::uint8_t AccentedSymbol = 6;
+constexpr std::uint8_t OtherSymbol = 7;
+constexpr std::uint8_t FirstLatinSymbol = 8;
 constexpr std::uint8_t FirstLetterSymbol = FirstLatinSymbol + 26;
 constexpr std::uint8_t SmallLetter = 1;
 constexpr std::uint8_t Capital = 2;
