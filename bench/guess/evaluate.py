@@ -305,7 +305,8 @@ def mixed_files(texts):
                     for _ in range(2):
                         lines = [line for line in generator.sample(pool, 3 * FILE_LINES)
                                  if mixed_up(line, [(written, read)]) is not None
-                                 and encode("Windows-1251", line) is not None][:FILE_LINES]
+                                 and (encoding == "utf-8"
+                                      or encode("Windows-1251", line) is not None)][:FILE_LINES]
                         if len(lines) < FILE_LINES:
                             continue
                         count = max(1, round(fraction * len(lines)))
