@@ -4,6 +4,8 @@
 #   - the guess alone (--candidates 10), which reads only the start of the file;
 #   - a KOI8-R file: the winner is a byte table and goes through the block converter, timed
 #     against --from koi8-r on the same file;
+#   - 1 KiB of the KOI8-R text, --guess against --from koi8-r: what the search adds to the
+#     start of a run;
 #   - Windows-1251 text shown as Windows-1252 and saved as UTF-8, and UTF-8 text encoded
 #     twice: the winner goes through UTF-8 and is undone block by block, timed against the
 #     plain conversion of the same text in Windows-1251 written as UTF-8 (--utf8).
@@ -43,6 +45,7 @@ def as_cp1251(data):
 folder = sys.argv[1]
 open(f"{folder}/original.txt", "wb").write(original * 64)
 open(f"{folder}/koi8r.txt", "wb").write(text.encode("koi8_r") * 64)
+open(f"{folder}/koi8r-1k.txt", "wb").write(text.encode("koi8_r")[:1024])
 open(f"{folder}/latin.txt", "wb").write(original.decode("cp1252").encode("utf-8") * 64)
 open(f"{folder}/twice.txt", "wb").write(as_cp1251(text.encode("utf-8")).encode("utf-8") * 64)
 PYTHON
@@ -100,6 +103,8 @@ declare -A commands=(
     [guess-latin]='"$cli" --guess "$work/latin.txt"'
     [guess-latin-utf8]='"$cli" --guess --utf8 "$work/latin.txt"'
     [guess-twice]='"$cli" --guess "$work/twice.txt"'
+    [from-koi8-r-1k]='"$cli" --from koi8-r "$work/koi8r-1k.txt"'
+    [guess-koi8-r-1k]='"$cli" --guess "$work/koi8r-1k.txt"'
 )
 echo "64 MiB of text, $runs runs each, alternating"
 measure guess-only from-koi8-r guess-koi8-r plain-utf8 guess-latin guess-latin-utf8 guess-twice
@@ -122,5 +127,12 @@ for name in guess-koi8-r guess-latin guess-twice; do
     cmp -s "$work/out.$name" "$work/original.txt" && echo "  $name: original restored" ||
         echo "  $name: OUTPUT DIFFERS"
 done
+echo "1 KiB of KOI8-R text: the start of a run and the search, against the plain conversion:"
+measure from-koi8-r-1k guess-koi8-r-1k
+report from-koi8-r-1k
+report guess-koi8-r-1k
+printf '  --guess takes %.2f times as long as --from koi8-r\n' \
+    "$(awk -v a="${best_of[guess-koi8-r-1k]}" -v b="${best_of[from-koi8-r-1k]}" 'BEGIN { print a / b }')"
+
 cmp -s "$work/out.guess-latin-utf8" "$work/out.plain-utf8" &&
     echo "  guess-latin-utf8: the original in UTF-8" || echo "  guess-latin-utf8: OUTPUT DIFFERS"

@@ -2,7 +2,8 @@
 // The guesser line by line, for bench/guess/evaluate.py. Each line of standard input is a
 // garbled text in UTF-8, or with --bytes the raw bytes of a file in hexadecimal digits; each
 // line of output is the whole text restored by the best candidate, in UTF-8, a tab and the
-// candidate's description. With --candidates it lists the best candidates of each line.
+// candidate's description. With --escaped a line break of a text in and out is "\n" and a
+// backslash "\\". With --candidates it lists the best candidates of each line.
 #include "guess/mixupguesser.h"
 #include "guess/unicodetext.h"
 
@@ -24,7 +25,30 @@ std::optional<std::string> bytesOfHex(std::string_view hex) {
     return bytes;
 }
 
-void restoreLine(const velmora::MixupGuesser& guesser, const std::string& line, bool raw) {
+std::string unescaped(std::string_view line) {
+    std::string text;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+            text.push_back(line[++i] == 'n' ? '\n' : line[i]);
+        } else {
+            text.push_back(line[i]);
+        }
+    }
+    return text;
+}
+
+std::string escaped(std::string_view text) {
+    std::string line;
+    for (const char ch : text) {
+        line += ch == '\n' ? "\\n" : ch == '\\' ? "\\\\" : std::string(1, ch);
+    }
+    return line;
+}
+
+enum class Input { Text, Escaped, Bytes };
+
+void restoreLine(const velmora::MixupGuesser& guesser, const std::string& line, Input input) {
+    const bool raw = input == Input::Bytes;
     std::optional<velmora::Candidate> best;
     std::optional<std::u32string> restored;
     if (raw) {
@@ -33,7 +57,8 @@ void restoreLine(const velmora::MixupGuesser& guesser, const std::string& line, 
             best = guesser.guessBytes(*bytes, 1).front();
             restored = velmora::restoreBytes(*best, *bytes);
         }
-    } else if (const auto text = velmora::decodeUtf8(line)) {
+    } else if (const auto text =
+                   velmora::decodeUtf8(input == Input::Escaped ? unescaped(line) : line)) {
         best = guesser.guess(*text, 1).front();
         restored = best->chain.undo(*text);
     }
@@ -41,7 +66,9 @@ void restoreLine(const velmora::MixupGuesser& guesser, const std::string& line, 
         std::cout << "\tnot restored\n" << std::flush;
         return;
     }
-    std::cout << velmora::encodeUtf8(*restored) << '\t' << best->chain.description() << '\n'
+    const std::string text = velmora::encodeUtf8(*restored);
+    std::cout << (input == Input::Escaped ? escaped(text) : text) << '\t'
+              << best->chain.description() << '\n'
               << std::flush;
 }
 
@@ -68,7 +95,10 @@ int main(int argc, char** argv) {
         if (mode == "--candidates") {
             listCandidates(guesser, line);
         } else {
-            restoreLine(guesser, line, mode == "--bytes");
+            restoreLine(guesser, line,
+                        mode == "--bytes"     ? Input::Bytes
+                        : mode == "--escaped" ? Input::Escaped
+                                              : Input::Text);
         }
     }
     return 0;

@@ -15,9 +15,14 @@ uchardet only names the code page of raw bytes: it gets the bytes of a sentence 
 and iconv converts them from the named code page; the guesser gets the same bytes through its
 raw-bytes entry. Both are counted on the code pages uchardet knows.
 
+Short names (a short Cyrillic text with an extension, digits or a Latin word) are garbled by
+every one-step mix-up. Mixed files of 20 lines of one language, 10% to 90% of them garbled
+(first, last or spread), go to velmora-convert --guess as a user would give them: a UTF-8 file
+with lines pasted as UTF-8 read as Windows-1251, and a Windows-1251 file with KOI8-R lines.
+
 Usage: evaluate.py GUESS_QUALITY [REPORT]
-GUESS_QUALITY is the built bench/guess_quality program; the report (Markdown) goes to REPORT,
-else to standard output.
+GUESS_QUALITY is the built bench/guess_quality program, velmora-convert is taken from the same
+build (src/cli); the report (Markdown) goes to REPORT, else to standard output.
 """
 
 import collections
@@ -25,13 +30,15 @@ import concurrent.futures
 import ctypes
 import pathlib
 import random
+import re
 import subprocess
 import sys
+import threading
 
 HERE = pathlib.Path(__file__).resolve().parent
 SEED = 866
 TWO_STEPS = 6
-WORKERS = 12
+WORKERS = 6
 
 SINGLE_BYTE = {
     "Windows-1251": "cp1251", "KOI8-R": "koi8_r", "KOI8-U": "koi8_u", "CP866": "cp866",
@@ -45,12 +52,15 @@ UCHARDET_PAGES = {
     "Windows-1251": "WINDOWS-1251", "KOI8-R": "KOI8-R", "KOI8-U": "KOI8-U", "CP866": "IBM866",
     "ISO 8859-5": "ISO-8859-5", "Mac Cyrillic": "MAC-CYRILLIC", "UTF-8": "UTF-8",
 }
-BUCKETS = [("8–16", 8, 16), ("20–60", 20, 60), ("60+", 61, 10**9)]
+BUCKETS = [("8–16", 8, 16), ("17–40", 17, 40), ("41–120", 41, 120), ("121+", 121, 10**9)]
 # The capitals table garbles a text in capitals into the same Latin letters as the small-letter
 # table garbles it in small letters: no guess can tell which was meant, and the guesser takes
 # small letters. Its row is shown but left out of the totals.
 AMBIGUOUS = {"KOI-7 (QWERTY/ЯВЕРТЫ) read as Windows-1251"}
-TARGETS = {"8–16": 90.0, "20–60": 98.0, "60+": 99.5}
+CYRILLIC = ["ru", "uk", "be", "bg", "sr", "mk", "kk"]
+LANGUAGES = CYRILLIC + ["en", "code"]
+SEVEN_BIT_KINDS = {f"{SEVEN_BIT} read as {page}" for page in CODE_PAGES} | {
+    f"{name} read as Windows-1251" for name in LAYOUTS}
 
 
 def byte_table(codec):
@@ -134,13 +144,22 @@ def bucket_of(text):
     return None
 
 
-def run_guesser(program, lines, arguments=()):
+def escaped(text):
+    return text.replace("\\", "\\\\").replace("\n", "\\n")
+
+
+def unescaped(line):
+    return re.sub(r"\\(.)", lambda m: "\n" if m.group(1) == "n" else m.group(1), line)
+
+
+def run_guesser(program, lines, arguments=("--escaped",)):
     chunks = [lines[i::WORKERS] for i in range(WORKERS)]
 
     def run(chunk):
-        result = subprocess.run([program, *arguments], input="".join(l + "\n" for l in chunk),
+        result = subprocess.run([program, *arguments],
+                                input="".join(escaped(l) + "\n" for l in chunk),
                                 capture_output=True, text=True, check=True)
-        return [line.split("\t")[0] for line in result.stdout.split("\n")[:-1]]
+        return [unescaped(line.split("\t")[0]) for line in result.stdout.split("\n")[:-1]]
 
     with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
         outputs = list(pool.map(run, chunks))
@@ -195,6 +214,16 @@ class Uchardet:
         return self.library.uchardet_get_charset(self.handle).decode("ascii")
 
 
+DETECTORS = threading.local()
+
+
+def detector_of():
+    """Each thread's own uchardet handle."""
+    if not hasattr(DETECTORS, "handle"):
+        DETECTORS.handle = Uchardet()
+    return DETECTORS.handle
+
+
 def iconv(charset, data):
     if not charset:
         return None
@@ -213,59 +242,199 @@ def table(rows, header):
     return "\n".join(lines)
 
 
+def kind_of(name, steps):
+    if steps == 0:
+        return "none"
+    if name in SEVEN_BIT_KINDS:
+        return "7-bit"
+    return "one step" if steps == 1 else "two steps"
+
+
+def band_table(counts, keys, label, share_of=lambda hits, total: share(hits, total)):
+    return table([[key] + [f"{share_of(*counts[(key, b)])} ({counts[(key, b)][1]})"
+                           for b, _, _ in BUCKETS] for key in keys],
+                 [label] + [b for b, _, _ in BUCKETS])
+
+
+NAME_PARTS = [".mp3", ".flac", ".txt", ".doc", ".jpg", " 2024.pdf", "01 - ", " (live).mp3",
+              " OST.mkv", "IMG_0042 "]
+
+
+def names(texts):
+    """Short names: a Cyrillic text of 4 to 20 characters with a Latin extension, digits or
+    a Latin word, 8 to 30 characters in all."""
+    generator = random.Random(SEED + 1)
+    for language, text in texts:
+        if language in CYRILLIC and 4 <= len(text) <= 20:
+            part = generator.choice(NAME_PARTS)
+            name = part + text if part.endswith(" ") else text.rstrip(".") + part
+            if 8 <= len(name) <= 30:
+                yield language, name
+
+
+def name_cases(texts):
+    singles = [(a, b) for a in CODE_PAGES for b in CODE_PAGES if a != b and SEVEN_BIT not in (a, b)]
+    for language, name in names(texts):
+        for written, read in singles:
+            garbled = mixed_up(name, [(written, read)])
+            if garbled is not None and garbled != name:
+                yield language, f"{written} read as {read}", name, garbled
+
+
+FRACTIONS = [0.1, 0.25, 0.5, 0.75, 0.9]
+PLACES = ["first", "last", "spread"]
+FILE_LINES = 20
+# A UTF-8 file with lines pasted as UTF-8 read as Windows-1251, and a Windows-1251 file with
+# lines in KOI8-R.
+FILE_KINDS = {"UTF-8 file, lines UTF-8 read as Windows-1251": ("utf-8", ("UTF-8", "Windows-1251")),
+              "Windows-1251 file, lines KOI8-R": ("cp1251", ("KOI8-R", "Windows-1251"))}
+
+
+def mixed_files(texts):
+    """(kind, fraction, place, lines, which lines are garbled, file bytes) for files of
+    FILE_LINES lines of one language."""
+    generator = random.Random(SEED + 2)
+    by_language = collections.defaultdict(list)
+    for language, text in texts:
+        if language in CYRILLIC and 17 <= len(text) <= 120:
+            by_language[language].append(text)
+    for language, pool in sorted(by_language.items()):
+        for kind, (encoding, (written, read)) in FILE_KINDS.items():
+            for fraction in FRACTIONS:
+                for place in PLACES:
+                    for _ in range(2):
+                        lines = [line for line in generator.sample(pool, 3 * FILE_LINES)
+                                 if mixed_up(line, [(written, read)]) is not None
+                                 and (encoding == "utf-8"
+                                      or encode("Windows-1251", line) is not None)][:FILE_LINES]
+                        if len(lines) < FILE_LINES:
+                            continue
+                        count = max(1, round(fraction * len(lines)))
+                        if place == "first":
+                            garbled = set(range(count))
+                        elif place == "last":
+                            garbled = set(range(len(lines) - count, len(lines)))
+                        else:
+                            garbled = set(generator.sample(range(len(lines)), count))
+                        data = "\n".join(mixed_up(line, [(written, read)]) if i in garbled
+                                          else line for i, line in enumerate(lines)) + "\n"
+                        raw = (data.encode("utf-8") if encoding == "utf-8"
+                               else bytes(ENCODE["Windows-1251"][ch] for ch in data))
+                        yield language, kind, fraction, place, lines, garbled, raw
+
+
+def run_files(convert, files):
+    def run(case):
+        result = subprocess.run([convert, "--guess", "--utf8"], input=case[-1],
+                                capture_output=True)
+        return result.stdout.decode("utf-8", errors="replace").split("\n")
+    with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
+        return list(pool.map(run, files))
+
+
 def main(arguments):
     program = arguments[0]
     rows = [line.split("\t") for line in (HERE / "sentences.tsv").read_text(encoding="utf-8")
             .split("\n")[1:] if line]
-    sentences = [row[4] for row in rows]
-    all_cases = list(cases(sentences))
-    restored = run_guesser(program, [case[3] for case in all_cases])
+    texts = [(row[0], unescaped(row[4])) for row in rows]
+    all_cases = []
+    for language, text in texts:
+        if language in CYRILLIC:
+            all_cases += [(language,) + case for case in cases([text])]
+        else:
+            all_cases.append((language, "none", 0, text, text))
+    restored = run_guesser(program, [case[4] for case in all_cases])
 
-    counts = collections.defaultdict(lambda: [0, 0])
-    for (name, steps, expected, _), result in zip(all_cases, restored):
+    by_kind = collections.defaultdict(lambda: [0, 0])
+    by_mixup = collections.defaultdict(lambda: [0, 0])
+    for (language, name, steps, expected, _), result in zip(all_cases, restored):
         bucket = bucket_of(expected)
-        aggregates = [] if name in AMBIGUOUS else [(f"all with {steps} step(s)", bucket)]
-        if steps and name not in AMBIGUOUS:
-            aggregates.append(("all garbled", bucket))
-        for key in [(name, bucket)] + aggregates:
-            if key:
-                counts[key][0] += result == expected
-                counts[key][1] += 1
+        hit = result == expected
+        if name not in AMBIGUOUS:
+            for key in ((f"{language}, {kind_of(name, steps)}", bucket),
+                        (f"all, {kind_of(name, steps)}", bucket)):
+                by_kind[key][0] += hit
+                by_kind[key][1] += 1
+        if steps:
+            by_mixup[(name, bucket)][0] += hit
+            by_mixup[(name, bucket)][1] += 1
 
-    names = sorted({name for name, _ in counts}, key=lambda n: (not n.startswith("all"), n))
-    report = ["# Mix-up guesser: texts restored exactly, in percent (cases)", "",
-              f"{len(sentences)} sentences; targets: " +
-              ", ".join(f"{b} {t}%" for b, t in TARGETS.items()) +
-              "; texts not garbled left unchanged 99%. The row of the QWERTY/ЯВЕРТЫ table is"
-              " left out of the totals: its garbled texts are those of the qwerty/яверты table.",
-              ""]
-    report.append(table(
-        [[name] + [f"{share(*counts[(name, b)])} ({counts[(name, b)][1]})" for b, _, _ in BUCKETS]
-         for name in names if any(counts[(name, b)][1] for b, _, _ in BUCKETS)],
-        ["mix-up"] + [b for b, _, _ in BUCKETS]))
+    report = ["# Mix-up guesser on held-out text: restored exactly, in percent (cases)", "",
+              f"{len(texts)} texts of sentences.tsv. \"none\" is the share of correct texts"
+              " left unchanged (false alarms are the rest); \"7-bit\" counts KOI8 without the"
+              " eighth bit and the KOI-7 qwerty/яверты layout on texts of Cyrillic letters only."
+              " The QWERTY/ЯВЕРТЫ row is left out of the totals: its garbled texts are those of"
+              " the qwerty/яверты table.", ""]
+    kinds = ["none", "one step", "two steps", "7-bit"]
+    keys = [f"all, {kind}" for kind in kinds]
+    keys += [f"{language}, {kind}" for language in LANGUAGES for kind in kinds
+             if any(by_kind[(f"{language}, {kind}", b)][1] for b, _, _ in BUCKETS)]
+    report.append(band_table(by_kind, keys, "language, mix-ups"))
+    report += ["", "## Each mix-up, all languages", ""]
+    names = sorted({name for name, _ in by_mixup})
+    report.append(band_table(by_mixup, names, "mix-up"))
 
-    detector = Uchardet()
     byte_cases = []
-    for sentence in sentences:
-        for page in UCHARDET_PAGES:
-            data = encode(page, sentence)
+    for language, text in texts:
+        for page in UCHARDET_PAGES if language in CYRILLIC else []:
+            data = encode(page, text)
             if data is not None:
-                byte_cases.append((page, sentence, data))
-    guessed = run_guesser(program, [data.hex() for _, _, data in byte_cases], ["--bytes"])
+                byte_cases.append((language, page, text, data))
+    guessed = run_guesser(program, [data.hex() for _, _, _, data in byte_cases], ["--bytes"])
+    with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
+        converted = list(pool.map(lambda case: iconv(detector_of().detect(case[3]), case[3]),
+                                  byte_cases))
     compared = collections.defaultdict(lambda: [0, 0, 0])
-    for (page, sentence, data), result in zip(byte_cases, guessed):
-        for key in ((page, bucket_of(sentence)), ("all", bucket_of(sentence))):
-            compared[key][0] += result == sentence
-            compared[key][1] += iconv(detector.detect(data), data) == sentence
+    for (language, page, text, data), result, other in zip(byte_cases, guessed, converted):
+        for key in ((language, bucket_of(text)), ("all", bucket_of(text)),
+                    (page, bucket_of(text))):
+            compared[key][0] += result == text
+            compared[key][1] += other == text
             compared[key][2] += 1
-    report += ["", "## Raw bytes of a sentence written in a code page: guesser / uchardet + iconv",
+    report += ["", "## Raw bytes of a text written in a code page: guesser / uchardet + iconv",
                ""]
     report.append(table(
-        [[page] + [f"{share(compared[(page, b)][0], compared[(page, b)][2])} / "
-                   f"{share(compared[(page, b)][1], compared[(page, b)][2])} "
-                   f"({compared[(page, b)][2]})" for b, _, _ in BUCKETS]
-         for page in ["all"] + list(UCHARDET_PAGES)],
-        ["written in"] + [b for b, _, _ in BUCKETS]))
+        [[key] + [f"{share(compared[(key, b)][0], compared[(key, b)][2])} / "
+                  f"{share(compared[(key, b)][1], compared[(key, b)][2])} "
+                  f"({compared[(key, b)][2]})" for b, _, _ in BUCKETS]
+         for key in ["all"] + CYRILLIC + list(UCHARDET_PAGES)],
+        ["language or page"] + [b for b, _, _ in BUCKETS]))
+    report += ["", "## Short names (8–30 characters with a Latin part), one mix-up", ""]
+    named = list(name_cases(texts))
+    named_results = run_guesser(program, [case[3] for case in named])
+    by_name = collections.defaultdict(lambda: [0, 0])
+    for (language, name, expected, _), result in zip(named, named_results):
+        for key in (("all", "8–30"), (language, "8–30"), (name, "8–30")):
+            by_name[key][0] += result == expected
+            by_name[key][1] += 1
+    report.append(table([[key] + [f"{share(*by_name[(key, '8–30')])} ({by_name[(key, '8–30')][1]})"]
+                         for key in ["all"] + CYRILLIC + sorted({c[1] for c in named})],
+                        ["language or mix-up", "8–30"]))
+
+    convert = pathlib.Path(program).resolve().parent.parent / "src" / "cli" / "velmora-convert"
+    files = list(mixed_files(texts))
+    outputs = run_files(str(convert), files)
+    mixed = collections.defaultdict(lambda: [0, 0, 0, 0])
+    for (language, kind, fraction, place, lines, garbled, _), output in zip(files, outputs):
+        for key in ((kind, "all"), (kind, f"{int(fraction * 100)}% {place}"), (kind, language)):
+            for i, line in enumerate(lines):
+                right = i < len(output) and output[i] == line
+                if i in garbled:
+                    mixed[key][0] += right
+                    mixed[key][1] += 1
+                else:
+                    mixed[key][2] += not right
+                    mixed[key][3] += 1
+    report += ["", f"## Mixed files of {FILE_LINES} lines, some garbled (velmora-convert --guess):"
+               " garbled lines restored / correct lines changed, in percent (files)", ""]
+    rows = []
+    for kind in FILE_KINDS:
+        for part in (["all"] + [f"{int(f * 100)}% {p}" for f in FRACTIONS for p in PLACES]
+                     + CYRILLIC):
+            counts = mixed[(kind, part)]
+            rows.append([kind, part, f"{share(counts[0], counts[1])} / "
+                                     f"{share(counts[2], counts[3])}"])
+    report.append(table(rows, ["file", "garbled lines", "restored / changed"]))
     text = "\n".join(report) + "\n"
     if len(arguments) > 1:
         pathlib.Path(arguments[1]).write_text(text, encoding="utf-8")

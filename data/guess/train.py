@@ -1,40 +1,46 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Trains the language model by which the mix-up guesser ranks its candidates: a character
-trigram model of Russian and Ukrainian text, written as russian-ukrainian.model.
+trigram model of the Cyrillic languages (Russian, Ukrainian, Belarusian, Bulgarian, Serbian,
+Macedonian, Kazakh) and of English, written as languages.model.
 
-Training text, all from Debian 12 packages (see README.md):
-  - the Russian man pages of manpages-ru (its own files, not those other packages put beside
-    them), their requests and font escapes removed;
-  - the word lists of hunspell-ru and hunspell-uk, one word at a time.
+Training text, all from Debian 12 packages (see README.md), and nothing else:
+  - the word lists of the hunspell packages in DICTIONARIES and of wamerican and wbritish,
+    one word at a time;
+  - the gettext translations (.mo) of the packages in MO_PACKAGES: each translated message
+    for its language, each English message id for English.
+Each language counts as much as any other, whatever the size of its text; within a language
+the word lists count WORD_LIST_WEIGHT as much as the messages, since each word stands there
+once however common it is.
 
-Symbols: every Cyrillic letter of LETTERS in its small form, plus one class each for the
-space (and line breaks), digits, punctuation, Latin letters and any other character. A member
-of a class costs the class's n-gram cost plus its own cost within the class, so that a text of
-Latin letters pays for its letters as a Cyrillic one does: a Latin letter after the letter
-before it (a bigram of the Latin words in the man pages), a Latin letter with a mark (U+00C0 to
-U+017F) a fixed ACCENTED_COST, any other member after nothing.
-Letter case is a model of its own: the cost of a capital or small letter after the case of
-the two characters before it. The word lists count WORD_LIST_WEIGHT as much as running text,
-since each word stands there once however common it is.
+Symbols: the space (and line breaks), digits, opening signs, closing signs, dashes, other
+punctuation,
+Latin letters with a mark (U+00C0 to U+017F) and any other character are one class each; every Latin letter a to z and every
+Cyrillic letter of LETTERS is a symbol of its own, in either case. A member of a class costs
+the class's n-gram cost plus its own cost within the class: a sign after its frequency in its
+class, a digit one in ten, a marked Latin letter ACCENTED_COST, any other character
+OTHER_COST. Letter case is a model of its own: the cost of a capital or small letter after
+the case of the two characters before it.
 
 Costs are -log2 of the probability in eighths of a bit, one byte each, at most 255.
 
 File layout (little-endian):
-  "VGM1", symbol count S, letter count L, L pairs (small, capital) of UTF-16 codes,
-  punctuation count P and P pairs (UTF-16 code, cost), 27 x 26 Latin letter costs (after a
-  character that is no Latin letter, after a, ..., after z), the digit cost, the cost of a Latin
-  letter with a mark,
-  the cost of any other character, 9 x 2 case costs (context, then small/capital), and S^3
-  trigram costs, index (a * S + b) * S + c for c after a and b.
+  "VGM2", symbol count S, Cyrillic letter count L, group count G, L pairs (small, capital)
+  of UTF-16 codes, sign count P and P triples (UTF-16 code, symbol, cost), the digit cost,
+  the cost of a Latin letter with a mark, the cost of any other character, 9 x 2 case costs
+  (context, then small/capital), and for each group of GROUPS S^3 trigram costs, index
+  (a * S + b) * S + c for c after a and b. Symbols 0 to 7 are the space, digit, punctuation,
+  opening, closing, dash, marked Latin and other classes, 8 to 33 the Latin letters a to z,
+  34 on the Cyrillic letters in the order of the file.
 
 Usage: train.py [--check] [MODEL]
-Writes MODEL (russian-ukrainian.model beside this script when absent). With --check nothing
-is written: the exit status is 1 when MODEL differs from what would be written.
+Writes MODEL (languages.model beside this script when absent). With --check nothing is
+written: the exit status is 1 when MODEL differs from what would be written.
 """
 
 import collections
-import gzip
+import functools
+import gettext
 import math
 import pathlib
 import re
@@ -42,82 +48,137 @@ import struct
 import subprocess
 import sys
 
-LETTERS = "абвгдежзийклмнопрстуфхцчшщъыьэюяёіїєґ"
-PUNCTUATION = ".,:;!?-()\"'«»—–…/%№“”„’‘*+=<>[]{}_#@&|~$^`\\"
-SPACE, DIGIT, PUNCT, LATIN, OTHER = range(5)
-FIRST_LETTER = 5
+LETTERS = ("абвгдежзийклмнопрстуфхцчшщъыьэюяё"  # Russian
+           "іїєґ"  # Ukrainian (і for Belarusian and Kazakh too)
+           "ў"  # Belarusian
+           "ђјљњћџ"  # Serbian (ј, љ, њ, џ for Macedonian too)
+           "ѓќѕ"  # Macedonian
+           "әғқңөұүһ")  # Kazakh
+LATIN_LETTERS = "abcdefghijklmnopqrstuvwxyz"
+# Signs that open a quotation or a parenthesis, signs that close one, and all other signs:
+# one class each, so that a closing sign before a word costs what it should.
+OPENING = "([{«„“‘"
+CLOSING = ")]}»”’"
+# The dashes of prose, which stand between spaces, apart from the hyphen and the other signs.
+DASHES = "—–"
+PUNCTUATION = ".,:;!?-\"'…/%№*+=<>_#@&|~$^`\\"
+SPACE, DIGIT, PUNCT, OPEN, CLOSE, DASH, ACCENTED, OTHER = range(8)
+FIRST_LATIN = 8
+FIRST_LETTER = FIRST_LATIN + len(LATIN_LETTERS)
 SYMBOLS = FIRST_LETTER + len(LETTERS)
 SCALE = 8
 WORD_LIST_WEIGHT = 0.3
-ACCENTED_COST = 8 * SCALE
-LATIN_LETTERS = "abcdefghijklmnopqrstuvwxyz"
+ACCENTED_COST = 4 * SCALE
+OTHER_COST = 16 * SCALE
 MAX_COST = 255
 
-MAN_PAGES_PACKAGE = "manpages-ru"
-DICTIONARIES = [pathlib.Path("/usr/share/hunspell/ru_RU.dic"),
-                pathlib.Path("/usr/share/hunspell/uk_UA.dic")]
+# Language, then its word lists: hunspell's .dic files (affix flags after "/") or plain lists.
+DICTIONARIES = {
+    "ru": ["/usr/share/hunspell/ru_RU.dic"],
+    "uk": ["/usr/share/hunspell/uk_UA.dic"],
+    "be": ["/usr/share/hunspell/be_BY.dic"],
+    "bg": ["/usr/share/hunspell/bg_BG.dic"],
+    "sr": ["/usr/share/hunspell/sr_RS.dic"],
+    "mk": [],
+    "kk": ["/usr/share/hunspell/kk_KZ.dic"],
+    "en": ["/usr/share/dict/american-english", "/usr/share/dict/british-english"],
+}
+# Debian packages whose gettext translations are read, each listed in tools/debian-packages.txt
+# or required on every Debian system.
+MO_PACKAGES = [
+    "apt", "bash", "coreutils", "diffutils", "findutils", "gettext", "gettext-base", "grep",
+    "iso-codes", "libapt-pkg6.0", "libc-l10n", "libglib2.0-data", "libgtk-3-common",
+    "man-db", "sed", "tar", "xdg-user-dirs",
+]
+CYRILLIC_LANGUAGES = ["ru", "uk", "be", "bg", "sr", "mk", "kk"]
+# One trigram table for each group of languages; a text costs what the group that finds it
+# likeliest says, so that the letters of one group do not make a garble likely in another.
+GROUPS = [["ru", "uk", "be", "bg", "kk", "en"], ["sr", "mk", "en"]]
 
 SYMBOL_OF = {}
 for index, letter in enumerate(LETTERS):
     SYMBOL_OF[letter] = FIRST_LETTER + index
     SYMBOL_OF[letter.upper()] = FIRST_LETTER + index
-for ch in PUNCTUATION:
-    SYMBOL_OF[ch] = PUNCT
+for index, letter in enumerate(LATIN_LETTERS):
+    SYMBOL_OF[letter] = FIRST_LATIN + index
+    SYMBOL_OF[letter.upper()] = FIRST_LATIN + index
+for signs, symbol in ((PUNCTUATION, PUNCT), (OPENING, OPEN), (CLOSING, CLOSE), (DASHES, DASH)):
+    for ch in signs:
+        SYMBOL_OF[ch] = symbol
+SIGNS = PUNCTUATION + OPENING + CLOSING + DASHES
 for ch in "0123456789":
     SYMBOL_OF[ch] = DIGIT
-for ch in "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ":
-    SYMBOL_OF[ch] = LATIN
 for code in range(0xC0, 0x180):
     if chr(code).isalpha():
-        SYMBOL_OF[chr(code)] = LATIN
+        SYMBOL_OF[chr(code)] = ACCENTED
 for ch in " \t\n\r":
     SYMBOL_OF[ch] = SPACE
 
-TEXT_MACROS = re.compile(r"^\.(SH|SS|B|I|BR|BI|IB|IR|RB|RI|SM|SB|IP|TP|OP)\b\s*")
-ESCAPES = [
-    (re.compile(r"\\f(\[[^\]]*\]|\(..|.)"), ""),
-    (re.compile(r"\\\*(\[[^\]]*\]|\(..|.)"), ""),
-    (re.compile(r"\\\((aq|dq)"), "'"),
-    (re.compile(r"\\\[(aq|dq)\]"), "'"),
-    (re.compile(r"\\(\(..|\[[^\]]*\])"), ""),
-    (re.compile(r"\\[-e]"), "-"),
-    (re.compile(r"\\[&/,:|^%]"), ""),
-    (re.compile(r"\\[ ~0]"), " "),
-    (re.compile(r"\\."), ""),
-]
+# Format directives, accelerator signs and markup of messages: not text a user writes.
+MESSAGE_NOISE = re.compile(r"%(\d+\$)?[-+ #0]*[\d*]*(\.[\d*]+)?(hh|h|ll|l|L|z|j|t)?[a-zA-Z%]"
+                           r"|<[^>]*>|&[a-z]+;|[_&](?=\w)")
 
 
-def man_page_text(path):
-    lines = []
-    source = gzip.decompress(path.read_bytes()).decode("utf-8", errors="replace")
-    for line in source.splitlines():
-        if line.startswith((".\\\"", "'\\\"")):
-            continue
-        if line.startswith((".", "'")):
-            match = TEXT_MACROS.match(line)
-            if not match:
-                continue
-            line = line[match.end():].replace('"', "")
-        for pattern, replacement in ESCAPES:
-            line = pattern.sub(replacement, line)
-        lines.append(line)
-    return "\n".join(lines)
+def installed_files(package):
+    listing = subprocess.run(["dpkg-query", "-L", package], capture_output=True, text=True,
+                             check=True).stdout
+    return [pathlib.Path(line) for line in listing.splitlines()]
 
 
-def man_pages():
-    listing = subprocess.run(["dpkg-query", "-L", MAN_PAGES_PACKAGE], capture_output=True,
-                             text=True, check=True).stdout
-    paths = (pathlib.Path(line) for line in listing.splitlines() if line.endswith(".gz"))
-    return sorted(path for path in paths if path.is_file() and not path.is_symlink())
+def message_files():
+    """The .mo files of MO_PACKAGES by language, in a fixed order."""
+    files = collections.defaultdict(list)
+    for package in MO_PACKAGES:
+        for path in installed_files(package):
+            parts = path.parts
+            if path.suffix == ".mo" and len(parts) > 5 and parts[1:4] == ("usr", "share", "locale"):
+                if parts[4] in CYRILLIC_LANGUAGES and path.is_file():
+                    files[parts[4]].append(path)
+    return {language: sorted(set(paths)) for language, paths in files.items()}
 
 
-def training_texts():
-    """Each training text with its weight."""
-    for path in man_pages():
-        yield man_page_text(path), 1.0
-    for dictionary in DICTIONARIES:
-        words = dictionary.read_text(encoding="utf-8").splitlines()[1:]
-        yield "\n".join(word.split("/")[0] for word in words), WORD_LIST_WEIGHT
+def catalog(path):
+    with path.open("rb") as file:
+        return gettext.GNUTranslations(file)._catalog
+
+
+def cleaned(message):
+    return MESSAGE_NOISE.sub("", message)
+
+
+@functools.cache
+def messages():
+    """The translated messages of each language and the English message ids, each once."""
+    found = collections.defaultdict(dict)
+    for language, paths in message_files().items():
+        for path in paths:
+            for key, value in catalog(path).items():
+                msgid = key[0] if isinstance(key, tuple) else key
+                if not msgid or not value:
+                    continue
+                found[language][cleaned(value)] = None
+                found["en"][cleaned(msgid)] = None
+    return {language: list(texts) for language, texts in found.items()}
+
+
+def word_list(path):
+    lines = pathlib.Path(path).read_text(encoding="utf-8-sig").splitlines()
+    if path.endswith(".dic"):
+        lines = lines[1:]
+    return [line.split("/")[0].strip() for line in lines if line.strip()]
+
+
+def training_texts(languages=CYRILLIC_LANGUAGES + ["en"]):
+    """Each language's training texts with their weights, the language's total weight 1."""
+    found = messages()
+    for language in languages:
+        running = "\n".join(found.get(language, []))
+        words = "\n".join(word for path in DICTIONARIES[language] for word in word_list(path))
+        mass = len(running) + WORD_LIST_WEIGHT * len(words)
+        if running:
+            yield running, len(running) / mass / len(running)
+        if words:
+            yield words, WORD_LIST_WEIGHT / mass
 
 
 def symbol_of(ch):
@@ -126,14 +187,9 @@ def symbol_of(ch):
 
 def case_of(ch):
     symbol = symbol_of(ch)
-    if symbol != LATIN and symbol < FIRST_LETTER:
+    if symbol != ACCENTED and symbol < FIRST_LATIN:
         return 0
     return 2 if ch.isupper() else 1
-
-
-def latin_index(ch):
-    """1 to 26 for a Latin letter a to z, 0 for any other character."""
-    return LATIN_LETTERS.index(ch.lower()) + 1 if ch.isascii() and symbol_of(ch) == LATIN else 0
 
 
 def cost(probability):
@@ -143,7 +199,6 @@ def cost(probability):
 def collect(texts):
     trigrams = collections.Counter()
     cases = collections.Counter()
-    latin = collections.Counter()
     punctuation = collections.Counter()
     for text, weight in texts:
         text = " " + re.sub(r"[ \t\n\r]+", " ", text) + " "
@@ -151,29 +206,27 @@ def collect(texts):
         counted = collections.Counter(symbols[i:i + 3] for i in range(len(symbols) - 2))
         for gram, count in counted.items():
             trigrams[gram] += count * weight
-        case_classes = [case_of(ch) for ch in text]
-        for i in range(2, len(text)):
-            if case_classes[i]:
-                key = (case_classes[i - 2] * 3 + case_classes[i - 1], case_classes[i] - 1)
-                cases[key] += weight
-        latin_indices = [latin_index(ch) for ch in text]
-        for i in range(1, len(text)):
-            if latin_indices[i]:
-                latin[(latin_indices[i - 1], latin_indices[i] - 1)] += weight
-        punctuation.update(ch for ch in text if symbol_of(ch) == PUNCT)
-    return trigrams, cases, latin, punctuation
+        case_classes = bytes(case_of(ch) for ch in text)
+        counted = collections.Counter(case_classes[i - 2:i + 1] for i in range(2, len(text))
+                                      if case_classes[i])
+        for gram, count in counted.items():
+            cases[(gram[0] * 3 + gram[1], gram[2] - 1)] += count * weight
+        for ch, count in collections.Counter(ch for ch in text if ch in SIGNS).items():
+            punctuation[ch] += count * weight
+    return trigrams, cases, punctuation
 
 
-def smoothed_trigram_costs(trigrams):
-    """Interpolated absolute discounting, trigram over bigram over unigram over uniform."""
-    discount = 0.75
+def smoothed_trigram_costs(trigrams, smallest):
+    """Interpolated absolute discounting, trigram over bigram over unigram over uniform. The
+    counts are weighted, so the discount is a share of the smallest weight of a text."""
+    discount = 0.75 * smallest
     unigram = collections.Counter()
     bigram = collections.Counter()
     for gram, count in trigrams.items():
         unigram[gram[2]] += count
         bigram[gram[1:]] += count
     total = sum(unigram.values())
-    p1 = [(unigram[c] + 1) / (total + SYMBOLS) for c in range(SYMBOLS)]
+    p1 = [(unigram[c] + discount) / (total + SYMBOLS * discount) for c in range(SYMBOLS)]
 
     def interpolated(counts, context_key, lower):
         context_total = collections.Counter()
@@ -198,30 +251,39 @@ def smoothed_trigram_costs(trigrams):
 
 
 def model_bytes():
-    trigrams, cases, latin, punctuation = collect(training_texts())
-    out = bytearray(b"VGM1")
-    out += struct.pack("<BB", SYMBOLS, len(LETTERS))
+    counted = {}
+    smallest = {}
+    for language in CYRILLIC_LANGUAGES + ["en"]:
+        texts = list(training_texts([language]))
+        counted[language] = collect(texts)
+        smallest[language] = min(weight for _, weight in texts)
+    cases = sum((counted[language][1] for language in counted), collections.Counter())
+    punctuation = sum((counted[language][2] for language in counted), collections.Counter())
+    least = min(smallest.values())
+    out = bytearray(b"VGM2")
+    out += struct.pack("<BBB", SYMBOLS, len(LETTERS), len(GROUPS))
     for letter in LETTERS:
         out += struct.pack("<HH", ord(letter), ord(letter.upper()))
-    punctuation_total = sum(punctuation.values()) + len(PUNCTUATION)
-    out += struct.pack("<B", len(PUNCTUATION))
-    for ch in PUNCTUATION:
-        out += struct.pack("<HB", ord(ch), cost((punctuation[ch] + 1) / punctuation_total))
-    for before in range(27):
-        total = sum(latin[(before, letter)] for letter in range(26)) + 26
-        out += bytes(cost((latin[(before, letter)] + 1) / total) for letter in range(26))
-    out += bytes([cost(1 / 10), ACCENTED_COST, cost(2 ** -16)])
+    out += struct.pack("<B", len(SIGNS))
+    for signs in (PUNCTUATION, OPENING, CLOSING, DASHES):
+        total = sum(punctuation[ch] for ch in signs) + least * len(signs)
+        for ch in signs:
+            out += struct.pack("<HBB", ord(ch), symbol_of(ch),
+                               cost((punctuation[ch] + least) / total))
+    out += bytes([cost(1 / 10), ACCENTED_COST, OTHER_COST])
     for context in range(9):
-        n = cases[(context, 0)] + cases[(context, 1)] + 2
-        out += bytes(cost((cases[(context, upper)] + 1) / n) for upper in (0, 1))
-    out += smoothed_trigram_costs(trigrams)
+        n = cases[(context, 0)] + cases[(context, 1)] + 2 * least
+        out += bytes(cost((cases[(context, upper)] + least) / n) for upper in (0, 1))
+    for group in GROUPS:
+        trigrams = sum((counted[language][0] for language in group), collections.Counter())
+        out += smoothed_trigram_costs(trigrams, min(smallest[language] for language in group))
     return bytes(out)
 
 
 def main(arguments):
     check = "--check" in arguments
     paths = [argument for argument in arguments if argument != "--check"]
-    path = pathlib.Path(paths[0]) if paths else pathlib.Path(__file__).resolve().parent / "russian-ukrainian.model"
+    path = pathlib.Path(paths[0]) if paths else pathlib.Path(__file__).resolve().parent / "languages.model"
     wanted = model_bytes()
     if check:
         if not path.is_file() or path.read_bytes() != wanted:

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 
@@ -44,6 +45,10 @@ std::string costInBits(std::uint32_t cost) {
     return std::string(digits.data(), result.ptr);
 }
 
+std::string confidenceInPercent(double confidence) {
+    return std::to_string(static_cast<int>(std::lround(confidence * 100))) + "%";
+}
+
 std::u32string unicodeOf(const std::string& utf8) {
     return decodeUtf8(utf8).value_or(U"?");
 }
@@ -64,21 +69,43 @@ bool isByteTable(const Candidate& candidate) {
     return candidate.reading == Reading::Windows1251 && candidate.chain.isByteTable();
 }
 
-std::string candidateLines(const std::vector<Candidate>& candidates, bool utf8) {
+namespace {
+
+// One line of the list: the fields between tabs, the preview cut and its control characters as
+// pictures.
+std::string listLine(std::size_t rank, const std::string& fields, std::u32string_view preview,
+                     bool utf8) {
+    std::u32string line = unicodeOf(std::to_string(rank) + "\t" + fields + "\t");
+    const std::size_t length = std::min(preview.size(), CandidatePreviewLength);
+    std::transform(preview.begin(), preview.begin() + length, std::back_inserter(line),
+                   shownCharacter);
+    line.push_back(U'\n');
+    return encodeUnicode(line, utf8);
+}
+
+} // namespace
+
+std::string candidateLines(const std::vector<Candidate>& candidates, bool utf8,
+                           std::size_t firstRank) {
     std::string lines;
-    for (std::size_t rank = 0; rank < candidates.size(); ++rank) {
-        const Candidate& candidate = candidates[rank];
-        std::u32string line =
-            unicodeOf(std::to_string(rank + 1) + "\t" + candidateInWords(candidate) + "\t" +
-                      costInBits(candidate.cost) + "\t" +
-                      (isByteTable(candidate) ? "byte table" : "no table") + "\t");
-        const std::size_t length = std::min(candidate.preview.size(), CandidatePreviewLength);
-        std::transform(candidate.preview.begin(), candidate.preview.begin() + length,
-                       std::back_inserter(line), shownCharacter);
-        line.push_back(U'\n');
-        lines += encodeUnicode(line, utf8);
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const Candidate& candidate = candidates[i];
+        lines += listLine(firstRank + i,
+                          candidateInWords(candidate) + "\t" + costInBits(candidate.cost) + "\t" +
+                              confidenceInPercent(candidate.confidence) + "\t" +
+                              (isByteTable(candidate) ? "byte table" : "no table"),
+                          candidate.preview, utf8);
     }
     return lines;
+}
+
+std::string segmentRepairLine(const SegmentRepair& repair, std::u32string_view preview, bool utf8) {
+    const Candidate candidate{repair.chain, repair.reading, 0, {}};
+    return listLine(1,
+                    "only the garbled lines, " + std::to_string(repair.restoredLines) + " of " +
+                        std::to_string(repair.lines) + ": " + candidateInWords(candidate) +
+                        "\t-\t-\tno table",
+                    preview, utf8);
 }
 
 } // namespace velmora

@@ -23,10 +23,16 @@ inline constexpr std::size_t CandidatePreviewLength = 60;
 [[nodiscard]] bool isByteTable(const Candidate& candidate);
 
 // A line per candidate, best first, with tabs between: the rank from 1, the candidate in
-// words, its cost in bits (the lower, the likelier), "byte table" or "no table", and the
-// first characters of its result, C0 controls and DEL as their pictures and the other
-// characters of isLineOrTerminalControl as "?", so that the line stays one line. In UTF-8 or in
-// Windows-1251, as the output.
-[[nodiscard]] std::string candidateLines(const std::vector<Candidate>& candidates, bool utf8);
+// words, its cost in bits (the lower, the likelier), its confidence in whole percent,
+// "byte table" or "no table", and the first characters of its result, C0 controls and DEL as
+// their pictures and the other characters of isLineOrTerminalControl as "?", so that the line
+// stays one line. In UTF-8 or in Windows-1251, as the output.
+[[nodiscard]] std::string candidateLines(const std::vector<Candidate>& candidates, bool utf8,
+                                         std::size_t firstRank = 1);
+// The line of the repair by lines, ranked first, in the same fields: "only the garbled lines,
+// 12 of 40: KOI8-R read as Windows-1251" for the lines of the sample, "-" for the cost and the
+// confidence, which it has none of, "no table", and the start of its result.
+[[nodiscard]] std::string segmentRepairLine(const SegmentRepair& repair,
+                                            std::u32string_view preview, bool utf8);
 
 } // namespace velmora

@@ -66,7 +66,7 @@ constexpr KnownOption Options[] = {
     {"--save-table", OptionId::SaveTable, Value::Required},
     {"--utf8", OptionId::Utf8, Value::None},
     {"--import-only", OptionId::ImportOnly, Value::None},
-    {"--guess", OptionId::Guess, Value::None},
+    {"--guess", OptionId::Guess, Value::Attached},
     {"--candidates", OptionId::Candidates, Value::Required},
     {"--in-place", OptionId::InPlace, Value::Attached},
     {"--dry-run", OptionId::DryRun, Value::None},
@@ -229,6 +229,13 @@ std::optional<UsageError> applyOption(OptionId id, std::string_view value, Comma
         break;
     case OptionId::Guess:
         line.guess = true;
+        if (value.empty()) {
+            line.guessMode = GuessMode::Auto;
+        } else if (value == "whole" || value == "lines") {
+            line.guessMode = value == "whole" ? GuessMode::Whole : GuessMode::Lines;
+        } else {
+            return UsageError{"unknown mode " + quoted(value) + " for --guess: use whole or lines"};
+        }
         break;
     case OptionId::Candidates:
         if (const auto count = countOf(value); count && *count > 0) {

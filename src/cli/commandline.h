@@ -34,6 +34,10 @@ using TableStep =
 
 enum class CommandAction { Convert, ShowHelp, ShowVersion, ListTables };
 
+// How --guess repairs the text: Auto with one chain for the whole text when one explains it,
+// else line by line; Whole always with one chain, Lines always line by line.
+enum class GuessMode { Auto, Whole, Lines };
+
 // Locale, the default, writes UTF-8 wherever the output goes when the locale uses UTF-8, and
 // Windows-1251 in any other locale.
 enum class OutputEncoding { Cp1251, Utf8, Locale };
@@ -52,6 +56,8 @@ struct CommandLine {
     bool importOnly = false;
     // --guess: the table is guessed from the input instead of built by the table options.
     bool guess = false;
+    // --guess=whole or --guess=lines; Auto for --guess alone.
+    GuessMode guessMode = GuessMode::Auto;
     // With --guess, how many candidates to list instead of writing the text; 0 writes it.
     int candidates = 0;
     // --in-place: each input file is replaced by its result, the old one kept under its

@@ -32,12 +32,16 @@ Guessing the table:
                         of it as the best candidate restores it; input that is valid
                         UTF-8 is also tried as UTF-8 text. --guess takes none of the
                         options above nor --import-only (a bad command line); --width,
-                        -o, --save-table and the encoding options apply as usual
+                        -o, --save-table and the encoding options apply as usual.
+                        When no one chain explains the whole text, only the garbled
+                        lines are restored, and a line on standard error says so
+  --guess=whole         the best chain for the whole text, never line by line
+  --guess=lines         line by line even when one chain explains the whole text
   --candidates N        with --guess, writes the N best candidates instead of the
                         text, a line each with tabs between: the rank, the mix-up in
-                        words, its cost in bits (the lower, the likelier), "byte table"
-                        or "no table", and the first 60 characters of its result
-                        (not with --width)
+                        words, its cost in bits (the lower, the likelier), its
+                        confidence in percent, "byte table" or "no table", and the
+                        first 60 characters of its result (not with --width)
   --dry-run             with --guess, reports what would be done with each file and
                         writes nothing
 With --guess each FILE gets a line on the standard error that says what was done:

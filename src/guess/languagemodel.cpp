@@ -1,24 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "guess/languagemodel.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace velmora {
 
-// The model file, embedded by the build from data/guess/russian-ukrainian.model.
+// The model file, embedded by the build from data/guess/languages.model.
 extern const std::span<const unsigned char> BuiltInModel;
 
 namespace {
 
 constexpr std::uint8_t SpaceSymbol = 0;
 constexpr std::uint8_t DigitSymbol = 1;
-constexpr std::uint8_t PunctuationSymbol = 2;
-constexpr std::uint8_t LatinSymbol = 3;
-constexpr std::uint8_t OtherSymbol = 4;
-constexpr std::uint8_t FirstLetterSymbol = 5;
+// Then the classes of punctuation: other signs, opening and closing ones, dashes.
+constexpr std::uint8_t FirstSignSymbol = 2;
+constexpr std::uint8_t EndOfSignSymbols = 6;
+constexpr std::uint8_t AccentedSymbol = 6;
+constexpr std::uint8_t OtherSymbol = 7;
+constexpr std::uint8_t FirstLatinSymbol = 8;
+constexpr std::uint8_t FirstLetterSymbol = FirstLatinSymbol + 26;
 constexpr std::uint8_t SmallLetter = 1;
 constexpr std::uint8_t Capital = 2;
-constexpr std::size_t LatinLetterCount = 26;
 constexpr std::size_t CaseContexts = 9;
 // Past the Cyrillic block, the general punctuation and the numero sign.
 constexpr char32_t TokenTableSize = 0x2200;
@@ -75,16 +79,18 @@ std::optional<LanguageModel> LanguageModel::fromBytes(std::span<const unsigned c
     ModelReader reader(bytes);
     const auto magic = reader.block(4);
     if (!reader.ok() ||
-        std::string_view(reinterpret_cast<const char*>(magic.data()), 4) != "VGM1") {
+        std::string_view(reinterpret_cast<const char*>(magic.data()), 4) != "VGM2") {
         return std::nullopt;
     }
     LanguageModel model;
     model.symbolCount_ = reader.byte();
     const std::size_t letterCount = reader.byte();
-    if (model.symbolCount_ != FirstLetterSymbol + letterCount) {
+    const std::size_t groupCount = reader.byte();
+    if (model.symbolCount_ != FirstLetterSymbol + letterCount || groupCount == 0 ||
+        groupCount > MaxGroups) {
         return std::nullopt;
     }
-    model.otherToken_ = Token{OtherSymbol, 0, 0, 0};
+    model.otherToken_ = Token{OtherSymbol, 0, 0};
     model.tokens_.assign(TokenTableSize, model.otherToken_);
     for (std::size_t letter = 0; letter < letterCount; ++letter) {
         const auto symbol = static_cast<std::uint8_t>(FirstLetterSymbol + letter);
@@ -93,33 +99,32 @@ std::optional<LanguageModel> LanguageModel::fromBytes(std::span<const unsigned c
         if (small >= TokenTableSize || capital >= TokenTableSize) {
             return std::nullopt;
         }
-        model.tokens_[small] = Token{symbol, SmallLetter, 0, 0};
-        model.tokens_[capital] = Token{symbol, Capital, 0, 0};
+        model.tokens_[small] = Token{symbol, SmallLetter, 0};
+        model.tokens_[capital] = Token{symbol, Capital, 0};
     }
-    const std::size_t punctuationCount = reader.byte();
-    for (std::size_t i = 0; i < punctuationCount; ++i) {
+    const std::size_t signCount = reader.byte();
+    for (std::size_t i = 0; i < signCount; ++i) {
         const char16_t ch = reader.utf16();
+        const std::uint8_t symbol = reader.byte();
         const std::uint8_t cost = reader.byte();
-        if (ch >= TokenTableSize) {
+        if (ch >= TokenTableSize || symbol < FirstSignSymbol || symbol >= EndOfSignSymbols) {
             return std::nullopt;
         }
-        model.tokens_[ch] = Token{PunctuationSymbol, 0, 0, cost};
+        model.tokens_[ch] = Token{symbol, 0, cost};
     }
-    for (std::size_t letter = 0; letter < LatinLetterCount; ++letter) {
-        const auto index = static_cast<std::uint8_t>(letter + 1);
-        model.tokens_['a' + letter] = Token{LatinSymbol, SmallLetter, index, 0};
-        model.tokens_['A' + letter] = Token{LatinSymbol, Capital, index, 0};
+    for (char32_t letter = 'a'; letter <= 'z'; ++letter) {
+        const auto symbol = static_cast<std::uint8_t>(FirstLatinSymbol + (letter - 'a'));
+        model.tokens_[letter] = Token{symbol, SmallLetter, 0};
+        model.tokens_[letter - 'a' + 'A'] = Token{symbol, Capital, 0};
     }
-    const auto latinCosts = reader.block((LatinLetterCount + 1) * LatinLetterCount);
-    model.latinCosts_.assign(latinCosts.begin(), latinCosts.end());
     const std::uint8_t digitCost = reader.byte();
     for (char32_t digit = '0'; digit <= '9'; ++digit) {
-        model.tokens_[digit] = Token{DigitSymbol, 0, 0, digitCost};
+        model.tokens_[digit] = Token{DigitSymbol, 0, digitCost};
     }
     const std::uint8_t accentedCost = reader.byte();
     for (char32_t ch = FirstAccented; ch < EndOfAccented; ++ch) {
         if (ch != U'\u00D7' && ch != U'\u00F7') {
-            model.tokens_[ch] = Token{LatinSymbol, accentedCase(ch), 0, accentedCost};
+            model.tokens_[ch] = Token{AccentedSymbol, accentedCase(ch), accentedCost};
         }
     }
     const std::uint8_t otherCost = reader.byte();
@@ -131,12 +136,14 @@ std::optional<LanguageModel> LanguageModel::fromBytes(std::span<const unsigned c
     }
     // Not the no-break space: a mix-up that turns letters into it must not make them free.
     for (const char32_t space : {U' ', U'\t', U'\n', U'\r'}) {
-        model.tokens_[space] = Token{SpaceSymbol, 0, 0, 0};
+        model.tokens_[space] = Token{SpaceSymbol, 0, 0};
     }
     const auto caseCosts = reader.block(CaseContexts * 2);
     model.caseCosts_.assign(caseCosts.begin(), caseCosts.end());
     const std::size_t s = model.symbolCount_;
-    model.trigramCosts_ = reader.block(s * s * s);
+    for (std::size_t group = 0; group < groupCount; ++group) {
+        model.trigramCosts_.push_back(reader.block(s * s * s));
+    }
     if (!reader.ok() || !reader.atEnd()) {
         return std::nullopt;
     }
@@ -171,29 +178,32 @@ std::uint32_t LanguageModel::costOfTokens(std::size_t count, TokenAt tokenAt) co
     std::size_t before = SpaceSymbol;
     std::size_t last = SpaceSymbol;
     std::size_t caseContext = 0;
-    std::size_t latinBefore = 0;
     std::uint32_t cost = 0;
+    std::array<std::uint32_t, MaxGroups> groupCosts{};
+    const std::size_t groups = trigramCosts_.size();
+    const auto addTrigram = [&](std::size_t trigram) {
+        for (std::size_t group = 0; group < groups; ++group) {
+            groupCosts[group] += trigramCosts_[group][trigram];
+        }
+    };
     for (std::size_t i = 0; i < count; ++i) {
         const Token token = tokenAt(i);
         if (token.symbol == SpaceSymbol && last == SpaceSymbol) {
             continue;
         }
-        cost += trigramCosts_[(before * s + last) * s + token.symbol] + token.ownCost;
+        addTrigram((before * s + last) * s + token.symbol);
+        cost += token.ownCost;
         if (token.letterCase != 0) {
             cost += caseCosts_[caseContext * 2 + token.letterCase - 1];
         }
-        if (token.latinLetter != 0) {
-            cost += latinCosts_[latinBefore * LatinLetterCount + token.latinLetter - 1];
-        }
-        latinBefore = token.latinLetter;
         caseContext = (caseContext % 3) * 3 + token.letterCase;
         before = last;
         last = token.symbol;
     }
     if (last != SpaceSymbol) {
-        cost += trigramCosts_[(before * s + last) * s + SpaceSymbol];
+        addTrigram((before * s + last) * s + SpaceSymbol);
     }
-    return cost;
+    return cost + *std::min_element(groupCosts.begin(), groupCosts.begin() + groups);
 }
 
 } // namespace velmora

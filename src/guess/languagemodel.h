@@ -10,12 +10,13 @@
 
 namespace velmora {
 
-// A character trigram model of Russian and Ukrainian text (trained by data/guess/train.py).
-// Each Cyrillic letter is a symbol of its own; spaces, digits, punctuation, Latin letters and
-// all other characters are one class each, whose members add their own cost within the class:
-// a Latin letter after the Latin letter before it, any other after nothing. Letter case is
-// scored apart, after the case of the two characters before.
-// Costs are -log2 of a probability in eighths of a bit: the lower, the likelier.
+// A character trigram model of the Cyrillic languages and English (trained by
+// data/guess/train.py). Each Cyrillic letter and each Latin letter a to z is a symbol of its
+// own; spaces, digits, opening signs, closing signs, dashes, other punctuation, Latin letters with
+// a mark and all other characters are one class each, whose members add their own cost within the
+// class. Letter case is scored apart, after the case of the two characters before. Each group of
+// languages has trigrams of its own, and a text costs what its likeliest group says. Costs are
+// -log2 of a probability in eighths of a bit: the lower, the likelier.
 class LanguageModel {
 public:
     // What the model sees of one character.
@@ -23,10 +24,7 @@ public:
         std::uint8_t symbol = 0;
         // 0 for a character that is no letter, 1 for a small letter, 2 for a capital.
         std::uint8_t letterCase = 0;
-        // 1 to 26 for the Latin letters a to z in either case, 0 for any other character.
-        std::uint8_t latinLetter = 0;
-        // The cost of the character within its class; for a Latin letter it depends on the
-        // letter before and is kept by the model.
+        // The cost of the character within its class.
         std::uint16_t ownCost = 0;
     };
 
@@ -48,11 +46,12 @@ private:
     template <typename TokenAt>
     [[nodiscard]] std::uint32_t costOfTokens(std::size_t count, TokenAt tokenAt) const;
 
+    static constexpr std::size_t MaxGroups = 4;
+
     std::size_t symbolCount_ = 0;
-    std::span<const unsigned char> trigramCosts_;
+    // One table for each group of languages.
+    std::vector<std::span<const unsigned char>> trigramCosts_;
     std::vector<std::uint8_t> caseCosts_;
-    // 27 rows of 26: a Latin letter after no Latin letter, after a, ..., after z.
-    std::vector<std::uint8_t> latinCosts_;
     // Tokens of the characters below TokenTableSize; any character above is of the "other" class.
     std::vector<Token> tokens_;
     Token otherToken_;

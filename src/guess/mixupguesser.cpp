@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "guess/mixupguesser.h"
 
+#include "guess/pagelookup.h"
 #include "guess/unicodetext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -23,6 +25,15 @@ namespace {
 // What each step of a chain costs: a mix-up must make the text likelier by this much before
 // it wins over the text as it stands, which keeps right and English text unchanged.
 constexpr std::uint32_t StepCost = 8 * 12;
+// How much likelier than the text as it stands a mix-up must be to come first: below it, the
+// guess is too close to call and the text is left alone.
+constexpr std::uint32_t ClearMargin = 8 * 3;
+// A chain read from 7-bit text turns any Latin text into Cyrillic, and with two steps into
+// many different Cyrillic texts, one of which may read well by chance: such chains must be
+// clearer still before an English or program text is changed.
+constexpr std::uint32_t SevenBitMargin = 8 * 6;
+constexpr std::uint32_t TwoStepSevenBitMargin = 8 * 30;
+constexpr double CostUnitsPerBit = 8;
 // Every candidate is first scored on this many characters, the best of them on the sample.
 constexpr std::size_t PrefixLength = 384;
 constexpr std::size_t ShortlistLength = 32;
@@ -67,21 +78,57 @@ std::vector<std::uint16_t> positionsOf(std::u32string_view text, std::vector<cha
 Sample sampleOf(std::u32string_view text, bool cut) {
     Sample sample;
     sample.cut = cut;
+    // The index of a character below FlatLimit is found directly, in a table of the thread
+    // that each sample leaves as it found it; the others in a map of their own.
+    thread_local std::vector<std::uint16_t> flatIndex(FlatLimit, NoIndex);
     std::unordered_map<char32_t, std::uint16_t> indexOf;
-    if (text.size() < FlatLimit / 8) {
-        sample.positions = std::make_shared<const std::vector<std::uint16_t>>(
-            positionsOf(text, sample.characters, [&](char32_t ch) -> std::uint16_t& {
-                return indexOf.try_emplace(ch, NoIndex).first->second;
-            }));
-        return sample;
-    }
-    // A long sample finds the index of a character below FlatLimit directly.
-    std::vector<std::uint16_t> flatIndex(FlatLimit, NoIndex);
     sample.positions = std::make_shared<const std::vector<std::uint16_t>>(
         positionsOf(text, sample.characters, [&](char32_t ch) -> std::uint16_t& {
             return ch < FlatLimit ? flatIndex[ch] : indexOf.try_emplace(ch, NoIndex).first->second;
         }));
+    for (const char32_t ch : sample.characters) {
+        if (ch < FlatLimit) {
+            flatIndex[ch] = NoIndex;
+        }
+    }
     return sample;
+}
+
+// The sample's text with a mix-up through UTF-8 undone. Each distinct character is encoded
+// once, and only the whole text's bytes are decoded, by positions: the sample is not encoded
+// anew for every chain that shares it.
+std::optional<std::u32string> undoneThroughUtf8(Mixup mixup, const Sample& sample) {
+    const std::vector<std::uint16_t>& positions = *sample.positions;
+    if (mixup.written == CodePage::Utf8) {
+        std::string bytesOf(sample.characters.size(), '\0');
+        for (std::size_t i = 0; i < sample.characters.size(); ++i) {
+            const auto byte = PageLookup::shared().byteOf(mixup.read, sample.characters[i]);
+            if (!byte) {
+                return std::nullopt;
+            }
+            bytesOf[i] = static_cast<char>(*byte);
+        }
+        std::string bytes(positions.size(), '\0');
+        std::transform(positions.begin(), positions.end(), bytes.begin(),
+                       [&](std::uint16_t index) { return bytesOf[index]; });
+        return decodeUtf8(bytes, sample.cut ? Utf8Ending::MayBeCut : Utf8Ending::Complete);
+    }
+    // Read as UTF-8: each character's UTF-8 bytes, each read in the page it was written in.
+    std::vector<std::u32string> pieces;
+    pieces.reserve(sample.characters.size());
+    for (const char32_t ch : sample.characters) {
+        auto piece = undoMixup(mixup, std::u32string_view(&ch, 1));
+        if (!piece) {
+            return std::nullopt;
+        }
+        pieces.push_back(*std::move(piece));
+    }
+    std::u32string text;
+    text.reserve(positions.size() * 2);
+    for (const std::uint16_t index : positions) {
+        text += pieces[index];
+    }
+    return text;
 }
 
 std::optional<Sample> undone(Mixup mixup, const Sample& sample) {
@@ -89,7 +136,7 @@ std::optional<Sample> undone(Mixup mixup, const Sample& sample) {
         Sample result{sample.positions, {}, sample.cut};
         result.characters.reserve(sample.characters.size());
         for (const char32_t ch : sample.characters) {
-            const auto restored = undoCharacter(mixup, ch);
+            const auto restored = PageLookup::shared().undo(mixup, ch);
             if (!restored) {
                 return std::nullopt;
             }
@@ -97,8 +144,7 @@ std::optional<Sample> undone(Mixup mixup, const Sample& sample) {
         }
         return result;
     }
-    auto text =
-        undoMixup(mixup, sample.text(), sample.cut ? Utf8Ending::MayBeCut : Utf8Ending::Complete);
+    auto text = undoneThroughUtf8(mixup, sample);
     if (!text) {
         return std::nullopt;
     }
@@ -185,10 +231,16 @@ private:
     std::unordered_set<std::u32string> seen_;
 };
 
-std::uint32_t costOf(const LanguageModel& model, const Found& found, std::size_t length) {
-    std::vector<LanguageModel::Token> tokens(found.sample.characters.size());
-    std::transform(found.sample.characters.begin(), found.sample.characters.end(), tokens.begin(),
+std::vector<LanguageModel::Token> tokensOf(const LanguageModel& model,
+                                           const std::vector<char32_t>& characters) {
+    std::vector<LanguageModel::Token> tokens(characters.size());
+    std::transform(characters.begin(), characters.end(), tokens.begin(),
                    [&](char32_t ch) { return model.tokenOf(ch); });
+    return tokens;
+}
+
+std::uint32_t costOf(const LanguageModel& model, const Found& found, std::size_t length) {
+    const std::vector<LanguageModel::Token> tokens = tokensOf(model, found.sample.characters);
     const auto& positions = *found.sample.positions;
     const std::size_t steps = found.chain.mixups().size();
     return model.costOf(std::span(positions).first(std::min(length, positions.size())), tokens) +
@@ -197,6 +249,150 @@ std::uint32_t costOf(const LanguageModel& model, const Found& found, std::size_t
 
 bool better(const Found& left, const Found& right) {
     return left.cost != right.cost ? left.cost < right.cost : left.order < right.order;
+}
+
+bool readsSevenBits(const MixupChain& chain) {
+    return std::any_of(chain.mixups().begin(), chain.mixups().end(), [](const Mixup& mixup) {
+        return mixup.written == CodePage::Koi8SevenBit || mixup.written == CodePage::Koi7Capitals ||
+               mixup.written == CodePage::Koi7Small;
+    });
+}
+
+std::uint32_t marginOf(const MixupChain& chain) {
+    if (!readsSevenBits(chain)) {
+        return ClearMargin;
+    }
+    return ClearMargin + (chain.mixups().size() > 1 ? TwoStepSevenBitMargin : SevenBitMargin);
+}
+
+// The best candidate that is clearly likelier than the best identity goes first, and the
+// identity when there is none.
+void keepUnlessClearlyBetter(std::vector<Found>& found) {
+    const auto identity = std::find_if(found.begin(), found.end(),
+                                       [](const Found& f) { return f.chain.isIdentity(); });
+    if (identity == found.end()) {
+        return;
+    }
+    const auto winner = std::find_if(found.begin(), identity, [&](const Found& f) {
+        return f.cost + marginOf(f.chain) <= identity->cost;
+    });
+    const auto first = winner == identity ? identity : winner;
+    std::rotate(found.begin(), first, first + 1);
+}
+
+// The candidate's share of the likelihood 2^-cost of all candidates found.
+double confidenceOf(const Found& candidate, const std::vector<Found>& found) {
+    const std::uint32_t best = std::min_element(found.begin(), found.end(), better)->cost;
+    double total = 0;
+    for (const Found& other : found) {
+        total += std::exp2(-static_cast<double>(other.cost - best) / CostUnitsPerBit);
+    }
+    return std::exp2(-static_cast<double>(candidate.cost - best) / CostUnitsPerBit) / total;
+}
+
+// The chains a repair by segment tries: every mix-up of one step, the layout tables, and the
+// chains of two steps among the best candidates for the whole text in the same reading.
+std::vector<MixupChain> segmentChains(Reading reading, const std::vector<Candidate>& ranked) {
+    std::vector<MixupChain> chains;
+    for (const Mixup mixup : singleMixups()) {
+        chains.emplace_back(mixup);
+    }
+    for (const CodePage layout : {CodePage::Koi7Capitals, CodePage::Koi7Small}) {
+        chains.emplace_back(Mixup{layout, CodePage::Windows1251});
+    }
+    for (const Candidate& candidate : ranked) {
+        if (candidate.reading == reading && candidate.chain.mixups().size() > 1) {
+            chains.push_back(candidate.chain);
+        }
+    }
+    return chains;
+}
+
+// Unicode text and UTF-8 bytes decoded give the chains the same characters.
+bool readsAlike(Reading left, Reading right) {
+    const auto decoded = [](Reading r) { return r == Reading::Utf8 ? Reading::Unicode : r; };
+    return decoded(left) == decoded(right);
+}
+
+// The lines of a sample without their line ends; the last one is left out when the sample
+// ends inside it.
+std::vector<std::u32string_view> linesOf(std::u32string_view sample, bool cut) {
+    std::vector<std::u32string_view> lines;
+    std::size_t start = 0;
+    while (start < sample.size()) {
+        const std::size_t end = sample.find(U'\n', start);
+        if (end == std::u32string_view::npos) {
+            if (!cut) {
+                lines.push_back(sample.substr(start));
+            }
+            break;
+        }
+        lines.push_back(sample.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Whether the chain undoes every line of the sample and makes none of them less likely: a
+// file garbled throughout, whose short lines may gain too little to be restored one by one.
+bool wholeRestoresWith(const LanguageModel& model, const MixupChain& chain,
+                       std::u32string_view sample, bool cut) {
+    for (const std::u32string_view line : linesOf(sample, cut)) {
+        const auto restored = chain.undo(line);
+        if (!restored || model.costOf(*restored) > model.costOf(line)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The cost of each line restored by the chain, nothing for a line it fails on or leaves as
+// it is. A chain of single-byte steps is worked out once for each distinct character of the
+// sample, whose lines are spans of its positions.
+std::vector<std::optional<std::uint32_t>>
+byteTableCosts(const LanguageModel& model, const MixupChain& chain, const Sample& sample,
+               const std::vector<std::span<const std::uint16_t>>& spans) {
+    // What the chain makes of each distinct character: nothing where a step fails on it.
+    std::vector<std::optional<char32_t>> undone;
+    undone.reserve(sample.characters.size());
+    for (const char32_t ch : sample.characters) {
+        std::optional<char32_t> result = ch;
+        const auto& mixups = chain.mixups();
+        for (auto mixup = mixups.rbegin(); mixup != mixups.rend() && result; ++mixup) {
+            result = PageLookup::shared().undo(*mixup, *result);
+        }
+        undone.push_back(result);
+    }
+    std::vector<char32_t> restored(undone.size());
+    std::transform(undone.begin(), undone.end(), restored.begin(),
+                   [](std::optional<char32_t> ch) { return ch.value_or(U'\0'); });
+    const std::vector<LanguageModel::Token> tokens = tokensOf(model, restored);
+    std::vector<std::optional<std::uint32_t>> costs;
+    costs.reserve(spans.size());
+    for (const auto span : spans) {
+        bool fails = false;
+        bool changes = false;
+        for (const std::uint16_t index : span) {
+            fails = fails || !undone[index];
+            changes = changes || (undone[index] && *undone[index] != sample.characters[index]);
+        }
+        costs.push_back(fails || !changes ? std::nullopt
+                                          : std::optional(model.costOf(span, tokens)));
+    }
+    return costs;
+}
+
+std::vector<std::optional<std::uint32_t>> lineCosts(const LanguageModel& model,
+                                                    const MixupChain& chain,
+                                                    const std::vector<std::u32string_view>& lines) {
+    std::vector<std::optional<std::uint32_t>> costs;
+    costs.reserve(lines.size());
+    for (const std::u32string_view line : lines) {
+        const auto restored = chain.undo(line);
+        costs.push_back(!restored || *restored == line ? std::nullopt
+                                                       : std::optional(model.costOf(*restored)));
+    }
+    return costs;
 }
 
 std::u32string_view headOf(std::u32string_view text, std::size_t length) {
@@ -217,7 +413,7 @@ std::vector<Candidate> MixupGuesser::guessText(const Text& text, std::size_t cou
         count);
 }
 
-std::vector<Candidate> MixupGuesser::guessBytes(std::string_view bytes, std::size_t count) const {
+std::vector<MixupGuesser::Reader> MixupGuesser::readersOf(std::string_view bytes) const {
     const std::string_view head = bytes.substr(0, SampleLength);
     const bool cut = head.size() < bytes.size();
     std::vector<Reader> readers{Reader{Reading::Windows1251, unicodeOfWindows1251(head), cut}};
@@ -229,7 +425,98 @@ std::vector<Candidate> MixupGuesser::guessBytes(std::string_view bytes, std::siz
             readers.push_back(Reader{Reading::Utf8, *std::move(utf8), cut});
         }
     }
-    return rank(readers, count);
+    return readers;
+}
+
+std::vector<Candidate> MixupGuesser::guessBytes(std::string_view bytes, std::size_t count) const {
+    return rank(readersOf(bytes), count);
+}
+
+std::optional<std::u32string> MixupGuesser::restoredLine(const MixupChain& chain,
+                                                         std::u32string_view line) const {
+    auto restored = chain.undo(line);
+    if (!restored || *restored == line ||
+        model_.costOf(*restored) + marginOf(chain) > model_.costOf(line)) {
+        return std::nullopt;
+    }
+    return restored;
+}
+
+RepairedLines MixupGuesser::repairLines(const MixupChain& chain, std::u32string_view text) const {
+    RepairedLines repaired;
+    repaired.text.reserve(text.size());
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t newline = std::min(text.find(U'\n', start), text.size());
+        std::size_t end = newline;
+        if (end > start && text[end - 1] == U'\r') {
+            --end;
+        }
+        const std::u32string_view line = text.substr(start, end - start);
+        const auto restored = restoredLine(chain, line);
+        repaired.text += restored ? std::u32string_view(*restored) : line;
+        repaired.text += text.substr(end, std::min(text.size(), newline + 1) - end);
+        repaired.restored += restored ? 1 : 0;
+        ++repaired.lines;
+        start = newline + 1;
+    }
+    return repaired;
+}
+
+std::optional<SegmentRepair>
+MixupGuesser::guessSegments(std::string_view bytes, const std::vector<Candidate>& ranked) const {
+    const std::vector<Reader> readers = readersOf(bytes);
+    // A text valid as UTF-8 is read so: its lines are either right or garbled in UTF-8.
+    const Reader& reader = readers.back();
+    auto repair = segmentsOf(reader, ranked);
+    if (repair && !ranked.empty() && !ranked.front().chain.isIdentity() &&
+        ranked.front().chain == repair->chain &&
+        readsAlike(ranked.front().reading, repair->reading)) {
+        repair->wholeSuffices =
+            wholeRestoresWith(model_, ranked.front().chain, reader.sample, reader.cut);
+    }
+    return repair;
+}
+
+std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
+                                                      const std::vector<Candidate>& ranked) const {
+    const std::vector<std::u32string_view> lines = linesOf(reader.sample, reader.cut);
+    // The lines as spans of the sample's positions, so that a chain of single-byte steps is
+    // worked out once for each distinct character of the sample, not for each line.
+    const Sample sample = sampleOf(reader.sample, reader.cut);
+    const std::span<const std::uint16_t> positions(*sample.positions);
+    std::vector<std::span<const std::uint16_t>> spans;
+    spans.reserve(lines.size());
+    for (const std::u32string_view line : lines) {
+        spans.push_back(positions.subspan(
+            static_cast<std::size_t>(line.data() - reader.sample.data()), line.size()));
+    }
+    const std::vector<LanguageModel::Token> tokens = tokensOf(model_, sample.characters);
+    std::vector<std::uint32_t> costs;
+    costs.reserve(lines.size());
+    for (const auto span : spans) {
+        costs.push_back(model_.costOf(span, tokens));
+    }
+    std::optional<SegmentRepair> best;
+    std::int64_t bestGain = 0;
+    for (const MixupChain& chain : segmentChains(reader.reading, ranked)) {
+        const std::vector<std::optional<std::uint32_t>> restoredCosts =
+            chain.isByteTable() ? byteTableCosts(model_, chain, sample, spans)
+                                : lineCosts(model_, chain, lines);
+        std::int64_t gain = -static_cast<std::int64_t>(chain.mixups().size() * StepCost);
+        std::size_t restored = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (restoredCosts[i] && *restoredCosts[i] + marginOf(chain) <= costs[i]) {
+                gain += costs[i] - *restoredCosts[i];
+                ++restored;
+            }
+        }
+        if (restored > 0 && gain > bestGain) {
+            bestGain = gain;
+            best = SegmentRepair{chain, reader.reading, restored, lines.size(), false};
+        }
+    }
+    return best;
 }
 
 std::vector<Candidate> MixupGuesser::rank(const std::vector<Reader>& readers,
@@ -255,6 +542,7 @@ std::vector<Candidate> MixupGuesser::rank(const std::vector<Reader>& readers,
         candidate.cost = costOf(model_, candidate, SampleLength);
     }
     std::sort(found.begin(), found.end(), better);
+    keepUnlessClearlyBetter(found);
 
     std::vector<Candidate> candidates;
     std::unordered_set<std::u32string> restored;
@@ -267,7 +555,8 @@ std::vector<Candidate> MixupGuesser::rank(const std::vector<Reader>& readers,
             continue;
         }
         text.resize(std::min(text.size(), PreviewLength));
-        candidates.push_back({candidate.chain, candidate.reading, candidate.cost, std::move(text)});
+        candidates.push_back({candidate.chain, candidate.reading, candidate.cost, std::move(text),
+                              confidenceOf(candidate, found)});
     }
     return candidates;
 }

@@ -71,12 +71,9 @@ bool fillTable(const MixupChain& chain, SubstitutionTable& table, Controls& cell
     return true;
 }
 
-bool replaceInput(const GuessSource& source, const Candidate& candidate, SubstitutionTable& table,
-                  Controls& controls) {
-    const std::string bytes = source.kind == GuessSourceKind::Clipboard
-                                  ? encodeUtf8(source.clipboard)
-                                  : source.input.bytes();
-    const std::optional<std::u32string> restored = restoreBytes(candidate, bytes);
+// The input area gets `restored` and the Simple preset; false when there is nothing.
+bool replaceInputWith(const std::optional<std::u32string>& restored, SubstitutionTable& table,
+                      Controls& controls) {
     if (!restored) {
         return false;
     }
@@ -87,7 +84,23 @@ bool replaceInput(const GuessSource& source, const Candidate& candidate, Substit
     return true;
 }
 
+bool replaceInput(const GuessSource& source, const Candidate& candidate, SubstitutionTable& table,
+                  Controls& controls) {
+    const std::string bytes = source.kind == GuessSourceKind::Clipboard
+                                  ? encodeUtf8(source.clipboard)
+                                  : source.input.bytes();
+    return replaceInputWith(restoreBytes(candidate, bytes), table, controls);
+}
+
 } // namespace
+
+bool applyGuessOffer(const GuessSource& source, const GuessOffer& offer, SubstitutionTable& table,
+                     Controls& controls) {
+    if (offer.linesOnly) {
+        return replaceInputWith(repairedByLines(source, offer, MixupGuesser()), table, controls);
+    }
+    return applyGuess(source, offer.candidate, table, controls);
+}
 
 bool applyGuess(const GuessSource& source, const Candidate& candidate, SubstitutionTable& table,
                 Controls& controls) {
@@ -123,7 +136,7 @@ bool guessTable(SubstitutionTable& table, Controls& controls, GuessDialogs& dial
     if (offer == nullptr) {
         return false;
     }
-    if (!applyGuess(question.sources()[choice->source], offer->candidate, table, controls)) {
+    if (!applyGuessOffer(question.sources()[choice->source], *offer, table, controls)) {
         dialogs.showMessage(errorTitle(),
                             QStringLiteral("Эта цепочка не подходит ко всему тексту"));
         return false;

@@ -31,6 +31,11 @@ public:
 [[nodiscard]] bool applyGuess(const GuessSource& source, const Candidate& candidate,
                               SubstitutionTable& table, Controls& controls);
 
+// Carries out `offer` for `source`: a repair by lines replaces the input area's text with the
+// text so repaired and applies the Simple preset, any other offer is applyGuess's.
+[[nodiscard]] bool applyGuessOffer(const GuessSource& source, const GuessOffer& offer,
+                                   SubstitutionTable& table, Controls& controls);
+
 // "Подобрать таблицу...": offers the candidates for the input area's text and `clipboard`, and
 // applies the one the user chooses. True when it changed something, so that the output is
 // converted again.

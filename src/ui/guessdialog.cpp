@@ -19,7 +19,9 @@ namespace {
 
 // The output area's 8 points are too small to compare texts at a glance.
 constexpr qreal ReadablePointSize = 11;
-constexpr int ChainColumnWidth = 370;
+constexpr int ChainColumnWidth = 330;
+constexpr int ConfidenceColumnWidth = 100;
+constexpr int TextColumn = 2;
 
 QFont readable(QFont font) {
     if (font.pointSizeF() < ReadablePointSize) {
@@ -54,7 +56,7 @@ void addLabel(QWidget* parent, const QString& text, const QRect& geometry) {
 GuessDialog::GuessDialog(GuessQuestion& question, const QFont& textFont, QWidget* parent)
     : QDialog(parent, Qt::Dialog | CloseOnlyFrame), question_(question),
       textFont_(readable(textFont)), original_(new QPlainTextEdit(this)),
-      candidates_(new QTreeWidget(this)) {
+      candidates_(new QTreeWidget(this)), preview_(new QPlainTextEdit(this)) {
     setObjectName(QStringLiteral("guessDialog"));
     setWindowTitle(QStringLiteral("Подбор таблицы"));
     setFixedSize(Width, Height);
@@ -81,15 +83,28 @@ void GuessDialog::createOriginalPane() {
 void GuessDialog::createCandidateList() {
     addLabel(this, QStringLiteral("Кандидаты, лучший первым"), QRect(280, 40, 670, 20));
     candidates_->setObjectName(QStringLiteral("candidateList"));
-    candidates_->setGeometry(280, 62, 670, 400);
-    candidates_->setColumnCount(2);
-    candidates_->setHeaderLabels({QStringLiteral("Цепочка"), QStringLiteral("Текст")});
+    candidates_->setGeometry(280, 62, 670, 250);
+    candidates_->setColumnCount(3);
+    candidates_->setHeaderLabels(
+        {QStringLiteral("Цепочка"), QStringLiteral("Уверенность"), QStringLiteral("Текст")});
     candidates_->setColumnWidth(0, ChainColumnWidth);
+    candidates_->setColumnWidth(1, ConfidenceColumnWidth);
     candidates_->setRootIsDecorated(false);
     candidates_->setUniformRowHeights(false);
     candidates_->setWordWrap(false);
     candidates_->setAlternatingRowColors(true);
     candidates_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The chosen candidate's first lines whole, which the list's column cuts.
+    addLabel(this, QStringLiteral("Выбранный кандидат"), QRect(280, 316, 670, 20));
+    preview_->setObjectName(QStringLiteral("candidatePreview"));
+    preview_->setGeometry(280, 338, 670, 124);
+    preview_->setReadOnly(true);
+    preview_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    preview_->setFont(textFont_);
+    preview_->setFocusPolicy(Qt::NoFocus);
+    connect(candidates_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        preview_->setPlainText(item != nullptr ? item->text(TextColumn) : QString());
+    });
     connect(candidates_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         candidates_->setCurrentItem(item);
         applyCurrent();
@@ -140,8 +155,10 @@ void GuessDialog::showSource(std::size_t source) {
         chain.replace(QStringLiteral(", "), QStringLiteral(",\n"));
         item->setText(0, chain + QLatin1Char('\n') + effectOf(offer, kind));
         item->setToolTip(0, offer.description);
-        item->setText(1, offer.preview);
-        item->setFont(1, textFont_);
+        item->setText(1, offer.confidence);
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        item->setText(TextColumn, offer.preview);
+        item->setFont(TextColumn, textFont_);
     }
     if (candidates_->topLevelItemCount() > 0) {
         candidates_->setCurrentItem(candidates_->topLevelItem(0));

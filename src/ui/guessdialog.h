@@ -14,8 +14,9 @@ class QTreeWidget;
 
 namespace velmora {
 
-// "Подбор таблицы": the candidates of a guess, best first, each with its chain in words and
-// the first lines it restores, beside the text as it stands. "Применить" or a double click
+// "Подбор таблицы": the candidates of a guess, best first, each with its chain in words, its
+// confidence and the first lines it restores, beside the text as it stands; the chosen one's
+// first lines are shown whole under the list. "Применить" or a double click
 // applies the chosen row; "Отмена", Escape and the close box cancel.
 class GuessDialog : public QDialog {
     Q_OBJECT
@@ -43,6 +44,8 @@ private:
     QFont textFont_;
     QPlainTextEdit* original_;
     QTreeWidget* candidates_;
+    // The chosen candidate's first lines, whole.
+    QPlainTextEdit* preview_;
     std::size_t source_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "guess/unicodetext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace velmora {
@@ -15,6 +16,8 @@ constexpr std::size_t PreviewLines = 4;
 constexpr std::size_t PreviewLineLength = 160;
 // Enough characters for the preview lines, however long the text is.
 constexpr std::size_t HeadLength = PreviewLines * PreviewLineLength * 2;
+// Candidates this much costlier than the best are left out: eighths of a bit.
+constexpr std::uint32_t FarBelow = 8 * 20;
 
 bool isLineBreak(char32_t ch) {
     return ch == U'\n' || ch == U'\r' || ch == U'\u2028' || ch == U'\u2029';
@@ -90,6 +93,23 @@ QString originalPreview(const GuessSource& source) {
     return previewLines(sourceHead(source));
 }
 
+// The source's bytes as the guesser reads raw bytes: the clipboard's text in UTF-8.
+std::string bytesOf(const GuessSource& source) {
+    return source.kind == GuessSourceKind::Clipboard ? encodeUtf8(source.clipboard)
+                                                     : source.input.bytes();
+}
+
+std::optional<std::u32string> repairedByLines(const GuessSource& source, const GuessOffer& offer,
+                                              const MixupGuesser& guesser) {
+    const std::string bytes = bytesOf(source);
+    const std::optional<std::u32string> text =
+        offer.candidate.reading == Reading::Utf8 ? decodeUtf8(bytes) : unicodeOfWindows1251(bytes);
+    if (!text) {
+        return std::nullopt;
+    }
+    return guesser.repairLines(offer.candidate.chain, *text).text;
+}
+
 std::vector<GuessOffer> guessOffers(const GuessSource& source, const MixupGuesser& guesser,
                                     std::size_t count) {
     const std::vector<Candidate> candidates = source.kind == GuessSourceKind::Clipboard
@@ -97,13 +117,48 @@ std::vector<GuessOffer> guessOffers(const GuessSource& source, const MixupGuesse
                                                   : guesser.guessText(source.input, count);
     const std::u32string head = sourceHead(source);
     std::vector<GuessOffer> offers;
-    offers.reserve(candidates.size());
+    offers.reserve(candidates.size() + 1);
+    const std::string bytes = bytesOf(source);
+    if (const auto repair = guesser.guessSegments(bytes, candidates);
+        repair && !repair->wholeSuffices) {
+        GuessOffer lines{{repair->chain, repair->reading, 0, {}},
+                         QStringLiteral("Только искажённые строки: %1 из %2\n%3")
+                             .arg(repair->restoredLines)
+                             .arg(repair->lines)
+                             .arg(QString::fromStdString(repair->chain.russianDescription())),
+                         {},
+                         false,
+                         true,
+                         {}};
+        const std::u32string repairedHead =
+            guesser
+                .repairLines(repair->chain,
+                             repair->reading == Reading::Utf8
+                                 ? decodeUtf8(std::string_view(bytes).substr(0, HeadLength),
+                                              Utf8Ending::MayBeCut)
+                                       .value_or(head)
+                                 : head)
+                .text;
+        lines.preview = previewLines(repairedHead);
+        offers.push_back(std::move(lines));
+    }
+    const std::uint32_t best = candidates.empty()
+                                   ? 0
+                                   : std::min_element(candidates.begin(), candidates.end(),
+                                                      [](const Candidate& a, const Candidate& b) {
+                                                          return a.cost < b.cost;
+                                                      })
+                                         ->cost;
     for (const Candidate& candidate : candidates) {
+        if (!candidate.chain.isIdentity() && candidate.cost > best + FarBelow) {
+            continue;
+        }
         const std::optional<std::u32string> restored =
             candidate.chain.undo(head, Utf8Ending::MayBeCut);
         offers.push_back({candidate, QString::fromStdString(candidate.chain.russianDescription()),
                           previewLines(restored ? *restored : candidate.preview),
-                          candidate.chain.isByteTable()});
+                          candidate.chain.isByteTable(), false,
+                          QStringLiteral("%1%").arg(std::lround(candidate.confidence * 100))});
     }
     return offers;
 }

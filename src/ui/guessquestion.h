@@ -33,6 +33,11 @@ struct GuessOffer {
     // A chain of single-byte code pages fills the table; a chain through UTF-8 replaces the
     // input area's text instead.
     bool fillsTable = false;
+    // Only the garbled lines are restored by the chain, the others kept: the input area's
+    // text is replaced by the text so repaired.
+    bool linesOnly = false;
+    // "97%", or empty for the repair by lines, which has none.
+    QString confidence;
 };
 
 // The user's pick: candidate `candidate` of source `source`.
@@ -50,12 +55,19 @@ struct GuessChoice {
 
 // The first lines of the source as it stands.
 [[nodiscard]] QString originalPreview(const GuessSource& source);
-// The `count` likeliest candidates for the source, best first.
+// The `count` likeliest candidates for the source, best first, without those far less likely
+// than the best (the text as it stands stays); first of all the repair by lines when no one
+// chain explains the whole text.
 [[nodiscard]] std::vector<GuessOffer> guessOffers(const GuessSource& source,
                                                   const MixupGuesser& guesser, std::size_t count);
 
 // The sources of one guess with their candidates. A source's candidates are found when they
 // are first asked for, so that a source the user never looks at costs no time.
+// The source's text restored line by line as the offer of a repair by lines says; nothing when
+// the source's text cannot be read as the repair reads it.
+[[nodiscard]] std::optional<std::u32string>
+repairedByLines(const GuessSource& source, const GuessOffer& offer, const MixupGuesser& guesser);
+
 class GuessQuestion {
 public:
     static constexpr std::size_t MaxOffers = 8;

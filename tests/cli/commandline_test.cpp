@@ -50,7 +50,9 @@ std::string describe(const CommandLine& line) {
         text += ", import only";
     }
     if (line.guess) {
-        text += ", guess";
+        text += line.guessMode == GuessMode::Whole   ? ", guess whole"
+                : line.guessMode == GuessMode::Lines ? ", guess lines"
+                                                     : ", guess";
     }
     if (line.candidates > 0) {
         text += ", candidates " + std::to_string(line.candidates);
@@ -126,6 +128,10 @@ const ParseRow ParseRows[] = {
     {"guess dry run of several files",
      {"--guess", "--dry-run", "--in-place", "a", "b"},
      "in a b, out -, width 0, guess, in place, dry run"},
+    {"guess by lines", {"--guess=lines", "in"}, "in in, out -, width 0, guess lines"},
+    {"guess whole, the last mode wins",
+     {"--guess=lines", "--guess=whole"},
+     "in -, out -, width 0, guess whole"},
     {"candidates before guess",
      {"--candidates", "3", "--utf8", "--guess"},
      "in -, out -, width 0, utf8, guess, candidates 3"},
@@ -203,6 +209,7 @@ const UsageRow UsageRows[] = {
     {"guess with --from", {"--guess", "--from", "koi8-r"}, "'--from'"},
     {"guess with --import-only", {"--guess", "--import-only"}, "'--import-only'"},
     {"candidates without guess", {"--candidates", "2"}, "add --guess"},
+    {"unknown guess mode", {"--guess=chains"}, "'chains' for --guess"},
     {"no candidates", {"--guess", "--candidates", "0"}, "'0' for --candidates"},
     {"candidates not a number", {"--guess", "--candidates=all"}, "'all' for --candidates"},
     {"candidates cut by width", {"--guess", "--candidates", "2", "--width", "5"}, "--width"},

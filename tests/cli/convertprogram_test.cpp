@@ -609,8 +609,97 @@ private slots:
         QCOMPARE(run.output, expected);
     }
 
-    // A line per candidate, best first: the rank, the chain, a cost, whether it is a byte
-    // table and the start of the result, in the output's encoding.
+    // Files in which only some lines are garbled: each line restored or kept by itself, and
+    // one line on the standard error that says so; one chain where it explains the whole.
+    void guessRepairsLines_data() {
+        QTest::addColumn<Reading>("savedAs");
+        QTest::addColumn<MixupChain>("chain");
+        QTest::addColumn<QList<bool>>("garbled");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QList<bool>>("restored");
+        QTest::addColumn<QByteArray>("summary");
+        const QList<bool> twoOfFour{true, false, false, true};
+        const QList<bool> none{false, false, false, false};
+        const QList<bool> all{true, true, true, true};
+        QTest::newRow("UTF-8 file, pasted lines")
+            << Reading::Utf8 << MixupChain(Utf8As1251) << twoOfFour << "--guess" << twoOfFour
+            << QByteArray("restored 2 of 4 lines: UTF-8 read as Windows-1251, saved as UTF-8\n");
+        QTest::newRow("Windows-1251 file, KOI8-R lines")
+            << Reading::Windows1251 << MixupChain(Koi8rAs1251)
+            << QList<bool>{false, true, true, false} << "--guess"
+            << QList<bool>{false, true, true, false}
+            << QByteArray("restored 2 of 4 lines: KOI8-R read as Windows-1251\n");
+        QTest::newRow("garbled throughout, one chain")
+            << Reading::Windows1251 << MixupChain(Koi8rAs1251) << all << "--guess" << all
+            << QByteArray();
+        QTest::newRow("garbled throughout, by lines")
+            << Reading::Windows1251 << MixupChain(Koi8rAs1251) << all << "--guess=lines" << all
+            << QByteArray("restored 4 of 4 lines: KOI8-R read as Windows-1251\n");
+        QTest::newRow("one chain for a file mostly right")
+            << Reading::Windows1251 << MixupChain(Koi8rAs1251)
+            << QList<bool>{false, false, true, false} << "--guess=whole" << none << QByteArray();
+        QTest::newRow("right throughout")
+            << Reading::Utf8 << MixupChain(Utf8As1251) << none << "--guess" << none << QByteArray();
+    }
+
+    void guessRepairsLines() {
+        QFETCH(Reading, savedAs);
+        QFETCH(MixupChain, chain);
+        QFETCH(QList<bool>, garbled);
+        QFETCH(QString, mode);
+        QFETCH(QList<bool>, restored);
+        QFETCH(QByteArray, summary);
+        const std::u32string lines[] = {
+            U"Съешь же еще этих мягких французских булок, да выпей чаю.",
+            U"Широкая электрификация южных губерний даст мощный толчок.",
+            U"В чащах юга жил бы цитрус? Да, но фальшивый экземпляр!",
+            U"Любя, съешь щипцы, вздохнет мэр, кайф жгуч и прост.",
+        };
+        QByteArray input;
+        QByteArray expected;
+        for (qsizetype i = 0; i < garbled.size(); ++i) {
+            const std::u32string line = lines[i] + U"\r\n";
+            const QByteArray garbledLine = QByteArray::fromStdString(
+                *garbledText(garbled[i] ? chain : MixupChain(), savedAs, line));
+            input += garbledLine;
+            // A line kept as it stands, in UTF-8 as the output is.
+            const std::u32string kept = savedAs == Reading::Utf8
+                                            ? *decodeUtf8(garbledLine.toStdString())
+                                            : unicodeOfWindows1251(garbledLine.toStdString());
+            expected += QByteArray::fromStdString(encodeUtf8(restored[i] ? line : kept));
+        }
+        // On the standard input, which has no name for the line to begin with.
+        const ProgramRun run = runProgram({mode, "--utf8"}, input);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, summary);
+        QCOMPARE(run.output, expected);
+    }
+
+    // The repair by lines heads the list of a file garbled in some lines, and no whole chain
+    // is left out for it.
+    void candidatesOfAMixedFile() {
+        const std::u32string right =
+            U"Съешь же еще этих мягких французских булок, да выпей чаю.\r\n";
+        const std::u32string pasted = U"Широкая электрификация южных губерний даст толчок.\r\n";
+        const QByteArray input = QByteArray::fromStdString(
+            *garbledText(MixupChain(), Reading::Windows1251, right) +
+            *garbledText(MixupChain(Koi8rAs1251), Reading::Windows1251, pasted) +
+            *garbledText(MixupChain(), Reading::Windows1251, right + right));
+        const ProgramRun run = runProgram({"--guess", "--candidates", "2", "--utf8",
+                                           writeFile(QStringLiteral("mixed.txt"), input)});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, QByteArray());
+        const QList<QByteArray> lines = run.output.chopped(1).split('\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[0].startsWith("1\tonly the garbled lines, 1 of 4: KOI8-R read as "
+                                     "Windows-1251\t-\t-\tno table\t"),
+                 lines[0].constData());
+        QVERIFY(lines[1].startsWith("2\tNo mix-up\t"));
+        QVERIFY(lines[2].startsWith("3\t"));
+    }
+
+    // A line per candidate, best first: the rank, the chain, a cost, a confidence, whether it
+    // is a byte table and the start of the result, in the output's encoding.
     void candidates_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("utf8");
@@ -634,21 +723,25 @@ private slots:
         double lastCost = 0;
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const QList<QByteArray> fields = lines[i].split('\t');
-            QCOMPARE(fields.size(), 5);
+            QCOMPARE(fields.size(), 6);
             QCOMPARE(fields[0], QByteArray::number(i + 1));
             bool isNumber = false;
             const double cost = fields[2].toDouble(&isNumber);
             QVERIFY2(isNumber && cost >= lastCost, fields[2].constData());
             lastCost = cost;
-            QVERIFY(fields[3] == "byte table" || fields[3] == "no table");
+            QVERIFY2(fields[3].endsWith('%') && fields[3].chopped(1).toInt(&isNumber) <= 100 &&
+                         isNumber,
+                     fields[3].constData());
+            QVERIFY(fields[4] == "byte table" || fields[4] == "no table");
         }
         const QList<QByteArray> best = lines[0].split('\t');
         QCOMPARE(best[1], QByteArray("KOI8-R read as Windows-1251"));
-        QCOMPARE(best[3], QByteArray("byte table"));
+        QCOMPARE(best[3], QByteArray("100%"));
+        QCOMPARE(best[4], QByteArray("byte table"));
         const QByteArray start =
             utf8 ? QByteArray::fromStdString(encodeUtf8(Paragraph.substr(0, 60)))
                  : paragraphIn(Reading::Windows1251).first(60);
-        QCOMPARE(best[4], start);
+        QCOMPARE(best[5], start);
     }
 
     // Auto: the list in UTF-8 on a UTF-8 terminal, as the text would be.
@@ -659,9 +752,10 @@ private slots:
         const ProgramRun run =
             runOnTerminal({"--guess", "--candidates", "1", input}, {"LANG=C.UTF-8"});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.output,
-                 "1\tKOI8-R read as Windows-1251\t" + run.output.split('\t')[2] + "\tbyte table\t" +
-                     QByteArray::fromStdString(encodeUtf8(Paragraph.substr(0, 60))) + "\r\n");
+        QCOMPARE(run.output, "1\tKOI8-R read as Windows-1251\t" + run.output.split('\t')[2] +
+                                 "\t100%\tbyte table\t" +
+                                 QByteArray::fromStdString(encodeUtf8(Paragraph.substr(0, 60))) +
+                                 "\r\n");
     }
 
     // The winner's table, written once the output is: opened as a table it decodes the file

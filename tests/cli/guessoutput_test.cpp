@@ -160,22 +160,23 @@ const WordsRow WordsRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, CandidateWordsTest, testing::ValuesIn(WordsRows));
 
-// A line per candidate, five fields between tabs, control characters as pictures so that
+// A line per candidate, six fields between tabs, control characters as pictures so that
 // a line break of the text stays inside its line, the result cut at 60 characters.
 TEST(CandidateLinesTest, ShowsEachCandidateOnOneLine) {
     const std::vector<Candidate> candidates{
         {MixupChain(Koi8rAs1251), Reading::Windows1251, 803,
-         U"При\tвет\r\n" + std::u32string(70, U'ж')},
-        {MixupChain(Utf8As1251), Reading::Utf8, 8 * 1000, U"\u0085\x7F\0"s},
+         U"При\tвет\r\n" + std::u32string(70, U'ж'), 0.996},
+        {MixupChain(Utf8As1251), Reading::Utf8, 8 * 1000, U"\u0085\x7F\0"s, 0.004},
     };
-    std::string first = "1\tKOI8-R read as Windows-1251\t100.4\tbyte table\tПри␉вет␍␊";
+    std::string first = "1\tKOI8-R read as Windows-1251\t100.4\t100%\tbyte table\tПри␉вет␍␊";
     for (int i = 0; i < 60 - 9; ++i) {
         first += "ж";
     }
     EXPECT_EQ(candidateLines(candidates, true),
-              first + "\n2\tUTF-8 read as Windows-1251, saved as UTF-8\t1000.0\tno table\t?␡␀\n");
+              first +
+                  "\n2\tUTF-8 read as Windows-1251, saved as UTF-8\t1000.0\t0%\tno table\t?␡␀\n");
     EXPECT_EQ(candidateLines({candidates[1]}, false),
-              "1\tUTF-8 read as Windows-1251, saved as UTF-8\t1000.0\tno table\t???\n");
+              "1\tUTF-8 read as Windows-1251, saved as UTF-8\t1000.0\t0%\tno table\t???\n");
 }
 
 // The characters that have no picture but would break the line or steer the terminal show as
@@ -186,7 +187,7 @@ TEST(CandidateLinesTest, ShowsNoCharacterThatBreaksTheLine) {
             {MixupChain(), Reading::Utf8, 0, U"a"s + ch + U"b"},
         };
         EXPECT_EQ(candidateLines(candidates, true),
-                  "1\tNo mix-up, saved as UTF-8\t0.0\tno table\ta?b\n")
+                  "1\tNo mix-up, saved as UTF-8\t0.0\t0%\tno table\ta?b\n")
             << "U+" << std::hex << static_cast<unsigned>(ch);
     }
 }

@@ -35,19 +35,21 @@ struct CostRow {
 
 class CostTest : public testing::TestWithParam<CostRow> {};
 
-TEST_P(CostTest, RussianAndUkrainianCostLessThanTheirGarble) {
+TEST_P(CostTest, TextsOfEachLanguageCostLessThanTheirGarble) {
     const LanguageModel model = LanguageModel::builtIn();
     EXPECT_LT(model.costOf(GetParam().likelier), model.costOf(GetParam().lessLikely));
 }
 
-INSTANTIATE_TEST_SUITE_P(LanguageModel, CostTest,
-                         testing::Values(CostRow{U"Привет, мир", U"оПХБЕР, ЛХП"},
-                                         CostRow{U"Привет, мир", U"Ïðèâåò, ìèð"},
-                                         CostRow{U"Привет, мир", U"pRIWET, MIR"},
-                                         CostRow{U"Привіт, світе", U"рТЙЧ¦Ф, УЧ¦ФЕ"},
-                                         CostRow{U"Привет", U"пРИВЕТ"},
-                                         CostRow{U"install the package", U"ШНСЕБКК ЕЗЕ ЗБЛЛБПЕ"},
-                                         CostRow{U"a  b", U"a \u2592 b"}));
+INSTANTIATE_TEST_SUITE_P(
+    LanguageModel, CostTest,
+    testing::Values(CostRow{U"Привет, мир", U"оПХБЕР, ЛХП"},
+                    CostRow{U"Привет, мир", U"Ïðèâåò, ìèð"},
+                    CostRow{U"Привет, мир", U"pRIWET, MIR"},
+                    CostRow{U"Привіт, світе", U"рТЙЧ¦Ф, УЧ¦ФЕ"}, CostRow{U"Привет", U"пРИВЕТ"},
+                    CostRow{U"install the package", U"ШНСЕБКК ЕЗЕ ЗБЛЛБПЕ"},
+                    CostRow{U"a  b", U"a \u2592 b"}, CostRow{U"водећих нула", U"водеМих нула"},
+                    CostRow{U"бајти", U"баКти"}, CostRow{U"се мъчи,", U"хе осак,"},
+                    CostRow{U"Устарело", U"”старело"}, CostRow{U"приоритеты:", U"PRIORITETY:"}));
 
 TEST(LanguageModel, RunsOfSpacesCostAsOneSpace) {
     const LanguageModel model = LanguageModel::builtIn();

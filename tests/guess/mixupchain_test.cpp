@@ -5,6 +5,7 @@
 #include "core/presets.h"
 #include "core/textprimitives.h"
 #include "guess/mixupchain.h"
+#include "guess/pagelookup.h"
 #include "support/iconv.h"
 
 #include <gtest/gtest.h>
@@ -201,5 +202,29 @@ INSTANTIATE_TEST_SUITE_P(
                        "Windows-1251 read as KOI8-R, saved as UTF-8, read as Windows-1251",
                        "Windows-1251 прочитан как KOI8-R, сохранён как UTF-8, прочитан как "
                        "Windows-1251"}));
+
+} // namespace
+
+namespace {
+
+// The flat tables give what the code pages' own lookups give, for every byte and character.
+TEST(PageLookup, GivesWhatTheCodePagesGive) {
+    const PageLookup& lookup = PageLookup::shared();
+    for (int page = 0; page <= static_cast<int>(CodePage::Koi7Small); ++page) {
+        const auto codePage = static_cast<CodePage>(page);
+        if (codePage == CodePage::Utf8) {
+            continue;
+        }
+        for (int byte = 0; byte < 256; ++byte) {
+            ASSERT_EQ(lookup.characterOf(codePage, static_cast<unsigned char>(byte)),
+                      characterOf(codePage, static_cast<unsigned char>(byte)))
+                << page << " " << byte;
+        }
+        for (char32_t ch = 0; ch < 0x2700; ++ch) {
+            ASSERT_EQ(lookup.byteOf(codePage, ch), byteOf(codePage, ch))
+                << page << " " << static_cast<std::uint32_t>(ch);
+        }
+    }
+}
 
 } // namespace

@@ -98,6 +98,21 @@ const MixupRow MixupRows[] = {
      U"Чуєш їх, доцю, га? Кумедна ж ти, прощайся без ґольфів!",
      MixupChain(Mixup{CodePage::Koi8U, CodePage::Windows1251},
                 Mixup{CodePage::Windows1251, CodePage::Koi8U})},
+    {"SerbianUtf8AsWindows", U"Број водећих нула у бајтима није познат.",
+     U"Р‘СЂРѕС\u0098 РІРѕРґРµС›РёС… РЅСѓР»Р° Сѓ Р±Р°С\u0098С‚РёРјР° РЅРёС\u0098Рµ РїРѕР·РЅР°С‚.",
+     MixupChain(Mixup{CodePage::Utf8, CodePage::Windows1251})},
+    {"MacedonianWindowsAsKoi", U"Ќе ја зачуваме датотеката на дискот.",
+     U"█Е ╪Ю ГЮВСБЮЛЕ ДЮРНРЕЙЮРЮ МЮ ДХЯЙНР.",
+     MixupChain(Mixup{CodePage::Windows1251, CodePage::Koi8R})},
+    {"BulgarianUtf8AsLatin1", U"Слънцето се мъчи да изгрее над гората.",
+     U"Ð¡Ð»ÑŠÐ½Ñ†ÐµÑ‚Ð¾ Ñ\u0081Ðµ Ð¼ÑŠÑ‡Ð¸ Ð´Ð° Ð¸Ð·Ð³Ñ€ÐµÐµ Ð½Ð°Ð´ Ð³Ð¾Ñ€Ð°Ñ‚Ð°.",
+     MixupChain(Mixup{CodePage::Utf8, CodePage::Windows1252})},
+    {"BelarusianWindowsAsLatin1", U"Гэта ўласная праграма для вёскі.",
+     U"Ãýòà ¢ëàñíàÿ ïðàãðàìà äëÿ â¸ñê³.",
+     MixupChain(Mixup{CodePage::Windows1251, CodePage::Windows1252})},
+    {"KazakhUtf8AsWindows", U"Біз қазақ тілінде сөйлейміз және жазамыз.",
+     U"Р‘С–Р· Т›Р°Р·Р°Т› С‚С–Р»С–РЅРґРµ СЃУ©Р№Р»РµР№РјС–Р· Р¶У™РЅРµ Р¶Р°Р·Р°РјС‹Р·.",
+     MixupChain(Mixup{CodePage::Utf8, CodePage::Windows1251})},
 };
 
 class GarbledSentenceTest : public testing::TestWithParam<MixupRow> {
@@ -137,7 +152,26 @@ INSTANTIATE_TEST_SUITE_P(
                     U"Файл config.txt не найден, проверьте PATH.", U"Привет", U"мир",
                     U"ВНИМАНИЕ: ДИСК ПОЛОН", U"The quick brown fox jumps over the lazy dog.",
                     U"Hello, world", U"see ls(1) and grep -r", U"12:45, 3.14159 + 2 = ?",
-                    U"café, naïve, Straße, crème brûlée"));
+                    U"café, naïve, Straße, crème brûlée",
+                    // Each Cyrillic language with letters of its own, which other code pages
+                    // hold as other letters or signs.
+                    U"Број водећих нула у бајтима није познат.", U"водећих нула",
+                    U"Ќе ја зачуваме датотеката.", U"Слънцето се мъчи, на слънцето.",
+                    U"Гэта ўласная праграма.", U"Біз қазақ тілінде сөйлейміз.",
+                    U"for (int i = 0; i < count; ++i) {", U"#include <stdio.h>"));
+
+TEST(MixupGuesser, EachCandidateHasItsShareOfTheConfidence) {
+    const auto candidates = MixupGuesser().guess(U"оПХБЕР, ЛХП", 10);
+    ASSERT_GE(candidates.size(), 2U);
+    EXPECT_GT(candidates.front().confidence, 0.9);
+    double total = 0;
+    for (const Candidate& candidate : candidates) {
+        EXPECT_GE(candidate.confidence, 0.0);
+        EXPECT_LE(candidate.confidence, candidates.front().confidence);
+        total += candidate.confidence;
+    }
+    EXPECT_LE(total, 1.0 + 1e-9);
+}
 
 TEST(MixupGuesser, EmptyTextHasTheIdentityAlone) {
     const auto candidates = MixupGuesser().guess(U"");
@@ -227,6 +261,85 @@ TEST(MixupGuesser, ALongTextIsGuessedFromItsSampleCutInsideACharacter) {
     const auto restored = candidates.front().chain.undo(text);
     ASSERT_TRUE(restored.has_value());
     EXPECT_EQ(utf8(restored->substr(0, 14)), "xПривет, мир! ");
+}
+
+} // namespace
+
+namespace {
+
+// Four lines of a file, some of them garbled, and what the repair by segment finds.
+struct SegmentRow {
+    const char* name;
+    std::string bytes;
+    Reading reading;
+    std::string chain;
+    std::size_t restoredLines;
+    std::size_t lines;
+    bool wholeSuffices;
+};
+
+void PrintTo(const SegmentRow& row, std::ostream* stream) {
+    *stream << row.name;
+}
+
+// Lines in UTF-8, in Windows-1251 and garbled.
+const std::string Utf8Line = "Съешь же ещё этих мягких французских булок.\n";
+const std::string Utf8Other = "Широкая электрификация южных губерний.\n";
+// "Первая строка была испорчена." in UTF-8 read as Windows-1251, then saved as UTF-8.
+const std::string PastedGarble =
+    "\xD0\xA0\xD1\x9F\xD0\xA0\xC2\xB5\xD0\xA1\xD0\x82\xD0\xA0\xD0\x86\xD0\xA0\xC2\xB0\xD0\xA1"
+    "\xD0\x8F \xD0\xA1\xD0\x83\xD0\xA1\xE2\x80\x9A\xD0\xA1\xD0\x82\xD0\xA0\xD1\x95\xD0\xA0\xD1"
+    "\x94\xD0\xA0\xC2\xB0 \xD0\xA0\xC2\xB1\xD0\xA1\xE2\x80\xB9\xD0\xA0\xC2\xBB\xD0\xA0\xC2\xB0 "
+    "\xD0\xA0\xD1\x91\xD0\xA1\xD0\x83\xD0\xA0\xD1\x97\xD0\xA0\xD1\x95\xD0\xA1\xD0\x82\xD0\xA1"
+    "\xE2\x80\xA1\xD0\xA0\xC2\xB5\xD0\xA0\xD0\x85\xD0\xA0\xC2\xB0.\n";
+const std::string Cp1251Line = "\xD1\xFA\xE5\xF8\xFC \xE6\xE5 \xE5\xF9\xB8 \xFD\xF2\xE8\xF5 "
+                               "\xEC\xFF\xE3\xEA\xE8\xF5 \xE1\xF3\xEB\xEE\xEA.\r\n";
+// "Первая строка была испорчена." in KOI8-R.
+const std::string Koi8Line = "\xF0\xC5\xD2\xD7\xC1\xD1 \xD3\xD4\xD2\xCF\xCB\xC1 \xC2\xD9\xCC\xC1 "
+                             "\xC9\xD3\xD0\xCF\xD2\xDE\xC5\xCE\xC1.\r\n";
+
+const SegmentRow SegmentRows[] = {
+    {"PastedLinesFirst", PastedGarble + Utf8Line + Utf8Other + Utf8Line, Reading::Utf8,
+     "UTF-8 read as Windows-1251", 1, 4, false},
+    {"PastedLinesSpread", Utf8Line + PastedGarble + Utf8Other + PastedGarble, Reading::Utf8,
+     "UTF-8 read as Windows-1251", 2, 4, false},
+    {"Koi8LinesLast", Cp1251Line + Cp1251Line + Koi8Line + Koi8Line, Reading::Windows1251,
+     "KOI8-R read as Windows-1251", 2, 4, false},
+    {"Koi8Throughout", Koi8Line + Koi8Line + Koi8Line, Reading::Windows1251,
+     "KOI8-R read as Windows-1251", 3, 3, true},
+};
+
+class SegmentRepairTest : public testing::TestWithParam<SegmentRow> {};
+
+TEST_P(SegmentRepairTest, RestoresTheGarbledLinesOnly) {
+    const MixupGuesser guesser;
+    const auto repair =
+        guesser.guessSegments(GetParam().bytes, guesser.guessBytes(GetParam().bytes));
+    ASSERT_TRUE(repair.has_value());
+    EXPECT_EQ(repair->chain.description(), GetParam().chain);
+    EXPECT_EQ(repair->reading, GetParam().reading);
+    EXPECT_EQ(repair->restoredLines, GetParam().restoredLines);
+    EXPECT_EQ(repair->lines, GetParam().lines);
+    EXPECT_EQ(repair->wholeSuffices, GetParam().wholeSuffices);
+}
+
+INSTANTIATE_TEST_SUITE_P(MixupGuesser, SegmentRepairTest, testing::ValuesIn(SegmentRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MixupGuesser, ARightTextNeedsNoRepairBySegment) {
+    const MixupGuesser guesser;
+    for (const std::string& text :
+         {Utf8Line + Utf8Other, Cp1251Line + Cp1251Line, std::string("int main() {}\n")}) {
+        EXPECT_FALSE(guesser.guessSegments(text, guesser.guessBytes(text)).has_value()) << text;
+    }
+}
+
+TEST(MixupGuesser, ALineIsRestoredOnlyWhenClearlyLikelier) {
+    const MixupGuesser guesser;
+    const MixupChain chain(Mixup{CodePage::Koi8R, CodePage::Windows1251});
+    EXPECT_EQ(utf8(guesser.restoredLine(chain, U"рЕТЧБС УФТПЛБ").value_or(U"")), "Первая строка");
+    EXPECT_FALSE(guesser.restoredLine(chain, U"Первая строка").has_value());
+    EXPECT_FALSE(guesser.restoredLine(chain, U"plain ASCII").has_value());
 }
 
 } // namespace

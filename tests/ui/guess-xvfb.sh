@@ -5,7 +5,9 @@
 # the menu that Right opens after "Текст", opens "Подбор" > "Подобрать таблицу..." with the
 # mouse, closes the dialog with Escape, which must not quit,
 # opens it again, clicks "Применить" for the best candidate, and reads the output area back
-# through the clipboard. Then quits with Escape and expects status 0.
+# through the clipboard. Then pastes a text of which one line was pasted garbled, clicks the
+# repair by lines and "Применить", and reads the output area back. Then quits with Escape and
+# expects status 0.
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/../../tools/xsession.sh"
@@ -104,6 +106,26 @@ wait_until dialog_gone || fail "the dialog stays open after \"Применить
 
 copy_output_area "$expected" ||
     fail "$(printf 'the output area holds %q, expected %q' "$clipboard" "$expected")"
+
+# Lines pasted as UTF-8 read as Windows-1251 among right ones: the first row restores those
+# lines alone; it is clicked, then "Применить".
+right=$'Съешь же ещё этих мягких французских булок, да выпей чаю.'
+pasted=$'Широкая электрификация южных губерний даст мощный толчок.'
+mixed_expected="$right"$'\n'"$pasted"$'\n'"$right"
+mixed="$right"$'\n'"$(printf '%s' "$pasted" | iconv -f CP1251 -t UTF-8)"$'\n'"$right"
+printf '%s' "$mixed" | xclip -selection clipboard -i
+has_mixed() { [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$mixed" ]]; }
+wait_until has_mixed || fail "the clipboard does not hold the mixed text"
+xdotool mousemove --window "$window" 250 200 click 1
+xdotool key ctrl+a ctrl+v
+sleep 0.3
+open_dialog
+# The first row of the list at 280, 62 of the dialog, under the header.
+xdotool mousemove --window "$dialog" 450 110 click 1
+xdotool mousemove --window "$dialog" 797 493 click 1
+wait_until dialog_gone || fail "the dialog stays open after \"Применить\" on the repair by lines"
+copy_output_area "$mixed_expected" ||
+    fail "$(printf 'the output area holds %q, expected %q' "$clipboard" "$mixed_expected")"
 
 xdotool key Escape
 quit() { ! kill -0 "$app" 2>/dev/null; }

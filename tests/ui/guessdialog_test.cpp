@@ -58,7 +58,10 @@ struct Seen {
     QString original;
     int rows = 0;
     QString firstChain;
+    QString firstConfidence;
     QString firstText;
+    // The preview under the list, of the chosen row.
+    QString preview;
     QFont textFont;
     QFont dialogFont;
 };
@@ -81,9 +84,12 @@ Seen look(GuessDialog* dialog, const MainWindow& window) {
     seen.rows = list->topLevelItemCount();
     if (seen.rows > 0) {
         seen.firstChain = list->topLevelItem(0)->text(0);
-        seen.firstText = list->topLevelItem(0)->text(1);
-        seen.textFont = list->topLevelItem(0)->font(1);
+        seen.firstConfidence = list->topLevelItem(0)->text(1);
+        seen.firstText = list->topLevelItem(0)->text(2);
+        seen.textFont = list->topLevelItem(0)->font(2);
     }
+    seen.preview =
+        dialog->findChild<QPlainTextEdit*>(QStringLiteral("candidatePreview"))->toPlainText();
     seen.dialogFont = dialog->font();
     return seen;
 }
@@ -103,6 +109,7 @@ private slots:
     void cancelChangesNothing_data();
     void cancelChangesNothing();
     void offersTheClipboard();
+    void repairsTheGarbledLinesOnly();
     void noTextGivesMessage();
 };
 
@@ -172,7 +179,11 @@ void GuessDialogTest::appliesTheChosenCandidate() {
              readAs(CodePage::Windows1251, input.view()).replace("\r\n", "\n").section('\n', 0, 3));
     QVERIFY(seen.rows >= 1 && seen.rows <= 8);
     QCOMPARE(seen.firstChain, chain);
+    QCOMPARE(seen.firstConfidence, QStringLiteral("100%"));
     QCOMPARE(seen.firstText, FirstFourLines);
+    QCOMPARE(seen.preview, FirstFourLines);
+    // A plain garble leaves no far-fetched chain beside the right one and the text as it is.
+    QVERIFY2(seen.rows <= 2, qPrintable(QString::number(seen.rows)));
     // The output area's font, no smaller than the dialog's own.
     QCOMPARE(seen.textFont.family(),
              f.find<QWidget>(QStringLiteral("outputArea"))->font().family());
@@ -256,6 +267,39 @@ void GuessDialogTest::offersTheClipboard() {
     QCOMPARE(f.window.controlText(ControlId::InputArea), windowText(RestoredText));
     QCOMPARE(f.window.controlText(ControlId::OutputArea), windowText(RestoredText));
     QCOMPARE(firstCellNotMirroringSlot(f.table, f.window), -1);
+}
+
+// Lines pasted in KOI8-R among Windows-1251 ones: the repair by lines comes first, and
+// choosing it by mouse restores those lines alone in the input area.
+void GuessDialogTest::repairsTheGarbledLinesOnly() {
+    WindowFixture f(WindowFixture::Dialogs::Real);
+    QGuiApplication::clipboard()->clear();
+    const QString right =
+        QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю.");
+    const QString pasted = QStringLiteral("Широкая электрификация южных губерний даст толчок.");
+    const Text input = windowText(right + QLatin1Char('\n')) +
+                       writtenIn(CodePage::Koi8R, pasted + QStringLiteral("\r\n")) +
+                       windowText(right + QLatin1Char('\n') + right);
+    f.window.setControlText(ControlId::InputArea, input);
+    Seen seen;
+    whenModal<GuessDialog>([&](GuessDialog* dialog) {
+        seen = look(dialog, f.window);
+        QTreeWidget* list = candidateList(dialog);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->topLevelItem(0)).center());
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("applyButton")),
+                          Qt::LeftButton);
+    });
+    chooseGuessFromMenuBar(f);
+    QCOMPARE(seen.firstChain, QStringLiteral("Только искажённые строки: 1 из 4\n"
+                                             "KOI8-R прочитан как Windows-1251\n"
+                                             "Не таблица: текст в поле ввода, «Простой набор»"));
+    QCOMPARE(seen.firstConfidence, QString());
+    const QString restored =
+        right + QLatin1Char('\n') + pasted + QLatin1Char('\n') + right + QLatin1Char('\n') + right;
+    QCOMPARE(seen.preview, restored);
+    QCOMPARE(f.window.controlText(ControlId::InputArea), windowText(restored));
+    QCOMPARE(f.window.controlText(ControlId::OutputArea), windowText(restored));
 }
 
 void GuessDialogTest::noTextGivesMessage() {

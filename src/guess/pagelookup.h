@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "guess/codepage.h"
+#include "guess/mixupchain.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace velmora {
+
+// The single-byte code pages' characters of each byte and bytes of each character below
+// U+2600 as flat tables, built once from characterOf: the guesser's search looks up a
+// character's byte many thousand times a guess, which byteOf does by a search of its table.
+// Gives what characterOf, byteOf and undoCharacter give.
+class PageLookup {
+public:
+    [[nodiscard]] static const PageLookup& shared();
+
+    [[nodiscard]] std::optional<unsigned char> byteOf(CodePage codePage, char32_t ch) const;
+    [[nodiscard]] std::optional<char32_t> characterOf(CodePage codePage, unsigned char byte) const;
+    // The character that undoing a mix-up of two single-byte code pages makes of `ch`.
+    [[nodiscard]] std::optional<char32_t> undo(Mixup mixup, char32_t ch) const;
+
+private:
+    PageLookup();
+
+    static constexpr char32_t FlatLimit = 0x2600;
+    static constexpr std::size_t PageCount = 11;
+    // A byte, or NoCharacter / NoByte where there is none.
+    static constexpr char32_t NoCharacter = 0xFFFFFFFF;
+    static constexpr std::int16_t NoByte = -1;
+
+    std::array<std::array<char32_t, 256>, PageCount> characters_{};
+    std::vector<std::int16_t> bytes_;
+};
+
+} // namespace velmora
