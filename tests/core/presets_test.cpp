@@ -14,16 +14,6 @@ using namespace velmora;
 
 namespace {
 
-// Cells that record every write, so that the order of writes can be checked.
-class RecordingCells : public MemoryControls {
-public:
-    void setControlText(int id, const Text& text) override {
-        writes.push_back(id);
-        MemoryControls::setControlText(id, text);
-    }
-    std::vector<int> writes;
-};
-
 class PresetsTest : public testing::Test {
 protected:
     void SetUp() override { applyPreset(table, cells, PresetMode::Simple); }
@@ -32,7 +22,7 @@ protected:
     const Text& slot(int index) const { return table.slot(index); }
 
     SubstitutionTable table;
-    RecordingCells cells;
+    MemoryControls cells;
 };
 
 TEST_F(PresetsTest, SimpleAfterStartUp) {
@@ -43,11 +33,16 @@ TEST_F(PresetsTest, SimpleAfterStartUp) {
     expectCellsMirrorSlots();
 }
 
-TEST_F(PresetsTest, CellIsWrittenBeforeSlotAndCellZeroLast) {
-    EXPECT_EQ(cells.writes.size(), 257U);
-    EXPECT_EQ(cells.writes.front(), 0);
-    EXPECT_EQ(cells.writes[255], 255);
-    EXPECT_EQ(cells.writes.back(), 0);
+// Cells the user typed into, cell 0 among them, which never reaches its slot, show the table
+// again after a preset.
+TEST_F(PresetsTest, PresetOverEditedCellsShowsTheTable) {
+    for (const int id : {0, 65, 255}) {
+        cells.setControlText(id, Text("typed"));
+    }
+    applyPreset(table, cells, PresetMode::Simple);
+    EXPECT_EQ(cells.controlText(0), Text("{0}"));
+    EXPECT_EQ(cells.controlText(65), Text("A"));
+    expectCellsMirrorSlots();
 }
 
 struct StripCase {
