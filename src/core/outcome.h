@@ -25,11 +25,18 @@ enum class FailureKind {
     TextTooLarge,
     // An answer the user typed asks for nothing that can be done.
     InvalidAnswer,
+    // Memory ran out.
+    OutOfMemory,
 };
 
 // What failed and why: the kind, what it concerns (a file name in the file system's own bytes,
 // or the bytes the user typed), and the system's reason when the system gave one.
 struct Failure {
+    explicit Failure(FailureKind failedKind, std::string failedSubject = {}, int error = 0,
+                     std::string failureReason = {})
+        : kind(failedKind), subject(std::move(failedSubject)), systemError(error),
+          reason(std::move(failureReason)) {}
+
     FailureKind kind;
     std::string subject;
     // errno, or 0 when the system gave no reason.

@@ -6,6 +6,7 @@
 #include "core/presets.h"
 #include "core/substitutiontable.h"
 #include "core/textprimitives.h"
+#include "core/texttoolarge.h"
 #include "reshape/droppedfileimport.h"
 #include "reshape/splitinputlines.h"
 #include "ui/commandid.h"
@@ -192,30 +193,36 @@ void EventLoop::openSetFile(const QString& name) {
 }
 
 void EventLoop::runGuarded(bool mayChangeTable, const std::function<void()>& step) {
-    // A step whose texts cannot be held fails as a whole: the table and the cells go back to
-    // how the step found them, and the text areas were never changed, since every text is built
-    // before it is shown.
+    // A step whose texts cannot be held, or would pass a text area's bound, fails as a whole:
+    // the table and the cells go back to how the step found them, and the text areas were never
+    // changed, since every text is built before it is shown.
     std::optional<SubstitutionTable> before;
+    std::optional<FailureKind> failed;
     try {
         if (mayChangeTable) {
             before = table_;
         }
         step();
+    } catch (const TextTooLarge&) {
+        failed = FailureKind::TextTooLarge;
     } catch (const std::bad_alloc&) {
-        if (before) {
-            restoreTable(*before);
-        }
-        // A refusal in the same pass is told by the same box.
-        insertionRefused_ = false;
-        showMemoryMessage();
+        failed = FailureKind::OutOfMemory;
     }
-    if (std::exchange(insertionRefused_, false)) {
-        showMemoryMessage();
+    if (failed && before) {
+        restoreTable(*before);
+    }
+    if (failed) {
+        showFailure(Failure(*failed));
+    }
+    // A refusal is told once a pass, and not again when the step already told the bound.
+    if (std::exchange(insertionRefused_, false) && failed != FailureKind::TextTooLarge) {
+        showFailure(Failure(FailureKind::TextTooLarge));
     }
 }
 
-void EventLoop::showMemoryMessage() {
-    charsetDialogs_.showMessage(errorTitle(), QStringLiteral("Недостаточно памяти"));
+void EventLoop::showFailure(const Failure& failure) {
+    const FailureMessage message = failureMessage(failure);
+    charsetDialogs_.showMessage(message.title, message.text);
 }
 
 void EventLoop::restoreTable(SubstitutionTable& before) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/outcome.h"
 #include "ui/cachedconversion.h"
 #include "ui/loopevent.h"
 #include "widgets/textcontrol.h"
@@ -62,7 +63,7 @@ private:
     void runGuarded(bool mayChangeTable, const std::function<void()>& step);
     void carryOut(const LoopEvent& item);
     void restoreTable(SubstitutionTable& before);
-    void showMemoryMessage();
+    void showFailure(const Failure& failure);
     void dispatch(const LoopEvent& item);
     void runCommand(CommandId command);
     void applyEditAction(EditAction action);
@@ -82,7 +83,8 @@ private:
     std::deque<LoopEvent> queue_;
     CachedConversion conversion_;
     bool quitRequested_ = false;
-    // A text area refused a user's insertion since the last pass: the pass tells the user.
+    // A text area refused a user's insertion past its bound since the last pass: the pass tells
+    // the user.
     bool insertionRefused_ = false;
 };
 
