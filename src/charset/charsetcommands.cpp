@@ -4,41 +4,60 @@
 #include "charset/charsetfile.h"
 #include "charset/charsetformat.h"
 
+#include <QFile>
+
 namespace velmora {
 
 namespace {
 
-QString errorTitle() {
-    return QStringLiteral("Ошибка");
+std::string nativeName(const QString& name) {
+    return QFile::encodeName(name).toStdString();
+}
+
+FailureKind kindOf(CharsetReadResult result) {
+    switch (result) {
+    case CharsetReadResult::ReadFailed:
+        return FailureKind::ReadFailed;
+    case CharsetReadResult::FileTooLarge:
+        return FailureKind::FileTooLarge;
+    case CharsetReadResult::EntryTooLong:
+        return FailureKind::EntryTooLong;
+    case CharsetReadResult::CannotOpen:
+    case CharsetReadResult::Read:
+        break;
+    }
+    return FailureKind::CannotOpen;
 }
 
 } // namespace
 
-void saveSet(const SubstitutionTable& table, CharsetDialogs& dialogs) {
+Result saveSet(const SubstitutionTable& table, CharsetDialogs& dialogs) {
     const QString answer = dialogs.askSaveFileName();
     if (answer.isEmpty()) {
-        return;
+        return {};
     }
     const QString name = withCharsetExtension(answer);
     if (!writeCharsetFile(name, table)) {
-        dialogs.showMessage(errorTitle(), QStringLiteral("Ошибка создания файла\n") + name);
+        return Failure(FailureKind::CannotCreate, nativeName(name));
     }
+    return {};
 }
 
-void openSet(SubstitutionTable& table, Controls& cells, CharsetDialogs& dialogs) {
+Result openSet(SubstitutionTable& table, Controls& cells, CharsetDialogs& dialogs) {
     const QString name = dialogs.askOpenFileName();
     if (name.isEmpty()) {
-        return;
+        return {};
     }
-    openSetFile(table, cells, dialogs, name);
+    return openSetFile(table, cells, name);
 }
 
-void openSetFile(SubstitutionTable& table, Controls& cells, CharsetDialogs& dialogs,
-                 const QString& name) {
+Result openSetFile(SubstitutionTable& table, Controls& cells, const QString& name) {
     // No extension rule on opening: the name is used exactly as chosen.
-    if (readCharsetFile(name, table, cells) != CharsetReadResult::Read) {
-        dialogs.showMessage(errorTitle(), QStringLiteral("Ошибка чтения\n") + name);
+    const CharsetReadResult read = readCharsetFile(name, table, cells);
+    if (read != CharsetReadResult::Read) {
+        return Failure(kindOf(read), nativeName(name));
     }
+    return {};
 }
 
 } // namespace velmora

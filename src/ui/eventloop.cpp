@@ -13,6 +13,7 @@
 #include "ui/guesscommand.h"
 #include "ui/keyboardfilter.h"
 #include "ui/mainwindow.h"
+#include "ui/programdialogs.h"
 #include "ui/windowtexts.h"
 
 #include <QApplication>
@@ -92,10 +93,9 @@ std::optional<EditAction> editActionOf(CommandId command) {
 
 } // namespace
 
-EventLoop::EventLoop(MainWindow& window, SubstitutionTable& table, CharsetDialogs& charsetDialogs,
-                     SplitDialogs& splitDialogs, GuessDialogs& guessDialogs, QObject* parent)
-    : QObject(parent), window_(window), table_(table), charsetDialogs_(charsetDialogs),
-      splitDialogs_(splitDialogs), guessDialogs_(guessDialogs),
+EventLoop::EventLoop(MainWindow& window, SubstitutionTable& table, ProgramDialogs& dialogs,
+                     QObject* parent)
+    : QObject(parent), window_(window), table_(table), dialogs_(dialogs),
       keyboard_(new KeyboardFilter(window, this)), sliderSettling_(new QTimer(this)) {
     sliderSettling_->setSingleShot(true);
     sliderSettling_->setInterval(SliderSettleMs);
@@ -188,8 +188,7 @@ void EventLoop::runPass(const LoopEvent& item) {
 }
 
 void EventLoop::openSetFile(const QString& name) {
-    runGuarded(true,
-               [this, &name] { velmora::openSetFile(table_, window_, charsetDialogs_, name); });
+    runGuarded(true, [this, &name] { tellFailure(velmora::openSetFile(table_, window_, name)); });
 }
 
 void EventLoop::runGuarded(bool mayChangeTable, const std::function<void()>& step) {
@@ -222,7 +221,17 @@ void EventLoop::runGuarded(bool mayChangeTable, const std::function<void()>& ste
 
 void EventLoop::showFailure(const Failure& failure) {
     const FailureMessage message = failureMessage(failure);
-    charsetDialogs_.showMessage(message.title, message.text);
+    if (message.typed.empty()) {
+        dialogs_.showMessage(message.title, message.text);
+    } else {
+        dialogs_.showTypedMessage(message.title, message.text, message.typed);
+    }
+}
+
+void EventLoop::tellFailure(const Result& result) {
+    if (!result) {
+        showFailure(result.failure());
+    }
 }
 
 void EventLoop::restoreTable(SubstitutionTable& before) {
@@ -243,7 +252,8 @@ void EventLoop::carryOut(const LoopEvent& item) {
     }
     if (item.kind == EventKind::DropEvent) {
         const std::uint64_t output = conversion_.outputRevision(window_);
-        importDroppedFile(item.paths, table_, window_);
+        // A drop that reads no file changes nothing and says nothing: the text simply stays.
+        static_cast<void>(importDroppedFile(item.paths, table_, window_));
         conversion_.noteConversion(output, table_, window_);
     }
     const bool cellChanged = item.kind == EventKind::ControlEvent && item.textChanged &&
@@ -295,10 +305,10 @@ void EventLoop::runCommand(CommandId command) {
     }
     switch (command) {
     case CommandId::SaveSet:
-        saveSet(table_, charsetDialogs_);
+        tellFailure(saveSet(table_, dialogs_));
         break;
     case CommandId::OpenSet:
-        openSet(table_, window_, charsetDialogs_);
+        tellFailure(openSet(table_, window_, dialogs_));
         break;
     case CommandId::ExitCommand:
         quitRequested_ = true;
@@ -307,7 +317,7 @@ void EventLoop::runCommand(CommandId command) {
         splitLines();
         break;
     case CommandId::GuessTable:
-        if (guessTable(table_, window_, guessDialogs_, QApplication::clipboard()->text())) {
+        if (guessTable(table_, window_, dialogs_, QApplication::clipboard()->text())) {
             convert();
         }
         break;
@@ -326,7 +336,7 @@ void EventLoop::applyEditAction(EditAction action) {
 
 void EventLoop::splitLines() {
     const std::uint64_t output = conversion_.outputRevision(window_);
-    splitInputLines(table_, window_, splitDialogs_);
+    tellFailure(splitInputLines(table_, window_, dialogs_));
     conversion_.noteConversion(output, table_, window_);
 }
 
