@@ -4,32 +4,7 @@
 #include "charset/charsetfile.h"
 #include "charset/charsetformat.h"
 
-#include <QFile>
-
 namespace velmora {
-
-namespace {
-
-std::string nativeName(const QString& name) {
-    return QFile::encodeName(name).toStdString();
-}
-
-FailureKind kindOf(CharsetReadResult result) {
-    switch (result) {
-    case CharsetReadResult::ReadFailed:
-        return FailureKind::ReadFailed;
-    case CharsetReadResult::FileTooLarge:
-        return FailureKind::FileTooLarge;
-    case CharsetReadResult::EntryTooLong:
-        return FailureKind::EntryTooLong;
-    case CharsetReadResult::CannotOpen:
-    case CharsetReadResult::Read:
-        break;
-    }
-    return FailureKind::CannotOpen;
-}
-
-} // namespace
 
 Result saveSet(const SubstitutionTable& table, CharsetDialogs& dialogs) {
     const QString answer = dialogs.askSaveFileName();
@@ -37,10 +12,7 @@ Result saveSet(const SubstitutionTable& table, CharsetDialogs& dialogs) {
         return {};
     }
     const QString name = withCharsetExtension(answer);
-    if (!writeCharsetFile(name, table)) {
-        return Failure(FailureKind::CannotCreate, nativeName(name));
-    }
-    return {};
+    return writeCharsetFile(name, table);
 }
 
 Result openSet(SubstitutionTable& table, Controls& cells, CharsetDialogs& dialogs) {
@@ -53,11 +25,7 @@ Result openSet(SubstitutionTable& table, Controls& cells, CharsetDialogs& dialog
 
 Result openSetFile(SubstitutionTable& table, Controls& cells, const QString& name) {
     // No extension rule on opening: the name is used exactly as chosen.
-    const CharsetReadResult read = readCharsetFile(name, table, cells);
-    if (read != CharsetReadResult::Read) {
-        return Failure(kindOf(read), nativeName(name));
-    }
-    return {};
+    return readCharsetFile(name, table, cells);
 }
 
 } // namespace velmora

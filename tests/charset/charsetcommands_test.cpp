@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 using namespace velmora;
@@ -42,9 +43,13 @@ protected:
         EXPECT_EQ(table, simpleTable);
         EXPECT_EQ(firstCellNotMirroringSlot(table, cells), -1);
     }
-    static void expectFailure(const Result& result, FailureKind kind, const QString& name) {
+    // A failure of `kind` that names `name` and gives the system's reason `systemError`.
+    static void expectFailure(const Result& result, FailureKind kind, const QString& name,
+                              int systemError) {
         ASSERT_FALSE(result) << name.toStdString();
-        EXPECT_EQ(result.failure(), Failure(kind, QFile::encodeName(name).toStdString()));
+        EXPECT_EQ(result.failure().kind, kind);
+        EXPECT_EQ(result.failure().subject, QFile::encodeName(name).toStdString());
+        EXPECT_EQ(result.failure().systemError, systemError);
     }
 
     const QString startFolder = QDir::currentPath();
@@ -96,8 +101,10 @@ TEST_F(CharsetCommandsTest, SaveThatCannotCreateNamesTheExtendedName) {
                                pathOf(QStringLiteral("plain/koi7"))};
     for (const QString& answer : answers) {
         dialogs.fileNames = {answer};
-        expectFailure(saveSet(table, dialogs), FailureKind::CannotCreate,
-                      answer + QStringLiteral(".charset"));
+        const Result saved = saveSet(table, dialogs);
+        expectFailure(saved, FailureKind::CannotCreate, answer + QStringLiteral(".charset"), 0);
+        // The file gives no errno, only its reason in words.
+        EXPECT_NE(saved ? "" : saved.failure().reason, "");
     }
     EXPECT_EQ(readBytes(pathOf(QStringLiteral("plain"))), "keep");
     expectTableAndCellsUntouched();
@@ -131,14 +138,17 @@ TEST_F(CharsetCommandsTest, OpenThatCannotReadNamesTheNameAsChosen) {
     struct Unreadable {
         QString answer;
         FailureKind kind;
+        int systemError;
     };
-    // Missing, a folder, and a file that opens but fails every read.
-    const Unreadable answers[] = {{pathOf(QStringLiteral("none")), FailureKind::CannotOpen},
-                                  {folder.path(), FailureKind::CannotOpen},
-                                  {QStringLiteral("/proc/self/mem"), FailureKind::ReadFailed}};
+    // Missing, a folder (no reason: it opens, but is no file), and a file that opens but fails
+    // every read.
+    const Unreadable answers[] = {{pathOf(QStringLiteral("none")), FailureKind::CannotOpen, ENOENT},
+                                  {folder.path(), FailureKind::CannotOpen, 0},
+                                  {QStringLiteral("/proc/self/mem"), FailureKind::ReadFailed, EIO}};
     for (const Unreadable& unreadable : answers) {
         dialogs.fileNames = {unreadable.answer};
-        expectFailure(openSet(table, cells, dialogs), unreadable.kind, unreadable.answer);
+        expectFailure(openSet(table, cells, dialogs), unreadable.kind, unreadable.answer,
+                      unreadable.systemError);
     }
     expectTableAndCellsUntouched();
 }
@@ -184,7 +194,7 @@ TEST_F(CharsetCommandsTest, OpeningAFifoFailsAsCannotOpen) {
     const Fifo made(QFile::encodeName(fifo).toStdString());
     ASSERT_TRUE(made.made());
     dialogs.fileNames = {fifo};
-    expectFailure(openSet(table, cells, dialogs), FailureKind::CannotOpen, fifo);
+    expectFailure(openSet(table, cells, dialogs), FailureKind::CannotOpen, fifo, 0);
     expectTableAndCellsUntouched();
 }
 
