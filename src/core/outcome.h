@@ -25,7 +25,11 @@ enum class FailureKind {
     TextTooLarge,
     // An answer the user typed asks for nothing that can be done.
     InvalidAnswer,
-    // Memory ran out.
+    // There is no text to work on.
+    NoText,
+    // A chain of code-page mix-ups does not undo some part of the text.
+    ChainMismatch,
+    // Memory ran out. The last kind: a new one goes before it.
     OutOfMemory,
 };
 

@@ -317,9 +317,7 @@ void EventLoop::runCommand(CommandId command) {
         splitLines();
         break;
     case CommandId::GuessTable:
-        if (guessTable(table_, window_, dialogs_, QApplication::clipboard()->text())) {
-            convert();
-        }
+        guess();
         break;
     default:
         break;
@@ -332,6 +330,16 @@ void EventLoop::applyEditAction(EditAction action) {
         return; // nothing focused, or cell 0
     }
     window_.applyEditAction(id, action);
+}
+
+void EventLoop::guess() {
+    const Outcome<bool> changed =
+        guessTable(table_, window_, dialogs_, QApplication::clipboard()->text());
+    if (!changed) {
+        showFailure(changed.failure());
+    } else if (changed.value()) {
+        convert();
+    }
 }
 
 void EventLoop::splitLines() {

@@ -67,6 +67,7 @@ private:
     void dispatch(const LoopEvent& item);
     void runCommand(CommandId command);
     void applyEditAction(EditAction action);
+    void guess();
     void splitLines();
     void convert();
     void dispatchWindowMessages(bool wait);

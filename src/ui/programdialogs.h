@@ -14,7 +14,7 @@ namespace velmora {
 // a scripted stand-in in their place. One showMessage serves every command's box.
 class ProgramDialogs : public CharsetDialogs, public SplitDialogs, public GuessDialogs {
 public:
-    void showMessage(const QString& title, const QString& text) override = 0;
+    virtual void showMessage(const QString& title, const QString& text) = 0;
     // A message of `lead` followed by `typed`, a Text the user typed, shown byte for byte.
     virtual void showTypedMessage(const QString& title, const QString& lead, const Text& typed) = 0;
 };

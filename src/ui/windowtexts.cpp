@@ -3,7 +3,7 @@
 
 #include <QFile>
 
-#include <algorithm>
+#include <cstddef>
 #include <iterator>
 
 namespace velmora {
@@ -20,24 +20,39 @@ struct FailureRow {
     Quote quote;
 };
 
-// Every failure the window reports, and its box.
+// The title of the boxes that report a failure of the user's command.
+constexpr const char16_t* ErrorTitle = u"Ошибка";
+constexpr const char16_t* ReadingError = u"Ошибка чтения\n";
+
+// Every failure the window reports, and its box, in the order of the kinds.
 constexpr FailureRow failureRows[] = {
-    {FailureKind::CannotOpen, u"Ошибка", u"Ошибка чтения\n", Quote::FileName},
-    {FailureKind::ReadFailed, u"Ошибка", u"Ошибка чтения\n", Quote::FileName},
-    {FailureKind::FileTooLarge, u"Ошибка", u"Ошибка чтения\n", Quote::FileName},
-    {FailureKind::EntryTooLong, u"Ошибка", u"Ошибка чтения\n", Quote::FileName},
-    {FailureKind::CannotCreate, u"Ошибка", u"Ошибка создания файла\n", Quote::FileName},
+    {FailureKind::CannotOpen, ErrorTitle, ReadingError, Quote::FileName},
+    {FailureKind::CannotCreate, ErrorTitle, u"Ошибка создания файла\n", Quote::FileName},
+    {FailureKind::ReadFailed, ErrorTitle, ReadingError, Quote::FileName},
+    {FailureKind::FileTooLarge, ErrorTitle, ReadingError, Quote::FileName},
+    {FailureKind::EntryTooLong, ErrorTitle, ReadingError, Quote::FileName},
+    {FailureKind::TextTooLarge, ErrorTitle, u"Текст больше 64 МБ", Quote::Nothing},
     {FailureKind::InvalidAnswer, u"Ошибка ввода", u"Введено:\n", Quote::Typed},
-    {FailureKind::TextTooLarge, u"Ошибка", u"Текст больше 64 МБ", Quote::Nothing},
-    {FailureKind::OutOfMemory, u"Ошибка", u"Недостаточно памяти", Quote::Nothing},
+    {FailureKind::NoText, u"Подбор таблицы", u"Нет текста для подбора", Quote::Nothing},
+    {FailureKind::ChainMismatch, ErrorTitle, u"Эта цепочка не подходит ко всему тексту",
+     Quote::Nothing},
+    {FailureKind::OutOfMemory, ErrorTitle, u"Недостаточно памяти", Quote::Nothing},
 };
+
+constexpr bool rowsFollowTheKinds() {
+    for (std::size_t index = 0; index < std::size(failureRows); ++index) {
+        if (static_cast<std::size_t>(failureRows[index].kind) != index) {
+            return false;
+        }
+    }
+    return failureRows[std::size(failureRows) - 1].kind == FailureKind::OutOfMemory;
+}
+static_assert(rowsFollowTheKinds(), "one row for each kind of failure, in the kinds' order");
 
 } // namespace
 
 FailureMessage failureMessage(const Failure& failure) {
-    const auto* row = std::find_if(
-        std::begin(failureRows), std::end(failureRows),
-        [&failure](const FailureRow& candidate) { return candidate.kind == failure.kind; });
+    const FailureRow* row = &failureRows[static_cast<std::size_t>(failure.kind)];
     FailureMessage message{QString::fromUtf16(row->title), QString::fromUtf16(row->lead), Text{}};
     if (row->quote == Quote::FileName) {
         message.text += QFile::decodeName(QByteArray::fromStdString(failure.subject));

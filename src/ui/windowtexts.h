@@ -11,11 +11,6 @@ namespace velmora {
 // The window's title, from the version the build gives; the slider adds its width to it.
 inline constexpr char WindowTitle[] = "Velmora " VELMORA_VERSION;
 
-// The title of every message box that reports a failure.
-[[nodiscard]] inline QString errorTitle() {
-    return QStringLiteral("Ошибка");
-}
-
 // The message box that tells the user of a failure: `title`, then `text`, then `typed` byte for
 // byte when the failure quotes what the user typed.
 struct FailureMessage {
