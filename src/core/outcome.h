@@ -61,7 +61,8 @@ public:
     explicit operator bool() const { return succeeded(); }
     // Only when succeeded().
     [[nodiscard]] const T& value() const& { return std::get<0>(state_); }
-    [[nodiscard]] T&& value() && { return std::get<0>(std::move(state_)); }
+    // Moved out of an outcome about to go, so that nothing refers into it.
+    [[nodiscard]] T value() && { return std::get<0>(std::move(state_)); }
     // Only when it failed.
     [[nodiscard]] const Failure& failure() const { return std::get<1>(state_); }
 
