@@ -6,39 +6,26 @@
 
 namespace velmora {
 
-namespace {
-
-QString errorTitle() {
-    return QStringLiteral("Ошибка");
-}
-
-} // namespace
-
-void saveSet(const SubstitutionTable& table, CharsetDialogs& dialogs) {
+Result saveSet(const SubstitutionTable& table, CharsetDialogs& dialogs) {
     const QString answer = dialogs.askSaveFileName();
     if (answer.isEmpty()) {
-        return;
+        return {};
     }
     const QString name = withCharsetExtension(answer);
-    if (!writeCharsetFile(name, table)) {
-        dialogs.showMessage(errorTitle(), QStringLiteral("Ошибка создания файла\n") + name);
-    }
+    return writeCharsetFile(name, table);
 }
 
-void openSet(SubstitutionTable& table, Controls& cells, CharsetDialogs& dialogs) {
+Result openSet(SubstitutionTable& table, Controls& cells, CharsetDialogs& dialogs) {
     const QString name = dialogs.askOpenFileName();
     if (name.isEmpty()) {
-        return;
+        return {};
     }
-    openSetFile(table, cells, dialogs, name);
+    return openSetFile(table, cells, name);
 }
 
-void openSetFile(SubstitutionTable& table, Controls& cells, CharsetDialogs& dialogs,
-                 const QString& name) {
+Result openSetFile(SubstitutionTable& table, Controls& cells, const QString& name) {
     // No extension rule on opening: the name is used exactly as chosen.
-    if (readCharsetFile(name, table, cells) != CharsetReadResult::Read) {
-        dialogs.showMessage(errorTitle(), QStringLiteral("Ошибка чтения\n") + name);
-    }
+    return readCharsetFile(name, table, cells);
 }
 
 } // namespace velmora

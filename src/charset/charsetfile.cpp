@@ -112,22 +112,30 @@ std::string charsetFileBytes(const SubstitutionTable& table) {
     return bytes;
 }
 
-bool writeCharsetFile(const QString& path, const SubstitutionTable& table) {
+Result writeCharsetFile(const QString& path, const SubstitutionTable& table) {
     // The bytes go to a file beside the target that replaces it only once all is written,
     // so a failure leaves an existing file as it was.
     QSaveFile file(path);
+    const auto failed = [&path, &file] {
+        return Failure(FailureKind::CannotCreate, QFile::encodeName(path).toStdString(), 0,
+                       file.errorString().toStdString());
+    };
     if (!file.open(QIODevice::WriteOnly)) {
-        return false;
+        return failed();
     }
     const std::string bytes = charsetFileBytes(table);
     const auto size = static_cast<qint64>(bytes.size());
     // commit() does not report a failure of the flush it makes itself, so the buffered bytes
     // are flushed, and checked, first.
     if (file.write(bytes.data(), size) != size || !file.flush()) {
+        const Failure failure = failed();
         file.cancelWriting();
-        return false;
+        return failure;
     }
-    return file.commit();
+    if (!file.commit()) {
+        return failed();
+    }
+    return {};
 }
 
 void applyCharsetBytes(std::string_view bytes, SubstitutionTable& table, Controls& cells) {
@@ -138,26 +146,19 @@ void applyCharsetBytes(std::string_view bytes, SubstitutionTable& table, Control
     assignTableAndCells(*applied, table, cells);
 }
 
-CharsetReadResult readCharsetFile(const QString& path, SubstitutionTable& table, Controls& cells) {
+Result readCharsetFile(const QString& path, SubstitutionTable& table, Controls& cells) {
+    std::string name = QFile::encodeName(path).toStdString();
     // A FIFO or a device is no table: it would block the open or the reads.
-    const FileContents contents =
-        readRegularFile(QFile::encodeName(path).toStdString(), MaxCharsetFileSize);
-    switch (contents.failure) {
-    case FileReadFailure::None:
-        break;
-    case FileReadFailure::CannotOpen:
-        return CharsetReadResult::CannotOpen;
-    case FileReadFailure::TooLarge:
-        return CharsetReadResult::FileTooLarge;
-    case FileReadFailure::ReadFailed:
-        return CharsetReadResult::ReadFailed;
+    const Outcome<std::string> contents = readRegularFile(name, MaxCharsetFileSize).outcome(name);
+    if (!contents) {
+        return contents.failure();
     }
-    std::optional<AppliedLines> applied = applyLines(contents.bytes, table, MaxCellTextSize);
+    std::optional<AppliedLines> applied = applyLines(contents.value(), table, MaxCellTextSize);
     if (!applied) {
-        return CharsetReadResult::EntryTooLong;
+        return Failure(FailureKind::EntryTooLong, std::move(name));
     }
     assignTableAndCells(*applied, table, cells);
-    return CharsetReadResult::Read;
+    return {};
 }
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/controls.h"
+#include "core/outcome.h"
 #include "core/substitutiontable.h"
 
 #include <QString>
@@ -22,31 +23,23 @@ inline constexpr std::size_t MaxCharsetFileSize = std::size_t{64} << 20;
 // more, where 64 KiB a cell would freeze the window for seven seconds and take 700 MB.
 inline constexpr std::size_t MaxCellTextSize = std::size_t{4} << 10;
 
-enum class CharsetReadResult {
-    Read,
-    // The path names no regular file that opens.
-    CannotOpen,
-    ReadFailed,
-    // The file holds more than MaxCharsetFileSize bytes.
-    FileTooLarge,
-    // A line gives a cell more than MaxCellTextSize bytes.
-    EntryTooLong,
-};
-
 // The table's 256 lines, CR LF after each.
 [[nodiscard]] std::string charsetFileBytes(const SubstitutionTable& table);
 // Writes the table to `path`, replacing an existing file only once every byte is written and
-// closed. False when anything fails; an existing file is then left as it was.
-[[nodiscard]] bool writeCharsetFile(const QString& path, const SubstitutionTable& table);
+// closed. CannotCreate, with the file's reason, when anything fails; an existing file is then
+// left as it was.
+[[nodiscard]] Result writeCharsetFile(const QString& path, const SubstitutionTable& table);
 // Applies every line of `bytes`, in order, to the table and to the cells, whatever the length
 // of an entry. When memory runs out (std::bad_alloc) the table and the cells are left as they
 // were.
 void applyCharsetBytes(std::string_view bytes, SubstitutionTable& table, Controls& cells);
-// Reads the whole file, then applies its lines. Nothing changes unless the whole file was read,
-// is no larger than MaxCharsetFileSize and gives no cell more than MaxCellTextSize; memory that
-// runs out (std::bad_alloc) changes nothing either. Anything but a regular file (a folder, a
-// FIFO, a device) cannot be opened; it is never waited for.
-[[nodiscard]] CharsetReadResult readCharsetFile(const QString& path, SubstitutionTable& table,
-                                                Controls& cells);
+// Reads the whole file, then applies its lines. Nothing changes unless the whole file was read
+// (else CannotOpen or ReadFailed, with the system's reason), is no larger than
+// MaxCharsetFileSize (else FileTooLarge) and gives no cell more than MaxCellTextSize (else
+// EntryTooLong); memory that runs out (std::bad_alloc) changes nothing either. Anything but a
+// regular file (a folder, a FIFO, a device) cannot be opened; it is never waited for. The
+// failures name the file in the file system's own bytes.
+[[nodiscard]] Result readCharsetFile(const QString& path, SubstitutionTable& table,
+                                     Controls& cells);
 
 } // namespace velmora

@@ -61,11 +61,31 @@ void closeDescriptor(int descriptor) {
 
 #endif
 
+FailureKind kindOf(FileReadFailure failure) {
+    switch (failure) {
+    case FileReadFailure::TooLarge:
+        return FailureKind::FileTooLarge;
+    case FileReadFailure::ReadFailed:
+        return FailureKind::ReadFailed;
+    case FileReadFailure::CannotOpen:
+    case FileReadFailure::None:
+        break;
+    }
+    return FailureKind::CannotOpen;
+}
+
 FileContents failed(FileReadFailure failure, int systemError = 0) {
     return {failure, systemError, {}};
 }
 
 } // namespace
+
+Outcome<std::string> FileContents::outcome(std::string name) && {
+    if (read()) {
+        return std::move(bytes);
+    }
+    return Failure{kindOf(failure), std::move(name), systemError, {}};
+}
 
 #ifdef _WIN32
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/outcome.h"
+
 #include <cstddef>
 #include <string>
 
@@ -27,6 +29,8 @@ struct [[nodiscard]] FileContents {
     std::string bytes;
 
     [[nodiscard]] bool read() const { return failure == FileReadFailure::None; }
+    // The bytes, or the failure of reading the file `name`, with the system's reason.
+    [[nodiscard]] Outcome<std::string> outcome(std::string name) &&;
 };
 
 // Opens the file at `nativePath` (the file system's own bytes) for reading, without ever

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstddef>
-#include <new>
+#include <exception>
 
 namespace velmora {
 
@@ -11,9 +11,11 @@ namespace velmora {
 // this size still fit a desktop's memory; a larger text is refused before it is built.
 inline constexpr std::size_t MaxShownTextSize = std::size_t{64} * 1024 * 1024;
 
-// Thrown before a text longer than a given bound is built. It is a std::bad_alloc, since a
-// text that large would exhaust the memory: whoever handles running out handles it too.
-class TextTooLarge : public std::bad_alloc {
+// Thrown before a text longer than a given bound is built. It is a deliberate refusal, not
+// memory running out, and is told to the user as such. The bound is met deep inside the
+// conversions that the commands, the cell edits and the slider run through Qt's widgets, so
+// it unwinds to the event loop, which puts the table back as for memory that runs out.
+class TextTooLarge : public std::exception {
 public:
     [[nodiscard]] const char* what() const noexcept override;
 };

@@ -8,10 +8,12 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace velmora {
 
@@ -81,18 +83,21 @@ std::optional<Text> readImportText(QIODevice& file, const std::array<Text, 256>&
     return importBytes(std::string_view(buffer.get(), delivered), cellTexts, MaxShownTextSize);
 }
 
-void importDroppedFile(const QStringList& paths, const SubstitutionTable& table,
-                       Controls& controls) {
+Result importDroppedFile(const QStringList& paths, const SubstitutionTable& table,
+                         Controls& controls) {
     // An empty list names no file, and so none can be opened.
     if (paths.isEmpty()) {
-        return;
+        return Failure(FailureKind::CannotOpen);
     }
-    const int descriptor =
-        openRegularFileForReading(QFile::encodeName(paths.first()).toStdString());
+    std::string name = QFile::encodeName(paths.first()).toStdString();
+    const int descriptor = openRegularFileForReading(name);
+    if (descriptor < 0) {
+        return Failure(FailureKind::CannotOpen, std::move(name), errno);
+    }
     QFile file;
-    if (descriptor < 0 ||
-        !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        return;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        return Failure(FailureKind::CannotOpen, std::move(name), 0,
+                       file.errorString().toStdString());
     }
     const std::optional<Text> newInput = readImportText(file, cellTextsOf(controls));
     file.close();
@@ -101,6 +106,7 @@ void importDroppedFile(const QStringList& paths, const SubstitutionTable& table,
     } else {
         convertText(table, controls);
     }
+    return {};
 }
 
 } // namespace velmora

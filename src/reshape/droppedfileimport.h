@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/controls.h"
+#include "core/outcome.h"
 #include "core/substitutiontable.h"
 #include "core/text.h"
 
@@ -32,9 +33,10 @@ namespace velmora {
                                                  const std::array<Text, 256>& cellTexts);
 // Reads the first of `paths` into the input area and converts. A file that cannot be
 // opened, or is no regular file (a folder, a FIFO, a device), changes nothing and converts
-// nothing; it is never waited for. When the texts cannot be built (std::bad_alloc,
-// TextTooLarge) the exception leaves both text areas as they were.
-void importDroppedFile(const QStringList& paths, const SubstitutionTable& table,
-                       Controls& controls);
+// nothing, and fails as CannotOpen with its name and the system's reason; it is never waited
+// for. When the texts cannot be built (std::bad_alloc, TextTooLarge) the exception leaves both
+// text areas as they were.
+[[nodiscard]] Result importDroppedFile(const QStringList& paths, const SubstitutionTable& table,
+                                       Controls& controls);
 
 } // namespace velmora

@@ -22,17 +22,18 @@ std::optional<std::int32_t> lineLengthOf(const Text& answer) {
 
 } // namespace
 
-void splitInputLines(const SubstitutionTable& table, Controls& controls, SplitDialogs& dialogs) {
+Result splitInputLines(const SubstitutionTable& table, Controls& controls, SplitDialogs& dialogs) {
     const Text text = controls.controlText(ControlId::InputArea);
     const Text answer = dialogs.askLineLength();
     const std::optional<std::int32_t> length = lineLengthOf(answer);
     if (!length) {
-        dialogs.showTypedMessage(QStringLiteral("Ошибка ввода"), QStringLiteral("Введено:\n"),
-                                 answer);
-        return;
+        return Failure(FailureKind::InvalidAnswer, answer.bytes());
     }
-    requireSizeWithin(chunkedSize(text.size(), *length), MaxShownTextSize);
+    if (chunkedSize(text.size(), *length) > MaxShownTextSize) {
+        return Failure(FailureKind::TextTooLarge);
+    }
     showInputText(chunkLines(text, *length), table, controls);
+    return {};
 }
 
 } // namespace velmora

@@ -2,10 +2,9 @@
 #pragma once
 
 #include "core/controls.h"
+#include "core/outcome.h"
 #include "core/substitutiontable.h"
 #include "core/text.h"
-
-#include <QString>
 
 namespace velmora {
 
@@ -15,13 +14,14 @@ public:
     virtual ~SplitDialogs() = default;
     // The answer exactly as typed, or the empty Text when the dialog was cancelled.
     [[nodiscard]] virtual Text askLineLength() = 0;
-    // A message of `lead` followed by `typed`, a Text the user typed, shown byte for byte.
-    virtual void showTypedMessage(const QString& title, const QString& lead, const Text& typed) = 0;
 };
 
-// Asks for a line length and cuts the input area into lines of it, then converts. When the
-// texts cannot be built (std::bad_alloc, TextTooLarge) the exception leaves both text areas as
-// they were.
-void splitInputLines(const SubstitutionTable& table, Controls& controls, SplitDialogs& dialogs);
+// Asks for a line length and cuts the input area into lines of it, then converts. An answer
+// that is no positive length fails as InvalidAnswer, quoting the answer's bytes; lines that
+// would make the input text longer than MaxShownTextSize fail as TextTooLarge. Either leaves
+// both text areas as they were, and so does an output that cannot be built (std::bad_alloc,
+// TextTooLarge thrown).
+[[nodiscard]] Result splitInputLines(const SubstitutionTable& table, Controls& controls,
+                                     SplitDialogs& dialogs);
 
 } // namespace velmora

@@ -6,12 +6,14 @@
 #include "core/presets.h"
 #include "core/substitutiontable.h"
 #include "core/textprimitives.h"
+#include "core/texttoolarge.h"
 #include "reshape/droppedfileimport.h"
 #include "reshape/splitinputlines.h"
 #include "ui/commandid.h"
 #include "ui/guesscommand.h"
 #include "ui/keyboardfilter.h"
 #include "ui/mainwindow.h"
+#include "ui/programdialogs.h"
 #include "ui/windowtexts.h"
 
 #include <QApplication>
@@ -91,10 +93,9 @@ std::optional<EditAction> editActionOf(CommandId command) {
 
 } // namespace
 
-EventLoop::EventLoop(MainWindow& window, SubstitutionTable& table, CharsetDialogs& charsetDialogs,
-                     SplitDialogs& splitDialogs, GuessDialogs& guessDialogs, QObject* parent)
-    : QObject(parent), window_(window), table_(table), charsetDialogs_(charsetDialogs),
-      splitDialogs_(splitDialogs), guessDialogs_(guessDialogs),
+EventLoop::EventLoop(MainWindow& window, SubstitutionTable& table, ProgramDialogs& dialogs,
+                     QObject* parent)
+    : QObject(parent), window_(window), table_(table), dialogs_(dialogs),
       keyboard_(new KeyboardFilter(window, this)), sliderSettling_(new QTimer(this)) {
     sliderSettling_->setSingleShot(true);
     sliderSettling_->setInterval(SliderSettleMs);
@@ -187,35 +188,50 @@ void EventLoop::runPass(const LoopEvent& item) {
 }
 
 void EventLoop::openSetFile(const QString& name) {
-    runGuarded(true,
-               [this, &name] { velmora::openSetFile(table_, window_, charsetDialogs_, name); });
+    runGuarded(true, [this, &name] { tellFailure(velmora::openSetFile(table_, window_, name)); });
 }
 
 void EventLoop::runGuarded(bool mayChangeTable, const std::function<void()>& step) {
-    // A step whose texts cannot be held fails as a whole: the table and the cells go back to
-    // how the step found them, and the text areas were never changed, since every text is built
-    // before it is shown.
+    // A step whose texts cannot be held, or would pass a text area's bound, fails as a whole:
+    // the table and the cells go back to how the step found them, and the text areas were never
+    // changed, since every text is built before it is shown.
     std::optional<SubstitutionTable> before;
+    std::optional<FailureKind> failed;
     try {
         if (mayChangeTable) {
             before = table_;
         }
         step();
+    } catch (const TextTooLarge&) {
+        failed = FailureKind::TextTooLarge;
     } catch (const std::bad_alloc&) {
-        if (before) {
-            restoreTable(*before);
-        }
-        // A refusal in the same pass is told by the same box.
-        insertionRefused_ = false;
-        showMemoryMessage();
+        failed = FailureKind::OutOfMemory;
     }
-    if (std::exchange(insertionRefused_, false)) {
-        showMemoryMessage();
+    if (failed && before) {
+        restoreTable(*before);
+    }
+    if (failed) {
+        showFailure(Failure(*failed));
+    }
+    // A refusal is told once a pass, and not again when the step already told the bound.
+    if (std::exchange(insertionRefused_, false) && failed != FailureKind::TextTooLarge) {
+        showFailure(Failure(FailureKind::TextTooLarge));
     }
 }
 
-void EventLoop::showMemoryMessage() {
-    charsetDialogs_.showMessage(errorTitle(), QStringLiteral("Недостаточно памяти"));
+void EventLoop::showFailure(const Failure& failure) {
+    const FailureMessage message = failureMessage(failure);
+    if (message.typed.empty()) {
+        dialogs_.showMessage(message.title, message.text);
+    } else {
+        dialogs_.showTypedMessage(message.title, message.text, message.typed);
+    }
+}
+
+void EventLoop::tellFailure(const Result& result) {
+    if (!result) {
+        showFailure(result.failure());
+    }
 }
 
 void EventLoop::restoreTable(SubstitutionTable& before) {
@@ -236,7 +252,8 @@ void EventLoop::carryOut(const LoopEvent& item) {
     }
     if (item.kind == EventKind::DropEvent) {
         const std::uint64_t output = conversion_.outputRevision(window_);
-        importDroppedFile(item.paths, table_, window_);
+        // A drop that reads no file changes nothing and says nothing: the text simply stays.
+        static_cast<void>(importDroppedFile(item.paths, table_, window_));
         conversion_.noteConversion(output, table_, window_);
     }
     const bool cellChanged = item.kind == EventKind::ControlEvent && item.textChanged &&
@@ -288,10 +305,10 @@ void EventLoop::runCommand(CommandId command) {
     }
     switch (command) {
     case CommandId::SaveSet:
-        saveSet(table_, charsetDialogs_);
+        tellFailure(saveSet(table_, dialogs_));
         break;
     case CommandId::OpenSet:
-        openSet(table_, window_, charsetDialogs_);
+        tellFailure(openSet(table_, window_, dialogs_));
         break;
     case CommandId::ExitCommand:
         quitRequested_ = true;
@@ -300,9 +317,7 @@ void EventLoop::runCommand(CommandId command) {
         splitLines();
         break;
     case CommandId::GuessTable:
-        if (guessTable(table_, window_, guessDialogs_, QApplication::clipboard()->text())) {
-            convert();
-        }
+        guess();
         break;
     default:
         break;
@@ -317,9 +332,19 @@ void EventLoop::applyEditAction(EditAction action) {
     window_.applyEditAction(id, action);
 }
 
+void EventLoop::guess() {
+    const Outcome<bool> changed =
+        guessTable(table_, window_, dialogs_, QApplication::clipboard()->text());
+    if (!changed) {
+        showFailure(changed.failure());
+    } else if (changed.value()) {
+        convert();
+    }
+}
+
 void EventLoop::splitLines() {
     const std::uint64_t output = conversion_.outputRevision(window_);
-    splitInputLines(table_, window_, splitDialogs_);
+    tellFailure(splitInputLines(table_, window_, dialogs_));
     conversion_.noteConversion(output, table_, window_);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/outcome.h"
 #include "ui/cachedconversion.h"
 #include "ui/loopevent.h"
 #include "widgets/textcontrol.h"
@@ -15,11 +16,9 @@ class QTimer;
 
 namespace velmora {
 
-class CharsetDialogs;
-class GuessDialogs;
 class KeyboardFilter;
 class MainWindow;
-class SplitDialogs;
+class ProgramDialogs;
 class SubstitutionTable;
 
 // The main program: it takes one item per pass, first the events the window queued, else
@@ -32,14 +31,15 @@ public:
     // How long the width slider rests before its position is converted.
     static constexpr int SliderSettleMs = 60;
 
-    EventLoop(MainWindow& window, SubstitutionTable& table, CharsetDialogs& charsetDialogs,
-              SplitDialogs& splitDialogs, GuessDialogs& guessDialogs, QObject* parent = nullptr);
+    EventLoop(MainWindow& window, SubstitutionTable& table, ProgramDialogs& dialogs,
+              QObject* parent = nullptr);
     ~EventLoop() override;
 
     // Fills the table and the cells with the Simple preset; converts nothing.
     void start();
     // Merges the table file `name` as "Открыть набор..." merges the file it asks for, in a pass
-    // of its own: memory that runs out leaves the table and the cells as they were, and says so.
+    // of its own: a file that cannot be merged, or memory that runs out, leaves the table and
+    // the cells as they were, and says so.
     void openSetFile(const QString& name);
     // Runs passes until the user quits; the process's exit status.
     int exec();
@@ -62,19 +62,19 @@ private:
     void runGuarded(bool mayChangeTable, const std::function<void()>& step);
     void carryOut(const LoopEvent& item);
     void restoreTable(SubstitutionTable& before);
-    void showMemoryMessage();
+    void showFailure(const Failure& failure);
+    void tellFailure(const Result& result);
     void dispatch(const LoopEvent& item);
     void runCommand(CommandId command);
     void applyEditAction(EditAction action);
+    void guess();
     void splitLines();
     void convert();
     void dispatchWindowMessages(bool wait);
 
     MainWindow& window_;
     SubstitutionTable& table_;
-    CharsetDialogs& charsetDialogs_;
-    SplitDialogs& splitDialogs_;
-    GuessDialogs& guessDialogs_;
+    ProgramDialogs& dialogs_;
     KeyboardFilter* keyboard_;
     // Runs from the width slider's latest move until it has rested long enough to convert.
     QTimer* sliderSettling_;
@@ -82,7 +82,8 @@ private:
     std::deque<LoopEvent> queue_;
     CachedConversion conversion_;
     bool quitRequested_ = false;
-    // A text area refused a user's insertion since the last pass: the pass tells the user.
+    // A text area refused a user's insertion past its bound since the last pass: the pass tells
+    // the user.
     bool insertionRefused_ = false;
 };
 

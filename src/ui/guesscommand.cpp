@@ -7,7 +7,6 @@
 #include "core/texttoolarge.h"
 #include "guess/codepage.h"
 #include "guess/unicodetext.h"
-#include "ui/windowtexts.h"
 #include "widgets/textmapping.h"
 
 #include <string>
@@ -94,39 +93,44 @@ bool replaceInput(const GuessSource& source, const Candidate& candidate, Substit
 
 } // namespace
 
-bool applyGuessOffer(const GuessSource& source, const GuessOffer& offer, SubstitutionTable& table,
-                     Controls& controls) {
-    if (offer.linesOnly) {
-        return replaceInputWith(repairedByLines(source, offer, MixupGuesser()), table, controls);
+Result applyGuessOffer(const GuessSource& source, const GuessOffer& offer, SubstitutionTable& table,
+                       Controls& controls) {
+    if (!offer.linesOnly) {
+        return applyGuess(source, offer.candidate, table, controls);
     }
-    return applyGuess(source, offer.candidate, table, controls);
+    if (!replaceInputWith(repairedByLines(source, offer, MixupGuesser()), table, controls)) {
+        return Failure(FailureKind::ChainMismatch);
+    }
+    return {};
 }
 
-bool applyGuess(const GuessSource& source, const Candidate& candidate, SubstitutionTable& table,
-                Controls& controls) {
+Result applyGuess(const GuessSource& source, const Candidate& candidate, SubstitutionTable& table,
+                  Controls& controls) {
     const MixupChain& chain = candidate.chain;
+    bool applied = false;
     if (!chain.isByteTable()) {
-        return replaceInput(source, candidate, table, controls);
+        applied = replaceInput(source, candidate, table, controls);
+    } else if (source.kind == GuessSourceKind::InputArea) {
+        applied = fillTable(chain, table, controls);
+    } else {
+        const Text bytes = encodeForWindow(lastRead(chain), source.clipboard);
+        requireSizeWithin(bytes.size(), MaxShownTextSize);
+        applied = fillTable(readAsWindows1251(chain), table, controls);
+        if (applied) {
+            controls.setControlText(ControlId::InputArea, bytes);
+        }
     }
-    if (source.kind == GuessSourceKind::InputArea) {
-        return fillTable(chain, table, controls);
+    if (!applied) {
+        return Failure(FailureKind::ChainMismatch);
     }
-    const Text bytes = encodeForWindow(lastRead(chain), source.clipboard);
-    requireSizeWithin(bytes.size(), MaxShownTextSize);
-    if (!fillTable(readAsWindows1251(chain), table, controls)) {
-        return false;
-    }
-    controls.setControlText(ControlId::InputArea, bytes);
-    return true;
+    return {};
 }
 
-bool guessTable(SubstitutionTable& table, Controls& controls, GuessDialogs& dialogs,
-                const QString& clipboard) {
+Outcome<bool> guessTable(SubstitutionTable& table, Controls& controls, GuessDialogs& dialogs,
+                         const QString& clipboard) {
     GuessQuestion question(guessSources(controls.controlText(ControlId::InputArea), clipboard));
     if (question.sources().empty()) {
-        dialogs.showMessage(QStringLiteral("Подбор таблицы"),
-                            QStringLiteral("Нет текста для подбора"));
-        return false;
+        return Failure(FailureKind::NoText);
     }
     const std::optional<GuessChoice> choice = dialogs.askGuessChoice(question);
     if (!choice) {
@@ -136,10 +140,10 @@ bool guessTable(SubstitutionTable& table, Controls& controls, GuessDialogs& dial
     if (offer == nullptr) {
         return false;
     }
-    if (!applyGuessOffer(question.sources()[choice->source], *offer, table, controls)) {
-        dialogs.showMessage(errorTitle(),
-                            QStringLiteral("Эта цепочка не подходит ко всему тексту"));
-        return false;
+    const Result applied =
+        applyGuessOffer(question.sources()[choice->source], *offer, table, controls);
+    if (!applied) {
+        return applied.failure();
     }
     return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/controls.h"
+#include "core/outcome.h"
 #include "core/substitutiontable.h"
 #include "guess/mixupguesser.h"
 #include "ui/guessquestion.h"
@@ -18,7 +19,6 @@ public:
     virtual ~GuessDialogs() = default;
     // The candidate the user applies, or nothing when the user cancelled.
     [[nodiscard]] virtual std::optional<GuessChoice> askGuessChoice(GuessQuestion& question) = 0;
-    virtual void showMessage(const QString& title, const QString& text) = 0;
 };
 
 // Carries out `candidate` for `source`. A chain of single-byte code pages fills slots and
@@ -26,20 +26,21 @@ public:
 // input area cannot hold, the input area also gets the text's bytes before their last
 // misreading, and the table is the chain's with that misreading taken as Windows-1251. A chain
 // through UTF-8 restores the whole text into the input area and applies the Simple preset.
-// False, with nothing changed, when the chain fails on some part of the text. A text for the
-// input area that cannot be built (std::bad_alloc, TextTooLarge) throws before anything changes.
-[[nodiscard]] bool applyGuess(const GuessSource& source, const Candidate& candidate,
-                              SubstitutionTable& table, Controls& controls);
+// ChainMismatch, with nothing changed, when the chain fails on some part of the text. A text for
+// the input area that cannot be built (std::bad_alloc, TextTooLarge) throws before anything
+// changes.
+[[nodiscard]] Result applyGuess(const GuessSource& source, const Candidate& candidate,
+                                SubstitutionTable& table, Controls& controls);
 
 // Carries out `offer` for `source`: a repair by lines replaces the input area's text with the
 // text so repaired and applies the Simple preset, any other offer is applyGuess's.
-[[nodiscard]] bool applyGuessOffer(const GuessSource& source, const GuessOffer& offer,
-                                   SubstitutionTable& table, Controls& controls);
+[[nodiscard]] Result applyGuessOffer(const GuessSource& source, const GuessOffer& offer,
+                                     SubstitutionTable& table, Controls& controls);
 
 // "Подобрать таблицу...": offers the candidates for the input area's text and `clipboard`, and
-// applies the one the user chooses. True when it changed something, so that the output is
-// converted again.
-[[nodiscard]] bool guessTable(SubstitutionTable& table, Controls& controls, GuessDialogs& dialogs,
-                              const QString& clipboard);
+// applies the one the user chooses. Whether it changed something, so that the output is
+// converted again; NoText when neither holds a text, ChainMismatch as applyGuess.
+[[nodiscard]] Outcome<bool> guessTable(SubstitutionTable& table, Controls& controls,
+                                       GuessDialogs& dialogs, const QString& clipboard);
 
 } // namespace velmora

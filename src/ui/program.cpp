@@ -20,7 +20,7 @@ Program::Program(ProgramDialogs& dialogs) : Program(&dialogs) {}
 
 Program::Program(ProgramDialogs* injected)
     : windowDialogs_(window_), dialogs_(injected != nullptr ? *injected : windowDialogs_),
-      loop_(window_, table_, dialogs_, dialogs_, dialogs_) {}
+      loop_(window_, table_, dialogs_) {}
 
 void Program::start(const QString& tableFile) {
     // Centred before it is mapped, so that the window manager places it there; it is centred

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 using namespace velmora;
@@ -42,10 +43,13 @@ protected:
         EXPECT_EQ(table, simpleTable);
         EXPECT_EQ(firstCellNotMirroringSlot(table, cells), -1);
     }
-    void expectOneError(const QString& text) const {
-        ASSERT_EQ(dialogs.messages.size(), 1U);
-        EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Ошибка"));
-        EXPECT_EQ(dialogs.messages[0].text, text);
+    // A failure of `kind` that names `name` and gives the system's reason `systemError`.
+    static void expectFailure(const Result& result, FailureKind kind, const QString& name,
+                              int systemError) {
+        ASSERT_FALSE(result) << name.toStdString();
+        EXPECT_EQ(result.failure().kind, kind);
+        EXPECT_EQ(result.failure().subject, QFile::encodeName(name).toStdString());
+        EXPECT_EQ(result.failure().systemError, systemError);
     }
 
     const QString startFolder = QDir::currentPath();
@@ -58,9 +62,8 @@ protected:
 };
 
 TEST_F(CharsetCommandsTest, CancelledSaveWritesAndShowsNothing) {
-    saveSet(table, dialogs);
+    EXPECT_TRUE(saveSet(table, dialogs));
     EXPECT_EQ(dialogs.saveQuestions, 1);
-    EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(filesInFolder().isEmpty());
 }
 
@@ -74,8 +77,7 @@ class SaveNameTest : public CharsetCommandsTest,
 
 TEST_P(SaveNameTest, WritesTheTableUnderTheExtendedName) {
     dialogs.fileNames = {pathOf(QString::fromUtf8(GetParam().answer))};
-    saveSet(table, dialogs);
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(saveSet(table, dialogs));
     EXPECT_EQ(filesInFolder(), QStringList{QString::fromUtf8(GetParam().written)});
     EXPECT_EQ(readBytes(pathOf(QString::fromUtf8(GetParam().written))), charsetFileBytes(table));
 }
@@ -89,30 +91,28 @@ INSTANTIATE_TEST_SUITE_P(Names, SaveNameTest,
 TEST_F(CharsetCommandsTest, SaveReplacesAnExistingFileWithoutAQuestion) {
     writeBytes(pathOf(QStringLiteral("koi7.charset")), "old");
     dialogs.fileNames = {pathOf(QStringLiteral("koi7"))};
-    saveSet(table, dialogs);
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(saveSet(table, dialogs));
     EXPECT_EQ(readBytes(pathOf(QStringLiteral("koi7.charset"))), charsetFileBytes(table));
 }
 
-TEST_F(CharsetCommandsTest, SaveThatCannotCreateShowsTheExtendedName) {
+TEST_F(CharsetCommandsTest, SaveThatCannotCreateNamesTheExtendedName) {
     writeBytes(pathOf(QStringLiteral("plain")), "keep");
     const QString answers[] = {pathOf(QStringLiteral("gone/koi7")),
                                pathOf(QStringLiteral("plain/koi7"))};
     for (const QString& answer : answers) {
-        dialogs.messages.clear();
         dialogs.fileNames = {answer};
-        saveSet(table, dialogs);
-        expectOneError(QStringLiteral("Ошибка создания файла\n") + answer +
-                       QStringLiteral(".charset"));
+        const Result saved = saveSet(table, dialogs);
+        expectFailure(saved, FailureKind::CannotCreate, answer + QStringLiteral(".charset"), 0);
+        // The file gives no errno, only its reason in words.
+        EXPECT_NE(saved ? "" : saved.failure().reason, "");
     }
     EXPECT_EQ(readBytes(pathOf(QStringLiteral("plain"))), "keep");
     expectTableAndCellsUntouched();
 }
 
 TEST_F(CharsetCommandsTest, CancelledOpenChangesAndShowsNothing) {
-    openSet(table, cells, dialogs);
+    EXPECT_TRUE(openSet(table, cells, dialogs));
     EXPECT_EQ(dialogs.openQuestions, 1);
-    EXPECT_TRUE(dialogs.messages.empty());
     expectTableAndCellsUntouched();
 }
 
@@ -120,8 +120,7 @@ TEST_F(CharsetCommandsTest, OpenReadsTheNameAsChosenIntoSlotsAndCells) {
     writeBytes(pathOf(QStringLiteral("set.txt")), "065=Z\r\n");
     writeBytes(pathOf(QStringLiteral("set.txt.charset")), "066=Y\r\n");
     dialogs.fileNames = {pathOf(QStringLiteral("set.txt"))};
-    openSet(table, cells, dialogs);
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(openSet(table, cells, dialogs));
     SubstitutionTable expected = simpleTable;
     expected.setSlot(65, Text("Z"));
     EXPECT_EQ(table, expected);
@@ -131,20 +130,25 @@ TEST_F(CharsetCommandsTest, OpenReadsTheNameAsChosenIntoSlotsAndCells) {
 TEST_F(CharsetCommandsTest, OpeningAnEmptyFileChangesAndShowsNothing) {
     writeBytes(pathOf(QStringLiteral("empty.charset")), "");
     dialogs.fileNames = {pathOf(QStringLiteral("empty.charset"))};
-    openSet(table, cells, dialogs);
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(openSet(table, cells, dialogs));
     expectTableAndCellsUntouched();
 }
 
-TEST_F(CharsetCommandsTest, OpenThatCannotReadShowsTheNameAsChosen) {
-    // Missing, a folder, and a file that opens but fails every read.
-    const QString answers[] = {pathOf(QStringLiteral("none")), folder.path(),
-                               QStringLiteral("/proc/self/mem")};
-    for (const QString& answer : answers) {
-        dialogs.messages.clear();
-        dialogs.fileNames = {answer};
-        openSet(table, cells, dialogs);
-        expectOneError(QStringLiteral("Ошибка чтения\n") + answer);
+TEST_F(CharsetCommandsTest, OpenThatCannotReadNamesTheNameAsChosen) {
+    struct Unreadable {
+        QString answer;
+        FailureKind kind;
+        int systemError;
+    };
+    // Missing, a folder (no reason: it opens, but is no file), and a file that opens but fails
+    // every read.
+    const Unreadable answers[] = {{pathOf(QStringLiteral("none")), FailureKind::CannotOpen, ENOENT},
+                                  {folder.path(), FailureKind::CannotOpen, 0},
+                                  {QStringLiteral("/proc/self/mem"), FailureKind::ReadFailed, EIO}};
+    for (const Unreadable& unreadable : answers) {
+        dialogs.fileNames = {unreadable.answer};
+        expectFailure(openSet(table, cells, dialogs), unreadable.kind, unreadable.answer,
+                      unreadable.systemError);
     }
     expectTableAndCellsUntouched();
 }
@@ -153,13 +157,12 @@ TEST_F(CharsetCommandsTest, SavedSetOpensIntoAnotherTable) {
     table.setSlot(65, Text("\xC0\xC1"));
     const QString name = pathOf(QString::fromUtf8("Мои наборы КОИ 7"));
     dialogs.fileNames = {name};
-    saveSet(table, dialogs);
+    ASSERT_TRUE(saveSet(table, dialogs));
 
     SubstitutionTable opened;
     MemoryControls openedCells;
     dialogs.fileNames = {name + QStringLiteral(".charset")};
-    openSet(opened, openedCells, dialogs);
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(openSet(opened, openedCells, dialogs));
     EXPECT_EQ(opened.slot(65), Text("\xC0\xC1"));
     EXPECT_EQ(opened.slot(32), Text(" "));
     EXPECT_EQ(firstCellNotMirroringSlot(opened, openedCells), -1);
@@ -172,12 +175,11 @@ TEST_F(CharsetCommandsTest, PresetTablesComeBackWhole) {
         applyPreset(table, cells, mode);
         dialogs.fileNames = {pathOf(QStringLiteral("preset")),
                              pathOf(QStringLiteral("preset.charset"))};
-        saveSet(table, dialogs);
+        ASSERT_TRUE(saveSet(table, dialogs));
 
         SubstitutionTable opened;
         MemoryControls openedCells;
-        openSet(opened, openedCells, dialogs);
-        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_TRUE(openSet(opened, openedCells, dialogs));
         for (std::size_t i = 0; i < SubstitutionTable::SlotCount; ++i) {
             EXPECT_EQ(opened.slot(i), table.slot(i))
                 << "preset " << static_cast<int>(mode) << ", slot " << i;
@@ -187,13 +189,12 @@ TEST_F(CharsetCommandsTest, PresetTablesComeBackWhole) {
 }
 
 // A FIFO would block the open until a writer comes: it is refused like a missing file.
-TEST_F(CharsetCommandsTest, OpeningAFifoShowsTheReadingMessage) {
+TEST_F(CharsetCommandsTest, OpeningAFifoFailsAsCannotOpen) {
     const QString fifo = pathOf(QStringLiteral("fifo.charset"));
     const Fifo made(QFile::encodeName(fifo).toStdString());
     ASSERT_TRUE(made.made());
     dialogs.fileNames = {fifo};
-    openSet(table, cells, dialogs);
-    expectOneError(QStringLiteral("Ошибка чтения\n") + fifo);
+    expectFailure(openSet(table, cells, dialogs), FailureKind::CannotOpen, fifo, 0);
     expectTableAndCellsUntouched();
 }
 

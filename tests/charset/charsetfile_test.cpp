@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <optional>
+
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -258,7 +261,7 @@ TEST_F(CharsetFileTest, RoundTripKeepsSlotsButTrimsSpacesAroundTextAndEscapesLon
 
     SubstitutionTable readTable;
     MemoryControls readCells;
-    ASSERT_EQ(readCharsetFile(path, readTable, readCells), CharsetReadResult::Read);
+    ASSERT_TRUE(readCharsetFile(path, readTable, readCells));
     SubstitutionTable expected = table;
     for (const auto& c : cases) {
         expected.setSlot(static_cast<std::size_t>(c.slot), Text(c.readBack));
@@ -278,14 +281,20 @@ TEST_F(CharsetFileTest, SlotTenHoldingItsEscapeComesBackAsLineFeed) {
 TEST_F(CharsetFileTest, ReadingMergesIntoTheTable) {
     const QString path = pathOf(QStringLiteral("one.charset"));
     writeBytes(path, "065=Z\r\n");
-    EXPECT_EQ(readCharsetFile(path, table, cells), CharsetReadResult::Read);
+    EXPECT_TRUE(readCharsetFile(path, table, cells));
     expectSimpleExcept({{65, Z}});
 }
 
 TEST_F(CharsetFileTest, MissingFileOrFolderCannotBeOpened) {
-    EXPECT_EQ(readCharsetFile(pathOf(QStringLiteral("none.charset")), table, cells),
-              CharsetReadResult::CannotOpen);
-    EXPECT_EQ(readCharsetFile(folder.path(), table, cells), CharsetReadResult::CannotOpen);
+    const QString missing = pathOf(QStringLiteral("none.charset"));
+    const Result missingRead = readCharsetFile(missing, table, cells);
+    ASSERT_FALSE(missingRead);
+    EXPECT_EQ(missingRead.failure(),
+              Failure(FailureKind::CannotOpen, QFile::encodeName(missing).toStdString(), ENOENT));
+    const Result folderRead = readCharsetFile(folder.path(), table, cells);
+    ASSERT_FALSE(folderRead);
+    EXPECT_EQ(folderRead.failure(),
+              Failure(FailureKind::CannotOpen, QFile::encodeName(folder.path()).toStdString()));
     expectUntouched();
 }
 
@@ -295,7 +304,9 @@ TEST_F(CharsetFileTest, FileThatOpensButCannotBeReadChangesNothing) {
     if (!QFile::exists(memory)) {
         GTEST_SKIP() << "no /proc";
     }
-    EXPECT_EQ(readCharsetFile(memory, table, cells), CharsetReadResult::ReadFailed);
+    const Result read = readCharsetFile(memory, table, cells);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.failure(), Failure(FailureKind::ReadFailed, "/proc/self/mem", EIO));
     expectUntouched();
 }
 
@@ -305,7 +316,8 @@ struct BoundCase {
     const char* name;
     std::string bytes;
     std::size_t sparseSize;
-    CharsetReadResult result;
+    // Nothing for a file that is read.
+    std::optional<FailureKind> failure;
     std::vector<std::pair<int, Text>> changed;
 };
 
@@ -321,7 +333,14 @@ TEST_P(ReadBoundsTest, AFileBeyondABoundChangesNothing) {
     if (GetParam().sparseSize > GetParam().bytes.size()) {
         ASSERT_TRUE(QFile::resize(path, static_cast<qint64>(GetParam().sparseSize)));
     }
-    EXPECT_EQ(readCharsetFile(path, table, cells), GetParam().result);
+    const Result read = readCharsetFile(path, table, cells);
+    if (GetParam().failure) {
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.failure(),
+                  Failure(*GetParam().failure, QFile::encodeName(path).toStdString()));
+    } else {
+        EXPECT_TRUE(read);
+    }
     expectSimpleExcept(GetParam().changed);
 }
 
@@ -332,27 +351,27 @@ INSTANTIATE_TEST_SUITE_P(Bounds, ReadBoundsTest,
                          testing::Values(BoundCase{"EntryAtTheCellBound",
                                                    "065=" + cellFull + "\r\n066=Y",
                                                    0,
-                                                   CharsetReadResult::Read,
+                                                   std::nullopt,
                                                    {{65, Text(cellFull)}, {66, Y}}},
                                          BoundCase{"SpacesAroundAnEntryDoNotCount",
                                                    "065=  " + cellFull + "   \r\n",
                                                    0,
-                                                   CharsetReadResult::Read,
+                                                   std::nullopt,
                                                    {{65, Text(cellFull)}}},
                                          BoundCase{"EntryOneByteOverAfterGoodLines",
                                                    "065=Z\r\n066=" + cellOver + "\r\n067=Y",
                                                    0,
-                                                   CharsetReadResult::EntryTooLong,
+                                                   FailureKind::EntryTooLong,
                                                    {}},
                                          BoundCase{"OverlongLineOfASkippedIndex",
                                                    "256=" + cellOver + "\r\n065=Z",
                                                    0,
-                                                   CharsetReadResult::Read,
+                                                   std::nullopt,
                                                    {{65, Z}}},
                                          BoundCase{"FileOneByteOverItsBound",
                                                    "065=Z\r\n",
                                                    MaxCharsetFileSize + 1,
-                                                   CharsetReadResult::FileTooLarge,
+                                                   FailureKind::FileTooLarge,
                                                    {}}),
                          [](const testing::TestParamInfo<BoundCase>& info) {
                              return info.param.name;
@@ -360,7 +379,11 @@ INSTANTIATE_TEST_SUITE_P(Bounds, ReadBoundsTest,
 
 TEST_F(CharsetFileTest, CannotCreateInAMissingFolder) {
     const QString path = pathOf(QStringLiteral("gone/set.charset"));
-    EXPECT_FALSE(writeCharsetFile(path, table));
+    const Result written = writeCharsetFile(path, table);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.failure().kind, FailureKind::CannotCreate);
+    EXPECT_EQ(written.failure().subject, QFile::encodeName(path).toStdString());
+    EXPECT_NE(written.failure().reason, "");
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -401,7 +424,9 @@ TEST_F(CharsetFileTest, WriteFailureLeavesTheOldFileAndNoLeftovers) {
     // A small file fails when its buffer is flushed, a large one while it is written.
     for (const SubstitutionTable* written : {&table, &large}) {
         const FileSizeCap cap(1000);
-        EXPECT_FALSE(writeCharsetFile(path, *written));
+        const Result failed = writeCharsetFile(path, *written);
+        ASSERT_FALSE(failed);
+        EXPECT_NE(failed.failure().reason, "") << "the reason of the failed write";
     }
     EXPECT_EQ(readBytes(path), "065=old\r\n");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
@@ -418,7 +443,7 @@ TEST_P(CharsetPathTest, WritesAndReadsUnderThePathAsGiven) {
 
     SubstitutionTable readTable;
     MemoryControls readCells;
-    ASSERT_EQ(readCharsetFile(path, readTable, readCells), CharsetReadResult::Read);
+    ASSERT_TRUE(readCharsetFile(path, readTable, readCells));
     EXPECT_EQ(readTable.slot(192), Text("\xC0"));
 }
 

@@ -215,7 +215,7 @@ private:
             arguments << QStringLiteral("--preset") << QStringLiteral("strip-controls");
         }
         const QString tablePath = pathOf(QStringLiteral("random.charset"));
-        QCOMPARE(readCharsetFile(tablePath, table, cells), CharsetReadResult::Read);
+        QVERIFY(readCharsetFile(tablePath, table, cells));
         arguments << QStringLiteral("--table") << tablePath << QStringLiteral("--width")
                   << QString::number(width);
         const Text expected =

@@ -70,7 +70,7 @@ class ReadyTableTest : public testing::TestWithParam<CodePage> {
 protected:
     void SetUp() override { applyPreset(table_, cells_, PresetMode::Simple); }
 
-    CharsetReadResult openTable() {
+    Result openTable() {
         const QString path =
             QStringLiteral(VELMORA_TABLES_DIR "/") + QString::fromLatin1(GetParam().fileName);
         return readCharsetFile(path, table_, cells_);
@@ -109,7 +109,7 @@ TEST_P(ReadyTableTest, EverySlotIsTheWindows1251FormOfTheByte) {
     for (int byte = 0; byte < 256; ++byte) {
         expected[byte] = expectedSlot(static_cast<unsigned char>(byte));
     }
-    ASSERT_EQ(openTable(), CharsetReadResult::Read);
+    ASSERT_TRUE(openTable());
     for (int byte = 0; byte < 256; ++byte) {
         ASSERT_TRUE(expected[byte].has_value()) << "no documented stand-in for byte " << byte;
         EXPECT_EQ(table_.slot(byte).bytes(), *expected[byte]) << "byte " << byte;
@@ -119,7 +119,7 @@ TEST_P(ReadyTableTest, EverySlotIsTheWindows1251FormOfTheByte) {
 // Slot 32 is named, and opening a table gives it its space whatever it held before.
 TEST_P(ReadyTableTest, SpaceSlotHoldsTheSpace) {
     table_.setSlot(32, Text("X"));
-    ASSERT_EQ(openTable(), CharsetReadResult::Read);
+    ASSERT_TRUE(openTable());
     EXPECT_EQ(table_.slot(32), Text(" "));
 }
 

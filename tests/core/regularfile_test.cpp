@@ -51,6 +51,8 @@ struct PathCase {
     FileReadFailure failure;
     int systemError;
     std::string bytes;
+    // How the outcome reports the failure; nothing for a file that is read.
+    std::optional<FailureKind> kind;
 };
 
 void PrintTo(const PathCase& path, std::ostream* os) {
@@ -72,22 +74,32 @@ TEST_P(ReadRegularFileTest, GivesTheWholeFileOrWhatFailed) {
     EXPECT_EQ(contents.failure, GetParam().failure);
     EXPECT_EQ(contents.systemError, GetParam().systemError);
     EXPECT_EQ(contents.bytes, GetParam().bytes);
+
+    const Outcome<std::string> outcome = readRegularFile(path, Bound).outcome(path);
+    if (GetParam().kind) {
+        ASSERT_FALSE(outcome);
+        EXPECT_EQ(outcome.failure(), (Failure{*GetParam().kind, path, GetParam().systemError, {}}));
+    } else {
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(outcome.value(), GetParam().bytes);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ReadRegularFileTest,
     testing::Values(
         PathCase{"Empty", [](const std::string& path) { writeFile(path, ""); },
-                 FileReadFailure::None, 0, ""},
+                 FileReadFailure::None, 0, "", std::nullopt},
         PathCase{"AtTheBound", [](const std::string& path) { writeFile(path, "8 bytes\n"); },
-                 FileReadFailure::None, 0, "8 bytes\n"},
+                 FileReadFailure::None, 0, "8 bytes\n", std::nullopt},
         PathCase{"OneByteOver", [](const std::string& path) { writeFile(path, "9 bytes\r\n"); },
-                 FileReadFailure::TooLarge, 0, ""},
-        PathCase{"Missing", [](const std::string&) {}, FileReadFailure::CannotOpen, ENOENT, ""},
+                 FileReadFailure::TooLarge, 0, "", FailureKind::FileTooLarge},
+        PathCase{"Missing", [](const std::string&) {}, FileReadFailure::CannotOpen, ENOENT, "",
+                 FailureKind::CannotOpen},
         PathCase{"Folder", [](const std::string& path) { std::filesystem::create_directory(path); },
-                 FileReadFailure::CannotOpen, 0, ""},
+                 FileReadFailure::CannotOpen, 0, "", FailureKind::CannotOpen},
         // A FIFO would block the open or the reads: it is refused at once.
-        PathCase{"Fifo", nullptr, FileReadFailure::CannotOpen, 0, ""}),
+        PathCase{"Fifo", nullptr, FileReadFailure::CannotOpen, 0, "", FailureKind::CannotOpen}),
     [](const testing::TestParamInfo<PathCase>& info) { return info.param.name; });
 
 // A source that is no regular file has no size to refuse it by: its reads stop one byte past
@@ -143,6 +155,9 @@ TEST_F(RegularFileTest, ReadFailingPartWayKeepsTheReasonAndNoBytes) {
     EXPECT_EQ(contents.failure, FileReadFailure::ReadFailed);
     EXPECT_EQ(contents.systemError, EIO);
     EXPECT_EQ(contents.bytes, "");
+    const Outcome<std::string> outcome = FileContents(contents).outcome("/proc/self/mem");
+    ASSERT_FALSE(outcome);
+    EXPECT_EQ(outcome.failure(), (Failure{FailureKind::ReadFailed, "/proc/self/mem", EIO, {}}));
 }
 
 } // namespace

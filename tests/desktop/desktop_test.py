@@ -474,14 +474,15 @@ def guess_dialog(s, w):
 
 
 def oversized_paste_is_refused(s, w):
-    """A paste past 64 MiB from the menu: one box "Ошибка", and the input area keeps its text."""
+    """A paste past 64 MiB from the menu: one box "Ошибка" for the bound (its text is checked
+    offscreen), and the input area keeps its text."""
     w.click_at(INPUT_AREA)
     before = w.copy_focused()
     s.set_clipboard("p" * (64 * 1024 * 1024 + 1), timeout=60)
     w.choose("Правка", "Вставить")
-    wait_for("the memory box", lambda: s.find_window("Ошибка"), timeout=60)
+    wait_for("the bound's box", lambda: s.find_window("Ошибка"), timeout=60)
     s.key("Return")
-    wait_for("Return to close the memory box", lambda: not s.find_window("Ошибка"))
+    wait_for("Return to close the bound's box", lambda: not s.find_window("Ошибка"))
     s.set_clipboard("")
     s.type("m")
     check_text(w, INPUT_AREA, before + "m", "the input area after the refused paste")

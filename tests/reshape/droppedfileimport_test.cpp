@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -58,7 +60,7 @@ protected:
         return file.fileName();
     }
 
-    void drop(const QStringList& paths) { importDroppedFile(paths, table_, controls_); }
+    Result drop(const QStringList& paths) { return importDroppedFile(paths, table_, controls_); }
 
     Text input() const { return controls_.controlText(ControlId::InputArea); }
     Text output() const { return controls_.controlText(ControlId::OutputArea); }
@@ -88,7 +90,7 @@ TEST_P(ImportContentTest, InputThroughCellsOutputThroughTable) {
     for (const auto& [id, text] : c.cellEdits) {
         editCell(id, text);
     }
-    drop({writeFile("dropped.bin", c.fileBytes)});
+    EXPECT_TRUE(drop({writeFile("dropped.bin", c.fileBytes)}));
     EXPECT_EQ(input(), Text(c.expectedInput));
     EXPECT_EQ(output(), Text(c.expectedOutput));
 }
@@ -133,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct UnreadableCase {
     const char* name;
     std::vector<const char*> dropped;
+    // The system's reason the first file does not open.
+    int systemError;
 
     friend void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -147,23 +151,29 @@ TEST_P(UnreadableDropTest, ChangesNothingAndConvertsNothing) {
     for (const char* name : GetParam().dropped) {
         paths << pathOf(name);
     }
-    drop(paths);
+    const Result dropped = drop(paths);
+    ASSERT_FALSE(dropped);
+    const std::string first = paths.isEmpty() ? "" : QFile::encodeName(paths.first()).toStdString();
+    EXPECT_EQ(dropped.failure(), Failure(FailureKind::CannotOpen, first, GetParam().systemError));
     EXPECT_EQ(input(), Text("old"));
     EXPECT_EQ(output(), Text("stale"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnreadableDropTest,
-    testing::Values(UnreadableCase{"MissingPath", {"missing.txt"}},
-                    UnreadableCase{"FolderFirstOfSeveral", {"folder", "readable.txt"}},
-                    UnreadableCase{"EmptyList", {}}),
+    testing::Values(UnreadableCase{"MissingPath", {"missing.txt"}, ENOENT},
+                    // A folder opens: only its kind is wrong, for which the system has no reason.
+                    UnreadableCase{"FolderFirstOfSeveral", {"folder", "readable.txt"}, 0},
+                    UnreadableCase{"EmptyList", {}, 0}),
     [](const testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
 
 // A FIFO would block the open until a writer comes, and the reads until it goes.
 TEST_F(DroppedFileImportTest, FifoChangesNothingAndConvertsNothing) {
     const Fifo fifo(QFile::encodeName(pathOf("fifo")).toStdString());
     ASSERT_TRUE(fifo.made());
-    drop({pathOf("fifo"), writeFile("readable.txt", "R")});
+    const Result dropped = drop({pathOf("fifo"), writeFile("readable.txt", "R")});
+    ASSERT_FALSE(dropped);
+    EXPECT_EQ(dropped.failure().kind, FailureKind::CannotOpen);
     EXPECT_EQ(input(), Text("old"));
     EXPECT_EQ(output(), Text("stale"));
 }
@@ -191,11 +201,11 @@ TEST_P(OversizedDropTest, IsRefusedBeforeItIsBuilt) {
     editCell(0, c.cellZero);
     editCell('A', std::string(c.slotALength, 'a').c_str());
     if (c.imported) {
-        drop({file.fileName()});
+        EXPECT_TRUE(drop({file.fileName()}));
         EXPECT_EQ(input().size(), static_cast<std::size_t>(c.fileSize) * std::strlen(c.cellZero));
         return;
     }
-    EXPECT_THROW(drop({file.fileName()}), TextTooLarge);
+    EXPECT_THROW(static_cast<void>(drop({file.fileName()})), TextTooLarge);
     EXPECT_EQ(input(), Text("old"));
     EXPECT_EQ(output(), Text("stale"));
 }
@@ -212,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<OversizedCase>& info) { return info.param.name; });
 
 TEST_F(DroppedFileImportTest, OnlyTheFirstOfSeveralFiles) {
-    drop({writeFile("first.txt", "1"), writeFile("second.txt", "2"), pathOf("missing.txt")});
+    EXPECT_TRUE(
+        drop({writeFile("first.txt", "1"), writeFile("second.txt", "2"), pathOf("missing.txt")}));
     EXPECT_EQ(input(), Text("1"));
     EXPECT_EQ(output(), Text("1"));
 }
@@ -220,7 +231,7 @@ TEST_F(DroppedFileImportTest, OnlyTheFirstOfSeveralFiles) {
 TEST_F(DroppedFileImportTest, EmptyFileKeepsInputAndBringsOutputUpToDate) {
     controls_.setControlText(ControlId::InputArea, Text("AB"));
     table_.setSlot('A', Text("a"));
-    drop({writeFile("empty.txt", "")});
+    EXPECT_TRUE(drop({writeFile("empty.txt", "")}));
     EXPECT_EQ(input(), Text("AB"));
     EXPECT_EQ(output(), Text("aB"));
 }

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/controlids.h"
 #include "core/memorycontrols.h"
+#include "core/outcome.h"
 #include "core/presets.h"
 #include "core/textprimitives.h"
 #include "core/texttoolarge.h"
 #include "reshape/splitinputlines.h"
 #include "support/scriptedcommanddialogs.h"
 #include "support/textprinter.h"
-
-#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -32,11 +31,17 @@ protected:
     Text input() const { return controls_.controlText(ControlId::InputArea); }
     Text output() const { return controls_.controlText(ControlId::OutputArea); }
 
-    ScriptedCommandDialogs split(const char* answer) {
+    // The dialogs as the split left them, and what it reported.
+    struct Split {
         ScriptedCommandDialogs dialogs;
-        dialogs.lineLengths = {Text(answer)};
-        splitInputLines(table_, controls_, dialogs);
-        return dialogs;
+        Result result;
+    };
+
+    Split split(const char* answer) {
+        Split done;
+        done.dialogs.lineLengths = {Text(answer)};
+        done.result = splitInputLines(table_, controls_, done.dialogs);
+        return done;
     }
 
     SubstitutionTable table_;
@@ -60,17 +65,15 @@ class SplitAnswerTest : public SplitInputLinesTest,
 TEST_P(SplitAnswerTest, SplitsOrRefuses) {
     const AnswerCase& c = GetParam();
     setInput(FortyCharacters);
-    const ScriptedCommandDialogs dialogs = split(c.answer);
-    EXPECT_EQ(dialogs.lineLengthQuestions, 1);
+    const Split done = split(c.answer);
+    EXPECT_EQ(done.dialogs.lineLengthQuestions, 1);
     if (c.length > 0) {
-        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_TRUE(done.result);
         EXPECT_EQ(input(), chunkLines(FortyCharacters, c.length));
         EXPECT_EQ(output(), input());
     } else {
-        ASSERT_EQ(dialogs.messages.size(), 1U);
-        EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Ошибка ввода"));
-        EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Введено:\n"));
-        EXPECT_EQ(dialogs.messages[0].typed, Text(c.answer));
+        ASSERT_FALSE(done.result);
+        EXPECT_EQ(done.result.failure(), Failure(FailureKind::InvalidAnswer, c.answer));
         EXPECT_EQ(input(), FortyCharacters);
         EXPECT_EQ(output(), Text("stale")) << "a refused answer converts nothing";
     }
@@ -90,12 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
                     AnswerCase{"EmptyOrCancelled", "", 0}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
-TEST_F(SplitInputLinesTest, RefusalQuotesCyrillicAnswerByteForByte) {
+TEST_F(SplitInputLinesTest, RefusalKeepsCyrillicAnswerByteForByte) {
     setInput(Text("abc"));
-    const ScriptedCommandDialogs dialogs = split(" \xE4\xEB\xE8\xED\xE0 ");
-    ASSERT_EQ(dialogs.messages.size(), 1U);
-    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Введено:\n"));
-    EXPECT_EQ(dialogs.messages[0].typed, Text(" \xE4\xEB\xE8\xED\xE0 "));
+    const Split done = split(" \xE4\xEB\xE8\xED\xE0 ");
+    ASSERT_FALSE(done.result);
+    EXPECT_EQ(done.result.failure(), Failure(FailureKind::InvalidAnswer, " \xE4\xEB\xE8\xED\xE0 "));
     EXPECT_EQ(input(), Text("abc"));
 }
 
@@ -117,8 +119,7 @@ TEST_P(SplitEdgeTest, CutsInputAndConverts) {
     table_.setSlot('a', Text("X"));
     controls_.setSliderPosition(c.width);
     setInput(Text(c.input));
-    const ScriptedCommandDialogs dialogs = split(c.answer);
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(split(c.answer).result);
     EXPECT_EQ(input(), Text(c.expectedInput));
     EXPECT_EQ(output(), Text(c.expectedOutput));
 }
@@ -141,10 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SplitInputLinesTest, ResultTooLargeIsRefusedBeforeItIsBuilt) {
     const Text large(std::string(MaxShownTextSize / 3 + 1, 'a'));
     setInput(large);
-    ScriptedCommandDialogs dialogs;
-    dialogs.lineLengths = {Text("1")};
-    EXPECT_THROW(splitInputLines(table_, controls_, dialogs), TextTooLarge);
-    EXPECT_TRUE(dialogs.messages.empty());
+    const Split done = split("1");
+    ASSERT_FALSE(done.result);
+    EXPECT_EQ(done.result.failure().kind, FailureKind::TextTooLarge);
     EXPECT_EQ(input(), large);
     EXPECT_EQ(output(), Text("stale"));
 }

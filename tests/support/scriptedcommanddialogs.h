@@ -8,18 +8,12 @@
 namespace velmora {
 
 // The charset and split commands' dialogs answered from a script, for the tests of those layers,
-// which know nothing of the window. A typed answer quoted in a message is kept as its bytes.
+// which know nothing of the window: those commands report their failures, and show no box.
 class ScriptedCommandDialogs : public CharsetDialogs, public SplitDialogs, public ScriptedAnswers {
 public:
     [[nodiscard]] QString askSaveFileName() override { return answerSave(); }
     [[nodiscard]] QString askOpenFileName() override { return answerOpen(); }
     [[nodiscard]] Text askLineLength() override { return answerLineLength(); }
-    void showMessage(const QString& title, const QString& text) override {
-        messages.push_back({title, text, Text{}});
-    }
-    void showTypedMessage(const QString& title, const QString& lead, const Text& typed) override {
-        messages.push_back({title, lead, typed});
-    }
 };
 
 } // namespace velmora

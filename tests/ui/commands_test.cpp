@@ -197,6 +197,13 @@ void CommandsTest::failureMessages_data() {
     QTest::newRow("open a missing file")
         << CommandId::OpenSet << QStringLiteral("Открыть файл")
         << QStringLiteral("нет такого.charset") << QStringLiteral("Ошибка чтения\n") << QString();
+    // Files that open but are refused whole: the same box.
+    QTest::newRow("open a file with a cell's entry too long")
+        << CommandId::OpenSet << QStringLiteral("Открыть файл") << QStringLiteral("long.charset")
+        << QStringLiteral("Ошибка чтения\n") << QString();
+    QTest::newRow("open a file too large for a table")
+        << CommandId::OpenSet << QStringLiteral("Открыть файл") << QStringLiteral("large.charset")
+        << QStringLiteral("Ошибка чтения\n") << QString();
 }
 
 void CommandsTest::failureMessages() {
@@ -207,6 +214,13 @@ void CommandsTest::failureMessages() {
     QFETCH(QString, suffix);
     WindowFixture f(WindowFixture::Dialogs::Real);
     QVERIFY(writeFile(dir_.filePath(QStringLiteral("plain")), "x"));
+    QVERIFY(writeFile(dir_.filePath(QStringLiteral("long.charset")),
+                      "065=" + QByteArray(static_cast<qsizetype>(MaxCellTextSize) + 1, 'x')));
+    // Sparse: no disk is spent on it.
+    QFile large(dir_.filePath(QStringLiteral("large.charset")));
+    QVERIFY(large.open(QIODevice::WriteOnly) &&
+            large.resize(static_cast<qint64>(MaxCharsetFileSize) + 1));
+    large.close();
     const QString path = dir_.filePath(name);
     QString title;
     Message seen;

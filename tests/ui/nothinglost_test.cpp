@@ -22,7 +22,8 @@ using namespace velmora;
 
 namespace {
 
-const QString MemoryMessage = QStringLiteral("Недостаточно памяти");
+// The box of a text refused by a text area's bound; memory that runs out has a box of its own.
+const QString BoundMessage = QStringLiteral("Текст больше 64 МБ");
 
 // The input and output areas as a test left them before an item that must change neither.
 struct AreaTexts {
@@ -99,7 +100,7 @@ private slots:
     void initTestCase() { QVERIFY(dir_.isValid()); }
     void fifoDropChangesNothing();
     void fifoOpenShowsTheReadingMessage();
-    void oversizedDropShowsTheMemoryBox();
+    void oversizedDropShowsTheBoundBox();
     void pasteIntoACellThatCannotBeConvertedGoesBack();
     void insertionPastTheBoundIsRefused_data();
     void insertionPastTheBoundIsRefused();
@@ -136,7 +137,7 @@ void NothingLostTest::fifoOpenShowsTheReadingMessage() {
     QVERIFY(f.table == before);
 }
 
-void NothingLostTest::oversizedDropShowsTheMemoryBox() {
+void NothingLostTest::oversizedDropShowsTheBoundBox() {
     WindowFixture f(WindowFixture::Dialogs::Real);
     QFile large(pathOf("large.bin"));
     // Sparse: no disk is spent on it.
@@ -159,7 +160,7 @@ void NothingLostTest::oversizedDropShowsTheMemoryBox() {
     });
     dropOn(f, {large.fileName()});
     QCOMPARE(title, QStringLiteral("Ошибка"));
-    QCOMPARE(text, MemoryMessage);
+    QCOMPARE(text, BoundMessage);
     QCOMPARE(icon, QMessageBox::NoIcon);
     QCOMPARE(buttons, qsizetype{1});
     QVERIFY(AreaTexts::of(f.window) == before);
@@ -180,7 +181,7 @@ void NothingLostTest::pasteIntoACellThatCannotBeConvertedGoesBack() {
     const AreaTexts before = AreaTexts::of(f.window);
     f.trigger(CommandId::PasteCommand);
     QCOMPARE(f.scripted.messages.size(), std::size_t{1});
-    QCOMPARE(f.scripted.messages[0].text, MemoryMessage);
+    QCOMPARE(f.scripted.messages[0].text, BoundMessage);
     QCOMPARE(before.output, before.input);
     QCOMPARE(f.window.controlText(65), Text("A"));
     QCOMPARE(f.table.slot(65), Text("A"));
@@ -207,7 +208,7 @@ void NothingLostTest::insertionPastTheBoundIsRefused_data() {
 }
 
 // Neither text area takes a text past 64 MiB from the user: the window keeps its texts, shows
-// "Недостаточно памяти" once, and the copies, keystrokes and drops after it work and raise no
+// "Текст больше 64 МБ" once, and the copies, keystrokes and drops after it work and raise no
 // box.
 void NothingLostTest::insertionPastTheBoundIsRefused() {
     QFETCH(int, area);
@@ -230,7 +231,7 @@ void NothingLostTest::insertionPastTheBoundIsRefused() {
     QCOMPARE(before.output, Text("[xy]"));
 
     insert(f, area, insertion, QString(length, u'p'));
-    QCOMPARE(boxes.texts, QStringList{MemoryMessage});
+    QCOMPARE(boxes.texts, QStringList{BoundMessage});
     QVERIFY(AreaTexts::of(f.window) == before);
 
     // What the user does next works and raises no box.
@@ -246,7 +247,7 @@ void NothingLostTest::insertionPastTheBoundIsRefused() {
     small.close();
     dropOn(f, {small.fileName()});
     QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("dropped"));
-    QCOMPARE(boxes.texts, QStringList{MemoryMessage});
+    QCOMPARE(boxes.texts, QStringList{BoundMessage});
 }
 
 QTEST_MAIN(NothingLostTest)
