@@ -10,6 +10,7 @@
 
 namespace {
 
+using velmora::ControlId;
 using velmora::SubstitutionTable;
 
 // Every slot must stay a valid Text, and every cell must show its slot.
@@ -19,7 +20,7 @@ bool tableAndCellsAgree(const SubstitutionTable& table, const velmora::Controls&
         if (slot.view().find('\0') != std::string_view::npos) {
             return false;
         }
-        if (cells.controlText(static_cast<int>(index)) != slot) {
+        if (cells.controlText(ControlId::cell(index)) != slot) {
             return false;
         }
     }

@@ -78,7 +78,7 @@ void showSlots(const SubstitutionTable& table,
                Controls& cells) {
     for (std::size_t index = 0; index < count; ++index) {
         if (named.test(index)) {
-            cells.setControlText(static_cast<int>(index), table.slot(index));
+            cells.setControlText(ControlId::cell(index), table.slot(index));
         }
     }
 }
@@ -91,7 +91,7 @@ void assignTableAndCells(AppliedLines& applied, SubstitutionTable& table, Contro
     try {
         for (; shown < SubstitutionTable::SlotCount; ++shown) {
             if (applied.named.test(shown)) {
-                cells.setControlText(static_cast<int>(shown), table.slot(shown));
+                cells.setControlText(ControlId::cell(shown), table.slot(shown));
             }
         }
     } catch (...) {

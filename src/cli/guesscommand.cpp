@@ -33,7 +33,7 @@ std::optional<std::string> writeThroughTable(const SubstitutionTable& winner, in
     MemoryControls cells;
     applyPreset(table, cells, PresetMode::Simple);
     for (std::size_t slot = 0; slot < SubstitutionTable::SlotCount; ++slot) {
-        cells.setControlText(static_cast<int>(slot), winner.slot(slot));
+        cells.setControlText(ControlId::cell(slot), winner.slot(slot));
     }
     BlockConverter converter(table, cells, width, false);
     return convertStream(input, converter, output, utf8);

@@ -3,12 +3,12 @@
 
 namespace velmora {
 
-Text MemoryControls::controlText(int id) const {
+Text MemoryControls::controlText(ControlId id) const {
     const auto found = texts_.find(id);
     return found == texts_.end() ? Text{} : found->second;
 }
 
-void MemoryControls::setControlText(int id, const Text& text) {
+void MemoryControls::setControlText(ControlId id, const Text& text) {
     texts_[id] = text;
 }
 

@@ -33,7 +33,7 @@ constexpr std::array<LayoutPair, 256> makeLayoutPairTable() {
 }
 
 void setCellAndSlot(SubstitutionTable& table, Controls& cells, int index, const Text& text) {
-    cells.setControlText(index, text);
+    cells.setControlText(ControlId::cell(index), text);
     table.setSlot(static_cast<std::size_t>(index), text);
 }
 
@@ -79,7 +79,7 @@ void applyLayoutPairs(SubstitutionTable& table, Controls& cells, LetterCase lett
             target = toLowerCp1251(target);
         }
         table.setSlot(source, charOf(target));
-        cells.setControlText(row, table.slot(static_cast<std::size_t>(row)));
+        cells.setControlText(ControlId::cell(row), table.slot(static_cast<std::size_t>(row)));
     }
 }
 

@@ -62,8 +62,8 @@ Text importBytes(std::string_view bytes, const std::array<Text, 256>& cellTexts,
 
 std::array<Text, 256> cellTextsOf(const Controls& cells) {
     std::array<Text, 256> texts;
-    for (int id = ControlId::FirstCell; id <= ControlId::LastCell; ++id) {
-        texts[static_cast<std::size_t>(id)] = cells.controlText(id);
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        texts[index] = cells.controlText(ControlId::cell(index));
     }
     return texts;
 }

@@ -103,8 +103,9 @@ EventLoop::EventLoop(MainWindow& window, SubstitutionTable& table, ProgramDialog
     qApp->installEventFilter(keyboard_);
     connect(keyboard_, &KeyboardFilter::selectAllRequested, this,
             [this] { enqueue(LoopEvent::menu(CommandId::SelectAllCommand)); });
-    connect(&window_, &MainWindow::controlEvent, this,
-            [this](int id, bool textChanged) { enqueue(LoopEvent::control(id, textChanged)); });
+    connect(&window_, &MainWindow::controlEvent, this, [this](ControlId id, bool textChanged) {
+        enqueue(LoopEvent::control(id, textChanged));
+    });
     connect(&window_, &MainWindow::menuCommand, this,
             [this](CommandId command) { enqueue(LoopEvent::menu(command)); });
     connect(&window_, &MainWindow::closeRequested, this, [this] { enqueue(LoopEvent::close()); });
@@ -238,7 +239,7 @@ void EventLoop::restoreTable(SubstitutionTable& before) {
     // Every cell is compared, not only those whose slot changed: a cell may have kept a text
     // its slot no longer holds when the step was undoing its own changes as memory ran out.
     for (std::size_t index = 0; index < SubstitutionTable::SlotCount; ++index) {
-        const int cell = static_cast<int>(index);
+        const ControlId cell = ControlId::cell(index);
         if (window_.controlText(cell) != before.slot(index)) {
             window_.setControlText(cell, before.slot(index));
         }
@@ -257,12 +258,12 @@ void EventLoop::carryOut(const LoopEvent& item) {
         conversion_.noteConversion(output, table_, window_);
     }
     const bool cellChanged = item.kind == EventKind::ControlEvent && item.textChanged &&
-                             ControlId::isCell(item.source) && item.source != ControlId::FirstCell;
+                             item.source.isCell() && item.source != ControlId::cell(0);
     // A changed cell converts twice in its pass: once because its slot changed, and once in
     // dispatch as an event of a cell, like every cell event. The second run finds the same
     // input, table and width, and an equal output leaves the output area untouched.
     if (cellChanged) {
-        table_.setSlot(static_cast<std::size_t>(item.source), window_.controlText(item.source));
+        table_.setSlot(item.source.cellIndex(), window_.controlText(item.source));
         convert();
     }
     dispatch(item);
@@ -283,7 +284,7 @@ void EventLoop::dispatch(const LoopEvent& item) {
             // A drag moves the slider many times a second: the title shows every position, and
             // the output is converted once the slider rests, for the position it rests at.
             sliderSettling_->start();
-        } else if (ControlId::isCell(item.source) || item.source == ControlId::InputArea) {
+        } else if (item.source.isCell() || item.source == ControlId::InputArea) {
             convert();
         }
         break;
@@ -325,11 +326,11 @@ void EventLoop::runCommand(CommandId command) {
 }
 
 void EventLoop::applyEditAction(EditAction action) {
-    const int id = window_.focusedControl();
-    if (id <= 0) {
-        return; // nothing focused, or cell 0
+    const std::optional<ControlId> id = window_.focusedControl();
+    if (!id || *id == ControlId::cell(0)) {
+        return;
     }
-    window_.applyEditAction(id, action);
+    window_.applyEditAction(*id, action);
 }
 
 void EventLoop::guess() {

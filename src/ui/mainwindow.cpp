@@ -30,7 +30,6 @@ namespace velmora {
 
 namespace {
 
-constexpr int CellCount = 256;
 constexpr int CellsPerRow = 32;
 constexpr int CellSize = 20;
 constexpr int MaximumWidth = 80;
@@ -90,14 +89,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent, Qt::Window | Close
     createMenus();
     createCells(area);
 
-    const int leading[] = {ControlId::InputArea, ControlId::OutputArea, ControlId::WidthSlider,
-                           ControlId::SubstitutionField};
     auto next = focusOrder_.begin();
-    for (const int id : leading) {
-        *next++ = controls_[id].widget;
+    for (const ControlId id : LeadingControls) {
+        *next++ = controls_.at(id).widget;
     }
-    for (int id = ControlId::FirstCell; id <= ControlId::LastCell; ++id) {
-        *next++ = controls_[id].widget;
+    for (std::size_t index = 0; index < ControlId::CellCount; ++index) {
+        *next++ = controls_.at(ControlId::cell(index)).widget;
     }
     // The text fields report the focus entering and leaving; the slider reports only moves.
     for (QWidget* control : focusOrder_) {
@@ -218,12 +215,13 @@ void MainWindow::createMenus() {
 }
 
 void MainWindow::createCells(QWidget* area) {
-    for (int id = 0; id < CellCount; ++id) {
+    for (int index = 0; index < static_cast<int>(ControlId::CellCount); ++index) {
+        const ControlId id = ControlId::cell(index);
         auto* cell = new TextField(area);
-        cell->setObjectName(QStringLiteral("cell_%1").arg(id));
-        cell->setGeometry(8 + 30 * (id % CellsPerRow), 380 + 24 * (id / CellsPerRow), CellSize,
-                          CellSize);
-        cell->setToolTip(toFieldDisplay(formatDecimal(id) + Text(":") + charOf(id)));
+        cell->setObjectName(QStringLiteral("cell_%1").arg(index));
+        cell->setGeometry(8 + 30 * (index % CellsPerRow), 380 + 24 * (index / CellsPerRow),
+                          CellSize, CellSize);
+        cell->setToolTip(toFieldDisplay(formatDecimal(index) + Text(":") + charOf(index)));
         connect(cell, &TextField::userEdited, this, [this, id] { emit controlEvent(id, true); });
         addControl(id, cell, cell);
     }
@@ -244,29 +242,28 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        const int id = controlId(qobject_cast<QWidget*>(watched));
-        if (id >= 0) {
-            emit controlEvent(id, false);
+        if (const std::optional<ControlId> id = controlId(qobject_cast<QWidget*>(watched))) {
+            emit controlEvent(*id, false);
         }
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::addControl(int id, QWidget* widget, TextControl* text) {
+void MainWindow::addControl(ControlId id, QWidget* widget, TextControl* text) {
     controls_[id] = {widget, text};
 }
 
-TextControl* MainWindow::textControl(int id) const {
-    const bool known = id >= 0 && id < static_cast<int>(controls_.size());
-    return known ? controls_[id].text : nullptr;
+TextControl* MainWindow::textControl(ControlId id) const {
+    const auto found = controls_.find(id);
+    return found != controls_.end() ? found->second.text : nullptr;
 }
 
-Text MainWindow::controlText(int id) const {
+Text MainWindow::controlText(ControlId id) const {
     const TextControl* control = textControl(id);
     return control != nullptr ? control->content() : Text{};
 }
 
-void MainWindow::setControlText(int id, const Text& text) {
+void MainWindow::setControlText(ControlId id, const Text& text) {
     if (TextControl* control = textControl(id)) {
         control->setContent(text);
     }
@@ -280,26 +277,26 @@ void MainWindow::setTitleText(const Text& text) {
     setWindowTitle(toPlainUnicode(text));
 }
 
-TextArea* MainWindow::textArea(int id) const {
+TextArea* MainWindow::textArea(ControlId id) const {
     const bool area = id == ControlId::InputArea || id == ControlId::OutputArea;
-    return area ? qobject_cast<TextArea*>(controls_[id].widget) : nullptr;
+    return area ? qobject_cast<TextArea*>(controls_.at(id).widget) : nullptr;
 }
 
-int MainWindow::controlId(const QWidget* widget) const {
+std::optional<ControlId> MainWindow::controlId(const QWidget* widget) const {
     if (widget == nullptr) {
-        return -1;
+        return std::nullopt;
     }
     const auto found =
         std::find_if(controls_.begin(), controls_.end(),
-                     [widget](const Control& control) { return control.widget == widget; });
-    return found == controls_.end() ? -1 : static_cast<int>(found - controls_.begin());
+                     [widget](const auto& entry) { return entry.second.widget == widget; });
+    return found == controls_.end() ? std::nullopt : std::optional(found->first);
 }
 
-int MainWindow::focusedControl() const {
+std::optional<ControlId> MainWindow::focusedControl() const {
     return controlId(focusWidget());
 }
 
-void MainWindow::applyEditAction(int id, EditAction action) {
+void MainWindow::applyEditAction(ControlId id, EditAction action) {
     // The slider has no text to edit.
     if (TextControl* control = textControl(id)) {
         control->applyEditAction(action);

@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include <array>
+#include <map>
+#include <optional>
 
 class QSlider;
 class QMenu;
@@ -31,20 +33,26 @@ public:
 
     explicit MainWindow(QWidget* parent = nullptr);
 
-    [[nodiscard]] Text controlText(int id) const override;
-    void setControlText(int id, const Text& text) override;
+    [[nodiscard]] Text controlText(ControlId id) const override;
+    void setControlText(ControlId id, const Text& text) override;
     [[nodiscard]] int sliderPosition() const override;
     void setTitleText(const Text& text);
-    // The id of the control with the keyboard focus, -1 when none has it.
-    [[nodiscard]] int focusedControl() const;
-    void applyEditAction(int id, EditAction action);
+    // The id of the control with the keyboard focus, none when no control has it.
+    [[nodiscard]] std::optional<ControlId> focusedControl() const;
+    void applyEditAction(ControlId id, EditAction action);
 
-    // The id of `widget` when it is one of the controls, else -1.
-    [[nodiscard]] int controlId(const QWidget* widget) const;
+    // The id of `widget` when it is one of the controls, else none.
+    [[nodiscard]] std::optional<ControlId> controlId(const QWidget* widget) const;
     // The input or the output area, for passes that read its Text without a copy; else nullptr.
-    [[nodiscard]] TextArea* textArea(int id) const;
+    [[nodiscard]] TextArea* textArea(ControlId id) const;
+
+    // The controls before the cells in focus order.
+    static constexpr std::array<ControlId, 4> LeadingControls{
+        ControlId::InputArea, ControlId::OutputArea, ControlId::WidthSlider,
+        ControlId::SubstitutionField};
+    using FocusOrder = std::array<QWidget*, LeadingControls.size() + ControlId::CellCount>;
     // The controls in focus order: input, output, slider, substitution field, cells 0 to 255.
-    [[nodiscard]] const std::array<QWidget*, 260>& focusOrder() const { return focusOrder_; }
+    [[nodiscard]] const FocusOrder& focusOrder() const { return focusOrder_; }
 
     // Centres the window by the frame known so far; it is centred again once the window
     // manager has added the frame.
@@ -52,7 +60,7 @@ public:
 
 signals:
     // A user's action on control `id`; `textChanged` when it changed the text.
-    void controlEvent(int id, bool textChanged);
+    void controlEvent(ControlId id, bool textChanged);
     void menuCommand(CommandId command);
     void closeRequested();
     void filesDropped(const QStringList& paths);
@@ -76,18 +84,17 @@ private:
     void createCells(QWidget* area);
     void watchFocus(QWidget* control);
     // Enters control `id` in the table of controls; `text` is null for the slider.
-    void addControl(int id, QWidget* widget, TextControl* text);
-    [[nodiscard]] TextControl* textControl(int id) const;
+    void addControl(ControlId id, QWidget* widget, TextControl* text);
+    [[nodiscard]] TextControl* textControl(ControlId id) const;
 
-    // Every control by its id; the ids between the cells and the slider that name no control
-    // stay empty.
+    // Every control by its id.
     struct Control {
         QWidget* widget = nullptr;
         TextControl* text = nullptr;
     };
-    std::array<Control, ControlId::WidthSlider + 1> controls_{};
+    std::map<ControlId, Control> controls_;
     QSlider* widthSlider_ = nullptr;
-    std::array<QWidget*, 260> focusOrder_{};
+    FocusOrder focusOrder_{};
 };
 
 } // namespace velmora

@@ -173,8 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
 class SlotFirstCells : public MemoryControls {
 public:
     explicit SlotFirstCells(const SubstitutionTable& table) : table_(table) {}
-    void setControlText(int id, const Text& text) override {
-        EXPECT_EQ(table_.slot(static_cast<std::size_t>(id)), text) << "cell " << id;
+    void setControlText(ControlId id, const Text& text) override {
+        EXPECT_EQ(table_.slot(id.cellIndex()), text) << "cell " << id.cellIndex();
         MemoryControls::setControlText(id, text);
     }
 
@@ -185,13 +185,13 @@ private:
 TEST_F(CharsetFileTest, SlotIsSetBeforeItsCell) {
     SlotFirstCells orderedCells(table);
     applyCharsetBytes("065=Z\r\n000=\r\n255=\xFF\xFF\r\n"sv, table, orderedCells);
-    EXPECT_EQ(orderedCells.controlText(255), Text("\xFF\xFF"));
+    EXPECT_EQ(orderedCells.controlText(ControlId::cell(255)), Text("\xFF\xFF"));
 }
 
 // Cells that run out of memory once `writesLeft` more writes have gone through.
 class CellsThatRunOut : public MemoryControls {
 public:
-    void setControlText(int id, const Text& text) override {
+    void setControlText(ControlId id, const Text& text) override {
         if (writesLeft == 0) {
             writesLeft = -1;
             throw std::bad_alloc();

@@ -147,9 +147,9 @@ TEST(BlockConverterTest, MatchesImportThenConvert) {
         for (int slot = 0; slot < 256; ++slot) {
             const Text text = randomText(random, 3);
             built.table.setSlot(static_cast<std::size_t>(slot), text);
-            built.cells.setControlText(slot, text);
+            built.cells.setControlText(ControlId::cell(slot), text);
         }
-        built.cells.setControlText(0, randomText(random, 3));
+        built.cells.setControlText(ControlId::cell(0), randomText(random, 3));
         const int width = round % 3 == 0 ? 0 : std::uniform_int_distribution<int>(1, 120)(random);
         const bool importOnly = round % 5 == 0;
         const std::string bytes = randomFileBytes(random, 3000);

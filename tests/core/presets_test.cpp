@@ -36,12 +36,12 @@ TEST_F(PresetsTest, SimpleAfterStartUp) {
 // Cells the user typed into, cell 0 among them, which never reaches its slot, show the table
 // again after a preset.
 TEST_F(PresetsTest, PresetOverEditedCellsShowsTheTable) {
-    for (const int id : {0, 65, 255}) {
-        cells.setControlText(id, Text("typed"));
+    for (const int index : {0, 65, 255}) {
+        cells.setControlText(ControlId::cell(index), Text("typed"));
     }
     applyPreset(table, cells, PresetMode::Simple);
-    EXPECT_EQ(cells.controlText(0), Text("{0}"));
-    EXPECT_EQ(cells.controlText(65), Text("A"));
+    EXPECT_EQ(cells.controlText(ControlId::cell(0)), Text("{0}"));
+    EXPECT_EQ(cells.controlText(ControlId::cell(65)), Text("A"));
     expectCellsMirrorSlots();
 }
 
@@ -81,11 +81,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, StripPresetTest,
                                                    "\xD7"}));
 
 TEST_F(PresetsTest, StripLeavesSlotsAbove32Alone) {
-    cells.setControlText(33, Text("edited"));
+    cells.setControlText(ControlId::cell(33), Text("edited"));
     table.setSlot(33, Text("edited"));
     applyPreset(table, cells, PresetMode::StripControls);
     EXPECT_EQ(slot(33), Text("edited"));
-    EXPECT_EQ(cells.controlText(33), Text("edited"));
+    EXPECT_EQ(cells.controlText(ControlId::cell(33)), Text("edited"));
 }
 
 // What the cells of the Latin small letters and of byte 0 read after "Раскладка" on the Simple
@@ -95,12 +95,12 @@ TEST_F(PresetsTest, LayoutUpperPutsKoi7CapitalsOnTheLatinSmallLetters) {
     applyLayoutPairs(table, cells, LetterCase::Capital);
     Text keyboardRow;
     for (int i = 0x60; i <= 0x7E; ++i) {
-        keyboardRow += cells.controlText(i);
+        keyboardRow += cells.controlText(ControlId::cell(i));
     }
     // ЮАБЦДЕФГХИЙКЛМНОПЯРСТУЖВЬЫЗШЭЩЧ
     EXPECT_EQ(keyboardRow, Text("\xDE\xC0\xC1\xD6\xC4\xC5\xD4\xC3\xD5\xC8\xC9\xCA\xCB\xCC\xCD\xCE"
                                 "\xCF\xDF\xD0\xD1\xD2\xD3\xC6\xC2\xDC\xDB\xC7\xD8\xDD\xD9\xD7"));
-    EXPECT_EQ(cells.controlText(0), Text("{"));
+    EXPECT_EQ(cells.controlText(ControlId::cell(0)), Text("{"));
     int changed = 0;
     for (int i = 0; i < 256; ++i) {
         changed += slot(i) != simple.slot(i) ? 1 : 0;
@@ -144,11 +144,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, LayoutLowerTest,
                                          LowerCase{0x90, "\x90"}, LowerCase{0x7F, "\x7F"}));
 
 TEST_F(PresetsTest, LayoutLowerKeepsUserEditOfUpperCaseSlot) {
-    cells.setControlText(0x41, Text("Z"));
+    cells.setControlText(ControlId::cell(0x41), Text("Z"));
     table.setSlot(0x41, Text("Z"));
     applyLayoutPairs(table, cells, LetterCase::Small);
     EXPECT_EQ(slot(0x41), Text("Z"));
-    EXPECT_EQ(cells.controlText(0x41), Text("Z"));
+    EXPECT_EQ(cells.controlText(ControlId::cell(0x41)), Text("Z"));
 }
 
 TEST_F(PresetsTest, LayoutLowerAfterUpperChangesOnlyTheLetterRows) {

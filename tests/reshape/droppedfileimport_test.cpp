@@ -43,10 +43,10 @@ protected:
     }
 
     // As the user's edit of a cell does: cells 1 to 255 are copied into their slot.
-    void editCell(int id, const char* text) {
-        controls_.setControlText(id, Text(text));
-        if (id != 0) {
-            table_.setSlot(static_cast<std::size_t>(id), Text(text));
+    void editCell(std::size_t index, const char* text) {
+        controls_.setControlText(ControlId::cell(index), Text(text));
+        if (index != 0) {
+            table_.setSlot(index, Text(text));
         }
     }
 

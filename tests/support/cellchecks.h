@@ -8,9 +8,9 @@ namespace velmora {
 
 // The first cell whose text is not its slot's, -1 when all 256 show their slots.
 inline int firstCellNotMirroringSlot(const SubstitutionTable& table, const Controls& cells) {
-    for (int id = 0; id < 256; ++id) {
-        if (cells.controlText(id) != table.slot(static_cast<std::size_t>(id))) {
-            return id;
+    for (std::size_t index = 0; index < ControlId::CellCount; ++index) {
+        if (cells.controlText(ControlId::cell(index)) != table.slot(index)) {
+            return static_cast<int>(index);
         }
     }
     return -1;

@@ -178,7 +178,7 @@ void CommandsTest::saveAndOpenThroughTheRealDialogs() {
     f.trigger(CommandId::OpenSet);
     QCOMPARE(title, QStringLiteral("Открыть файл"));
     QCOMPARE(f.table.slot(65), Text("Z"));
-    QCOMPARE(f.window.controlText(65), Text("Z"));
+    QCOMPARE(f.window.controlText(ControlId::cell(65)), Text("Z"));
     // Opening converts nothing: the output still shows the previous table's result.
     QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("A"));
 }
@@ -246,7 +246,7 @@ void CommandsTest::cancelledDialogsDoNothing() {
     }
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), before);
     QVERIFY(!f.loop.quitRequested());
-    QCOMPARE(f.window.controlText(0), Text("{0}"));
+    QCOMPARE(f.window.controlText(ControlId::cell(0)), Text("{0}"));
 }
 
 void CommandsTest::tableFileAtStartUp() {

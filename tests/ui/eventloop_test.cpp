@@ -155,7 +155,7 @@ void EventLoopTest::cellEdits() {
     edited->setFocus();
     keys.simulate(edited);
     f.settle();
-    QCOMPARE(f.window.controlText(id), Text(cellText.toStdString()));
+    QCOMPARE(f.window.controlText(ControlId::cell(id)), Text(cellText.toStdString()));
     QCOMPARE(f.table.slot(id), Text(slotText.toStdString()));
     QCOMPARE(f.window.controlText(ControlId::OutputArea), Text(output.toStdString()));
 }
@@ -334,7 +334,7 @@ void EventLoopTest::substitutionFieldWaitsForCommand() {
     f.trigger(CommandId::ApplySubstitution); // Подстановка with "podstX"
     QCOMPARE(f.table.slot(0), Text("p"));
     QCOMPARE(f.table.slot(6), Text("X"));
-    QCOMPARE(f.window.controlText(6), Text("X"));
+    QCOMPARE(f.window.controlText(ControlId::cell(6)), Text("X"));
     QCOMPARE(f.window.controlText(ControlId::OutputArea), Text("po"));
 }
 
@@ -383,7 +383,7 @@ void EventLoopTest::presetCommands() {
     f.window.setControlText(ControlId::InputArea, Text("a\r\n\x01q"));
     f.trigger(command);
     QCOMPARE(f.window.controlText(ControlId::OutputArea), Text(output.toStdString()));
-    QCOMPARE(f.window.controlText(0), Text(cellZero.toStdString()));
+    QCOMPARE(f.window.controlText(ControlId::cell(0)), Text(cellZero.toStdString()));
     QCOMPARE(firstCellNotMirroringSlot(f.table, f.window), -1);
 }
 
@@ -434,7 +434,7 @@ void EventLoopTest::clipboardKeysRaiseNoCommand() {
     QTest::keyClick(a, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(a, Qt::Key_V, Qt::ControlModifier);
     for (const LoopEvent& event : f.loop.queuedEvents()) {
-        QCOMPARE(event, LoopEvent::control(65, true));
+        QCOMPARE(event, LoopEvent::control(ControlId::cell(65), true));
     }
     f.settle();
     QCOMPARE(f.table.slot(65), Text("AA"));
@@ -479,7 +479,7 @@ void EventLoopTest::focusComesBackOnActivation() {
     QVERIFY(QTest::qWaitForWindowActive(&other));
     f.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
-    QCOMPARE(f.window.focusedControl(), 5);
+    QCOMPARE(f.window.focusedControl(), std::optional(ControlId::cell(5)));
 }
 
 void EventLoopTest::clicksBesideControlsKeepFocus_data() {
@@ -501,8 +501,8 @@ void EventLoopTest::clicksBesideControlsKeepFocus() {
     WindowFixture f;
     QWidget* control = f.find<QWidget>(focused);
     control->setFocus();
-    const int before = f.window.focusedControl();
-    QVERIFY(before >= 0);
+    const std::optional<ControlId> before = f.window.focusedControl();
+    QVERIFY(before.has_value());
     QWidget* target =
         clicked == QStringLiteral("menuBar") ? f.window.menuBar() : f.find<QWidget>(clicked);
     QTest::mouseClick(target, Qt::LeftButton, {}, at);
@@ -512,17 +512,17 @@ void EventLoopTest::clicksBesideControlsKeepFocus() {
 
 void EventLoopTest::editEntriesChosenWithMouse_data() {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<int>("id");
-    QTest::newRow("input area") << "inputArea" << int{ControlId::InputArea};
-    QTest::newRow("output area") << "outputArea" << int{ControlId::OutputArea};
-    QTest::newRow("cell 65") << "cell_65" << 65;
-    QTest::newRow("substitution field") << "substitutionField" << int{ControlId::SubstitutionField};
+    QTest::addColumn<ControlId>("id");
+    QTest::newRow("input area") << "inputArea" << ControlId::InputArea;
+    QTest::newRow("output area") << "outputArea" << ControlId::OutputArea;
+    QTest::newRow("cell 65") << "cell_65" << ControlId::cell(65);
+    QTest::newRow("substitution field") << "substitutionField" << ControlId::SubstitutionField;
 }
 
 // The title on the menu bar takes no focus, so each entry acts on the control that has it.
 void EventLoopTest::editEntriesChosenWithMouse() {
     QFETCH(QString, control);
-    QFETCH(int, id);
+    QFETCH(ControlId, id);
     WindowFixture f;
     f.find<QWidget>(control)->setFocus();
     QGuiApplication::clipboard()->setText(QStringLiteral("qq"));
@@ -539,7 +539,7 @@ void EventLoopTest::editEntriesChosenWithMouse() {
     chooseWithMouse(f, edit, QStringLiteral("Вырезать"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("qq"));
     QCOMPARE(f.window.controlText(id), Text{});
-    QCOMPARE(f.window.focusedControl(), id);
+    QCOMPARE(f.window.focusedControl(), std::optional(id));
 }
 
 // Escape closes the menu opened with the mouse and nothing else: the menu bar does not keep
@@ -593,7 +593,7 @@ void EventLoopTest::editCommands() {
     f.trigger(CommandId::SelectAllCommand);
     f.trigger(CommandId::PasteCommand); // paste replaces the selection and is the user's edit
     f.settle();
-    QCOMPARE(f.window.controlText(1), Text("A\r\nB"));
+    QCOMPARE(f.window.controlText(ControlId::cell(1)), Text("A\r\nB"));
     QCOMPARE(f.table.slot(1), Text("A\r\nB"));
     f.trigger(CommandId::SelectAllCommand);
     f.trigger(CommandId::CutCommand); // cut empties the cell and its slot
@@ -617,12 +617,12 @@ void EventLoopTest::pasteCommandInCellZeroDoesNothing() {
     QWidget* zero = cell(f, 0);
     zero->setFocus();
     f.trigger(CommandId::PasteCommand);
-    QCOMPARE(f.window.controlText(0), Text("{0}"));
+    QCOMPARE(f.window.controlText(ControlId::cell(0)), Text("{0}"));
     // The field's own key still pastes, and slot 0 stays.
     QTest::keyClick(zero, Qt::Key_End);
     QTest::keyClick(zero, Qt::Key_V, Qt::ControlModifier);
     f.settle();
-    QCOMPARE(f.window.controlText(0), Text("{0}Z"));
+    QCOMPARE(f.window.controlText(ControlId::cell(0)), Text("{0}Z"));
     QCOMPARE(f.table.slot(0), Text("{0}"));
 }
 
@@ -664,10 +664,10 @@ void EventLoopTest::quitting() {
 
 void EventLoopTest::duplicateEventsAreQueuedOnce() {
     WindowFixture f;
-    emit f.window.controlEvent(65, true);
-    emit f.window.controlEvent(65, true);
-    emit f.window.controlEvent(65, false);
-    emit f.window.controlEvent(65, true);
+    emit f.window.controlEvent(ControlId::cell(65), true);
+    emit f.window.controlEvent(ControlId::cell(65), true);
+    emit f.window.controlEvent(ControlId::cell(65), false);
+    emit f.window.controlEvent(ControlId::cell(65), true);
     QCOMPARE(f.loop.queuedEvents().size(), std::size_t{3});
 }
 

@@ -28,7 +28,7 @@ struct Window {
     explicit Window(const Text& input) {
         applyPreset(table, controls, PresetMode::StripControls);
         table.setSlot(65, Text("Z"));
-        controls.setControlText(65, Text("Z"));
+        controls.setControlText(ControlId::cell(65), Text("Z"));
         controls.setControlText(ControlId::InputArea, input);
     }
     [[nodiscard]] Text input() const { return controls.controlText(ControlId::InputArea); }

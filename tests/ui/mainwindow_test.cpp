@@ -44,12 +44,12 @@ void MainWindowTest::startUpState() {
     QCOMPARE(f.window.controlText(ControlId::OutputArea), Text{});
     QCOMPARE(f.window.sliderPosition(), 0);
     QCOMPARE(f.window.controlText(ControlId::SubstitutionField), Text("podst"));
-    QCOMPARE(f.window.controlText(0), Text("{0}"));
+    QCOMPARE(f.window.controlText(ControlId::cell(0)), Text("{0}"));
     for (int i = 1; i < 256; ++i) {
-        QCOMPARE(f.window.controlText(i), charOf(i));
+        QCOMPARE(f.window.controlText(ControlId::cell(i)), charOf(i));
         QCOMPARE(f.table.slot(i), charOf(i));
     }
-    QCOMPARE(f.window.focusedControl(), -1);
+    QVERIFY(!f.window.focusedControl());
     QVERIFY(f.find<QWidget>(QStringLiteral("substitutionField"))->toolTip() ==
             QStringLiteral("Подстановка"));
     // Cells 9, 10 and 13 show something readable, never blanks.
@@ -215,15 +215,16 @@ void MainWindowTest::outputFont() {
 }
 
 void MainWindowTest::controlTextRoundTrip_data() {
-    QTest::addColumn<int>("id");
-    for (const int id :
-         {0, 9, 255, ControlId::InputArea, ControlId::OutputArea, ControlId::SubstitutionField}) {
-        QTest::newRow(qPrintable(QString::number(id))) << id;
+    QTest::addColumn<ControlId>("id");
+    for (const ControlId id :
+         {ControlId::cell(0), ControlId::cell(9), ControlId::cell(255), ControlId::InputArea,
+          ControlId::OutputArea, ControlId::SubstitutionField}) {
+        QTest::newRow(qPrintable(QString::number(id.value()))) << id;
     }
 }
 
 void MainWindowTest::controlTextRoundTrip() {
-    QFETCH(int, id);
+    QFETCH(ControlId, id);
     WindowFixture f;
     std::string all;
     for (int code = 1; code < 256; ++code) {

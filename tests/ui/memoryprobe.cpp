@@ -84,7 +84,7 @@ struct Probe {
             ++failures;
         }
     }
-    Text area(int id) const { return f.window.controlText(id); }
+    Text area(ControlId id) const { return f.window.controlText(id); }
 
     // The step runs limited; then the window must show one memory message and its old texts.
     void runLimited(const std::function<void()>& step) {
@@ -109,8 +109,8 @@ struct Probe {
         check(area(ControlId::InputArea) == input, "the input area keeps its text");
         check(area(ControlId::OutputArea) == output, "the output area keeps its text");
         check(f.table == table, "the table is as before");
-        for (int cell = 1; cell <= ControlId::LastCell; ++cell) {
-            if (area(cell) != f.table.slot(static_cast<std::size_t>(cell))) {
+        for (std::size_t cell = 1; cell < ControlId::CellCount; ++cell) {
+            if (area(ControlId::cell(cell)) != f.table.slot(cell)) {
                 check(false, "every cell shows its slot");
                 break;
             }
@@ -145,7 +145,7 @@ void dropLargeFile(Probe& p) {
     p.check(file.open(QIODevice::WriteOnly) && file.resize(qint64{16} * 1024 * 1024),
             "the file is made");
     file.close();
-    p.f.window.setControlText(0, Text("zzz"));
+    p.f.window.setControlText(ControlId::cell(0), Text("zzz"));
     p.f.window.setControlText(ControlId::InputArea, Text("kept"));
     p.runLimited([&] {
         emit p.f.window.filesDropped({file.fileName()});

@@ -66,7 +66,7 @@ private:
 enum class Insertion { CtrlV, PasteCommand, InputMethod };
 
 // `text` into the area with id `area`, at its caret or in place of its selection.
-void insert(WindowFixture& f, int area, Insertion insertion, const QString& text) {
+void insert(WindowFixture& f, ControlId area, Insertion insertion, const QString& text) {
     TextArea* const target = f.window.textArea(area);
     switch (insertion) {
     case Insertion::CtrlV:
@@ -183,13 +183,13 @@ void NothingLostTest::pasteIntoACellThatCannotBeConvertedGoesBack() {
     QCOMPARE(f.scripted.messages.size(), std::size_t{1});
     QCOMPARE(f.scripted.messages[0].text, BoundMessage);
     QCOMPARE(before.output, before.input);
-    QCOMPARE(f.window.controlText(65), Text("A"));
+    QCOMPARE(f.window.controlText(ControlId::cell(65)), Text("A"));
     QCOMPARE(f.table.slot(65), Text("A"));
     QVERIFY(AreaTexts::of(f.window) == before);
 }
 
 void NothingLostTest::insertionPastTheBoundIsRefused_data() {
-    QTest::addColumn<int>("area");
+    QTest::addColumn<ControlId>("area");
     QTest::addColumn<int>("caret");
     QTest::addColumn<int>("anchor");
     QTest::addColumn<Insertion>("insertion");
@@ -211,7 +211,7 @@ void NothingLostTest::insertionPastTheBoundIsRefused_data() {
 // "Текст больше 64 МБ" once, and the copies, keystrokes and drops after it work and raise no
 // box.
 void NothingLostTest::insertionPastTheBoundIsRefused() {
-    QFETCH(int, area);
+    QFETCH(ControlId, area);
     QFETCH(int, caret);
     QFETCH(int, anchor);
     QFETCH(Insertion, insertion);
