@@ -32,7 +32,7 @@ constexpr std::uint32_t ClearMargin = 8 * 3;
 // many different Cyrillic texts, one of which may read well by chance: such chains must be
 // clearer still before an English or program text is changed.
 constexpr std::uint32_t SevenBitMargin = 8 * 6;
-constexpr std::uint32_t TwoStepSevenBitMargin = 8 * 30;
+constexpr std::uint32_t TwoStepSevenBitMargin = 8 * 31;
 constexpr double CostUnitsPerBit = 8;
 // Every candidate is first scored on this many characters, the best of them on the sample.
 constexpr std::size_t PrefixLength = 384;
@@ -247,6 +247,11 @@ std::uint32_t costOf(const LanguageModel& model, const Found& found, std::size_t
            static_cast<std::uint32_t>(steps) * StepCost;
 }
 
+// Whether a restored text costing `cost` is likelier than one costing `than` by the margin.
+bool clearlyLikelier(std::uint32_t cost, std::uint32_t margin, std::uint32_t than) {
+    return cost + margin <= than;
+}
+
 bool better(const Found& left, const Found& right) {
     return left.cost != right.cost ? left.cost < right.cost : left.order < right.order;
 }
@@ -274,7 +279,7 @@ void keepUnlessClearlyBetter(std::vector<Found>& found) {
         return;
     }
     const auto winner = std::find_if(found.begin(), identity, [&](const Found& f) {
-        return f.cost + marginOf(f.chain) <= identity->cost;
+        return clearlyLikelier(f.cost, marginOf(f.chain), identity->cost);
     });
     const auto first = winner == identity ? identity : winner;
     std::rotate(found.begin(), first, first + 1);
@@ -436,7 +441,7 @@ std::optional<std::u32string> MixupGuesser::restoredLine(const MixupChain& chain
                                                          std::u32string_view line) const {
     auto restored = chain.undo(line);
     if (!restored || *restored == line ||
-        model_.costOf(*restored) + marginOf(chain) > model_.costOf(line)) {
+        !clearlyLikelier(model_.costOf(*restored), marginOf(chain), model_.costOf(line))) {
         return std::nullopt;
     }
     return restored;
@@ -506,7 +511,7 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
         std::int64_t gain = -static_cast<std::int64_t>(chain.mixups().size() * StepCost);
         std::size_t restored = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (restoredCosts[i] && *restoredCosts[i] + marginOf(chain) <= costs[i]) {
+            if (restoredCosts[i] && clearlyLikelier(*restoredCosts[i], marginOf(chain), costs[i])) {
                 gain += costs[i] - *restoredCosts[i];
                 ++restored;
             }

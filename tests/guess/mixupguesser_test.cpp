@@ -158,7 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
                     U"Број водећих нула у бајтима није познат.", U"водећих нула",
                     U"Ќе ја зачуваме датотеката.", U"Слънцето се мъчи, на слънцето.",
                     U"Гэта ўласная праграма.", U"Біз қазақ тілінде сөйлейміз.",
-                    U"for (int i = 0; i < count; ++i) {", U"#include <stdio.h>"));
+                    U"for (int i = 0; i < count; ++i) {", U"#include <stdio.h>",
+                    // Capitals and small Latin letters read as KOI8 without the eighth bit
+                    // are small and capital Cyrillic letters, the underscore a hard sign.
+                    U"REG_RSI,", U"lb lb lb l l l."));
 
 TEST(MixupGuesser, EachCandidateHasItsShareOfTheConfidence) {
     const auto candidates = MixupGuesser().guess(U"оПХБЕР, ЛХП", 10);
