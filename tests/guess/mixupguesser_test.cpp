@@ -252,6 +252,22 @@ TEST(MixupGuesser, InvalidUtf8BytesAreNeverReadAsUtf8) {
     }
 }
 
+TEST(MixupGuesser, CodePagesAlikeOnTheStartOfATextAreToldApartByTheRest) {
+    // KOI8-R and KOI8-U differ in the Ukrainian letters alone, which come late in the text.
+    std::u32string text;
+    while (text.size() < 600) {
+        text += U"Привет, как дела сегодня? ";
+    }
+    text += U"Їжак і ґанок є тут.";
+    std::u32string garbled;
+    for (const char32_t ch : text) {
+        garbled += *characterOf(CodePage::Windows1251, *byteOf(CodePage::Koi8U, ch));
+    }
+    const auto candidates = MixupGuesser().guess(garbled, 1);
+    ASSERT_EQ(candidates.size(), 1U);
+    EXPECT_EQ(candidates.front().chain.description(), "KOI8-U read as Windows-1251");
+}
+
 TEST(MixupGuesser, ALongTextIsGuessedFromItsSampleCutInsideACharacter) {
     // An odd number of ASCII characters first, so that the sample ends inside a pair.
     std::u32string text = U"x";
