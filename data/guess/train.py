@@ -13,7 +13,7 @@ Each language counts as much as any other, whatever the size of its text; within
 the word lists count WORD_LIST_WEIGHT as much as the messages, since each word stands there
 once however common it is.
 
-Symbols: the space (and line breaks), digits, opening signs, closing signs, dashes, other
+Symbols: the space (with line breaks and the underscore), digits, opening signs, closing signs, dashes, other
 punctuation,
 Latin letters with a mark (U+00C0 to U+017F) and any other character are one class each; every Latin letter a to z and every
 Cyrillic letter of LETTERS is a symbol of its own, in either case. A member of a class costs
@@ -61,7 +61,7 @@ OPENING = "([{«„“‘"
 CLOSING = ")]}»”’"
 # The dashes of prose, which stand between spaces, apart from the hyphen and the other signs.
 DASHES = "—–"
-PUNCTUATION = ".,:;!?-\"'…/%№*+=<>_#@&|~$^`\\"
+PUNCTUATION = ".,:;!?-\"'…/%№*+=<>#@&|~$^`\\"
 SPACE, DIGIT, PUNCT, OPEN, CLOSE, DASH, ACCENTED, OTHER = range(8)
 FIRST_LATIN = 8
 FIRST_LETTER = FIRST_LATIN + len(LATIN_LETTERS)
@@ -111,7 +111,8 @@ for ch in "0123456789":
 for code in range(0xC0, 0x180):
     if chr(code).isalpha():
         SYMBOL_OF[chr(code)] = ACCENTED
-for ch in " \t\n\r":
+# The underscore joins the words of a program's names: it counts as a space between them.
+for ch in " \t\n\r_":
     SYMBOL_OF[ch] = SPACE
 
 # Format directives, accelerator signs and markup of messages: not text a user writes.
@@ -201,7 +202,7 @@ def collect(texts):
     cases = collections.Counter()
     punctuation = collections.Counter()
     for text, weight in texts:
-        text = " " + re.sub(r"[ \t\n\r]+", " ", text) + " "
+        text = " " + re.sub(r"[ \t\n\r_]+", " ", text) + " "
         symbols = bytes(symbol_of(ch) for ch in text)
         counted = collections.Counter(symbols[i:i + 3] for i in range(len(symbols) - 2))
         for gram, count in counted.items():

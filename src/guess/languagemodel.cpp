@@ -134,8 +134,9 @@ std::optional<LanguageModel> LanguageModel::fromBytes(std::span<const unsigned c
             token.ownCost = otherCost;
         }
     }
-    // Not the no-break space: a mix-up that turns letters into it must not make them free.
-    for (const char32_t space : {U' ', U'\t', U'\n', U'\r'}) {
+    // Not the no-break space: a mix-up that turns letters into it must not make them free. The
+    // underscore joins the words of a program's names, as train.py counts it.
+    for (const char32_t space : {U' ', U'\t', U'\n', U'\r', U'_'}) {
         model.tokens_[space] = Token{SpaceSymbol, 0, 0};
     }
     const auto caseCosts = reader.block(CaseContexts * 2);

@@ -12,11 +12,12 @@ namespace velmora {
 
 // A character trigram model of the Cyrillic languages and English (trained by
 // data/guess/train.py). Each Cyrillic letter and each Latin letter a to z is a symbol of its
-// own; spaces, digits, opening signs, closing signs, dashes, other punctuation, Latin letters with
-// a mark and all other characters are one class each, whose members add their own cost within the
-// class. Letter case is scored apart, after the case of the two characters before. Each group of
-// languages has trigrams of its own, and a text costs what its likeliest group says. Costs are
-// -log2 of a probability in eighths of a bit: the lower, the likelier.
+// own; spaces (the underscore among them), digits, opening signs, closing signs, dashes, other
+// punctuation, Latin letters with a mark and all other characters are one class each, whose
+// members add their own cost within the class. Letter case is scored apart, after the case of
+// the two characters before. Each group of languages has trigrams of its own, and a text costs
+// what its likeliest group says. Costs are -log2 of a probability in eighths of a bit: the
+// lower, the likelier.
 class LanguageModel {
 public:
     // What the model sees of one character.

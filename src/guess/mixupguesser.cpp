@@ -32,7 +32,7 @@ constexpr std::uint32_t ClearMargin = 8 * 3;
 // many different Cyrillic texts, one of which may read well by chance: such chains must be
 // clearer still before an English or program text is changed.
 constexpr std::uint32_t SevenBitMargin = 8 * 6;
-constexpr std::uint32_t TwoStepSevenBitMargin = 8 * 30;
+constexpr std::uint32_t TwoStepSevenBitMargin = 8 * 31;
 constexpr double CostUnitsPerBit = 8;
 // Every candidate is first scored on this many characters, the best of them on the sample.
 constexpr std::size_t PrefixLength = 384;
@@ -178,24 +178,40 @@ std::vector<Mixup> singleMixups() {
 struct Found {
     MixupChain chain;
     Reading reading;
+    // Which reader's sample the chain was found on.
+    std::size_t reader = 0;
     Sample sample;
     std::uint32_t cost = 0;
     std::size_t order = 0;
+    // Chains that restore the searched sample alike, which may differ past it.
+    std::vector<MixupChain> twins;
 };
+
+// The sample with each step of the chain undone, the last step first.
+std::optional<Sample> undoneByChain(const MixupChain& chain, const Sample& sample) {
+    std::optional<Sample> result = sample;
+    const auto& mixups = chain.mixups();
+    for (auto mixup = mixups.rbegin(); mixup != mixups.rend() && result; ++mixup) {
+        result = undone(*mixup, *result);
+    }
+    return result;
+}
 
 // Every chain that can be undone on a sample, each restoring it differently: the identity,
 // one mix-up, a layout table, and two mix-ups where the first one's result is new.
 class Search {
 public:
-    explicit Search(std::vector<Found>& found) : found_(found) {}
+    Search(std::vector<Found>& found, std::size_t reader) : found_(found), reader_(reader) {}
 
-    void run(Reading reading, const Sample& input) {
+    // `prefix`: the input is the start of a longer sample, on which two chains that restore
+    // the input alike may differ, so that each one of them is taken a step further.
+    void run(Reading reading, const Sample& input, bool prefix) {
         add(MixupChain(), reading, input);
         const std::vector<Mixup> mixups = singleMixups();
         std::vector<std::pair<Mixup, Sample>> halfway;
         for (const Mixup mixup : mixups) {
             if (auto sample = undone(mixup, input);
-                sample && add(MixupChain(mixup), reading, *sample)) {
+                sample && (add(MixupChain(mixup), reading, *sample) || prefix)) {
                 halfway.emplace_back(mixup, *std::move(sample));
             }
         }
@@ -220,15 +236,19 @@ public:
 
 private:
     bool add(MixupChain chain, Reading reading, const Sample& sample) {
-        if (!seen_.insert(keyOf(sample)).second) {
+        const auto [seen, isNew] = seen_.try_emplace(keyOf(sample), found_.size());
+        if (!isNew) {
+            found_[seen->second].twins.push_back(std::move(chain));
             return false;
         }
-        found_.push_back({std::move(chain), reading, sample, 0, found_.size()});
+        found_.push_back({std::move(chain), reading, reader_, sample, 0, found_.size(), {}});
         return true;
     }
 
     std::vector<Found>& found_;
-    std::unordered_set<std::u32string> seen_;
+    std::size_t reader_;
+    // The index in found_ of the chain that first restored each sample.
+    std::unordered_map<std::u32string, std::size_t> seen_;
 };
 
 std::vector<LanguageModel::Token> tokensOf(const LanguageModel& model,
@@ -245,6 +265,11 @@ std::uint32_t costOf(const LanguageModel& model, const Found& found, std::size_t
     const std::size_t steps = found.chain.mixups().size();
     return model.costOf(std::span(positions).first(std::min(length, positions.size())), tokens) +
            static_cast<std::uint32_t>(steps) * StepCost;
+}
+
+// Whether a restored text costing `cost` is likelier than one costing `than` by the margin.
+bool clearlyLikelier(std::uint32_t cost, std::uint32_t margin, std::uint32_t than) {
+    return cost + margin <= than;
 }
 
 bool better(const Found& left, const Found& right) {
@@ -274,7 +299,7 @@ void keepUnlessClearlyBetter(std::vector<Found>& found) {
         return;
     }
     const auto winner = std::find_if(found.begin(), identity, [&](const Found& f) {
-        return f.cost + marginOf(f.chain) <= identity->cost;
+        return clearlyLikelier(f.cost, marginOf(f.chain), identity->cost);
     });
     const auto first = winner == identity ? identity : winner;
     std::rotate(found.begin(), first, first + 1);
@@ -395,6 +420,32 @@ std::vector<std::optional<std::uint32_t>> lineCosts(const LanguageModel& model,
     return costs;
 }
 
+// The shortlisted chains and their twins undone on the whole samples of their readers, each
+// whole sample once; a chain that fails past the prefix is left out. Twins come after the
+// chains found first, from `nextOrder` on.
+std::vector<Found> onWholeSamples(const std::vector<Found>& shortlist,
+                                  const std::vector<Sample>& samples, std::size_t nextOrder) {
+    std::vector<Found> whole;
+    std::unordered_set<std::u32string> seen;
+    const auto add = [&](const Found& found, const MixupChain& chain, std::size_t order) {
+        auto sample = undoneByChain(chain, samples[found.reader]);
+        if (sample && seen.insert(keyOf(*sample)).second) {
+            whole.push_back({chain, found.reading, found.reader, *std::move(sample), 0, order, {}});
+        }
+    };
+    for (const Found& found : shortlist) {
+        add(found, found.chain, found.order);
+        // On a sample no longer than the prefix, twins restore the whole sample alike.
+        if (samples[found.reader].positions->size() <= PrefixLength) {
+            continue;
+        }
+        for (const MixupChain& twin : found.twins) {
+            add(found, twin, nextOrder++);
+        }
+    }
+    return whole;
+}
+
 std::u32string_view headOf(std::u32string_view text, std::size_t length) {
     return text.substr(0, std::min(length, text.size()));
 }
@@ -436,7 +487,7 @@ std::optional<std::u32string> MixupGuesser::restoredLine(const MixupChain& chain
                                                          std::u32string_view line) const {
     auto restored = chain.undo(line);
     if (!restored || *restored == line ||
-        model_.costOf(*restored) + marginOf(chain) > model_.costOf(line)) {
+        !clearlyLikelier(model_.costOf(*restored), marginOf(chain), model_.costOf(line))) {
         return std::nullopt;
     }
     return restored;
@@ -506,7 +557,7 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
         std::int64_t gain = -static_cast<std::int64_t>(chain.mixups().size() * StepCost);
         std::size_t restored = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (restoredCosts[i] && *restoredCosts[i] + marginOf(chain) <= costs[i]) {
+            if (restoredCosts[i] && clearlyLikelier(*restoredCosts[i], marginOf(chain), costs[i])) {
                 gain += costs[i] - *restoredCosts[i];
                 ++restored;
             }
@@ -521,10 +572,19 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
 
 std::vector<Candidate> MixupGuesser::rank(const std::vector<Reader>& readers,
                                           std::size_t count) const {
+    // The search runs on the first PrefixLength characters of each sample, and only the chains
+    // of the shortlist are undone on the whole sample.
     std::vector<Found> found;
+    std::vector<Sample> samples;
     for (const Reader& reader : readers) {
-        Search(found).run(reader.reading, sampleOf(reader.sample, reader.cut));
+        samples.push_back(sampleOf(reader.sample, reader.cut));
+        const bool longer = reader.sample.size() > PrefixLength;
+        Search(found, samples.size() - 1)
+            .run(reader.reading,
+                 longer ? sampleOf(headOf(reader.sample, PrefixLength), true) : samples.back(),
+                 longer);
     }
+    const std::size_t nextOrder = found.size();
     for (Found& candidate : found) {
         candidate.cost = costOf(model_, candidate, PrefixLength);
     }
@@ -538,6 +598,7 @@ std::vector<Candidate> MixupGuesser::rank(const std::vector<Reader>& readers,
                                                  identities + ShortlistLength);
     std::partial_sort(found.begin() + identities, shortlistEnd, found.end(), better);
     found.erase(shortlistEnd, found.end());
+    found = onWholeSamples(found, samples, nextOrder);
     for (Found& candidate : found) {
         candidate.cost = costOf(model_, candidate, SampleLength);
     }

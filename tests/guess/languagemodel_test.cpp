@@ -56,4 +56,10 @@ TEST(LanguageModel, RunsOfSpacesCostAsOneSpace) {
     EXPECT_EQ(model.costOf(U"да нет"), model.costOf(U"да  \t нет"));
 }
 
+TEST(LanguageModel, AnUnderscoreJoinsTheWordsOfANameAsASpace) {
+    const LanguageModel model = LanguageModel::builtIn();
+    EXPECT_EQ(model.costOf(U"REG_RSI"), model.costOf(U"REG RSI"));
+    EXPECT_EQ(model.costOf(U"__init"), model.costOf(U" init"));
+}
+
 } // namespace

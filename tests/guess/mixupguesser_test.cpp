@@ -158,7 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
                     U"Број водећих нула у бајтима није познат.", U"водећих нула",
                     U"Ќе ја зачуваме датотеката.", U"Слънцето се мъчи, на слънцето.",
                     U"Гэта ўласная праграма.", U"Біз қазақ тілінде сөйлейміз.",
-                    U"for (int i = 0; i < count; ++i) {", U"#include <stdio.h>"));
+                    U"for (int i = 0; i < count; ++i) {", U"#include <stdio.h>",
+                    // Capitals and small Latin letters read as KOI8 without the eighth bit
+                    // are small and capital Cyrillic letters, the underscore a hard sign.
+                    U"REG_RSI,", U"lb lb lb l l l."));
 
 TEST(MixupGuesser, EachCandidateHasItsShareOfTheConfidence) {
     const auto candidates = MixupGuesser().guess(U"оПХБЕР, ЛХП", 10);
@@ -247,6 +250,22 @@ TEST(MixupGuesser, InvalidUtf8BytesAreNeverReadAsUtf8) {
     for (const Candidate& candidate : MixupGuesser().guessBytes(bytes, 50)) {
         EXPECT_EQ(candidate.reading, Reading::Windows1251) << candidate.chain.description();
     }
+}
+
+TEST(MixupGuesser, CodePagesAlikeOnTheStartOfATextAreToldApartByTheRest) {
+    // KOI8-R and KOI8-U differ in the Ukrainian letters alone, which come late in the text.
+    std::u32string text;
+    while (text.size() < 600) {
+        text += U"Привет, как дела сегодня? ";
+    }
+    text += U"Їжак і ґанок є тут.";
+    std::u32string garbled;
+    for (const char32_t ch : text) {
+        garbled += *characterOf(CodePage::Windows1251, *byteOf(CodePage::Koi8U, ch));
+    }
+    const auto candidates = MixupGuesser().guess(garbled, 1);
+    ASSERT_EQ(candidates.size(), 1U);
+    EXPECT_EQ(candidates.front().chain.description(), "KOI8-U read as Windows-1251");
 }
 
 TEST(MixupGuesser, ALongTextIsGuessedFromItsSampleCutInsideACharacter) {
