@@ -33,14 +33,14 @@ int fail(int exitStatus, const std::string& message) {
 // Writes `text` to the standard output, checked to the end.
 int show(std::string_view text) {
     OutputFile output(std::nullopt, "output");
-    std::optional<std::string> error = output.open();
-    if (!error) {
-        error = output.write(text);
+    Result done = output.open();
+    if (done) {
+        done = output.write(text);
     }
-    if (!error) {
-        error = output.finish();
+    if (done) {
+        done = output.finish();
     }
-    return error ? fail(ExitStatus::FileFailure, *error) : ExitStatus::Success;
+    return done ? ExitStatus::Success : fail(ExitStatus::FileFailure, done.failure().reason);
 }
 
 // A line per ready table: its name, for --from and --table, and what it is for.

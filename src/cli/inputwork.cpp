@@ -20,10 +20,10 @@ public:
     explicit SharedOutputs(const CommandLine& line)
         : line_(line), output_(line.outputPath, "output"), sink_(output_) {}
 
-    // Opens them on the first call; nothing on success. A dry run opens nothing.
-    [[nodiscard]] std::optional<std::string> open() {
+    // Opens them on the first call. A dry run opens nothing.
+    [[nodiscard]] Result open() {
         if (opened_ || line_.dryRun) {
-            return std::nullopt;
+            return {};
         }
         opened_ = true;
         if (!line_.inPlace) {
@@ -32,26 +32,26 @@ public:
         if (line_.saveTablePath) {
             return savedTable_.emplace(*line_.saveTablePath, "table").open();
         }
-        return std::nullopt;
+        return {};
     }
 
     // Completes the output, then writes `table` when --save-table asks for it.
-    [[nodiscard]] std::optional<std::string> finish(const SubstitutionTable* table) {
+    [[nodiscard]] Result finish(const SubstitutionTable* table) {
         if (line_.dryRun) {
-            return std::nullopt;
+            return {};
         }
         if (!line_.inPlace) {
             return savedTable_ && table ? finishOutputs(output_, savedTable_, *table)
                                         : output_.finish();
         }
-        std::optional<std::string> error;
+        Result done;
         if (savedTable_ && table) {
-            error = savedTable_->write(charsetFileBytes(*table));
+            done = savedTable_->write(charsetFileBytes(*table));
         }
-        if (!error && savedTable_) {
-            error = savedTable_->finish();
+        if (done && savedTable_) {
+            done = savedTable_->finish();
         }
-        return error;
+        return done;
     }
 
     [[nodiscard]] OutputSink& sink() { return sink_; }
@@ -76,32 +76,32 @@ struct InputFailure {
     bool endsTheRun = false;
 };
 
-std::optional<InputFailure> goOn(std::optional<std::string> error) {
-    if (!error) {
+std::optional<InputFailure> goOn(const Result& done) {
+    if (done) {
         return std::nullopt;
     }
-    return InputFailure{fileFailure(std::move(*error)), false};
+    return InputFailure{fileFailure(done.failure()), false};
 }
 
 std::optional<InputFailure> replaceInPlace(const CommandLine& line, const std::string& path,
                                            InputFile& input, InputWork& work) {
     InPlaceFile target(path, line.backupSuffix);
-    std::optional<std::string> error = target.open();
-    if (!error) {
-        error = work.write(input, target);
+    Result done = target.open();
+    if (done) {
+        done = work.write(input, target);
     }
-    if (!error) {
-        error = target.commit();
+    if (done) {
+        done = target.commit();
     }
-    return goOn(std::move(error));
+    return goOn(done);
 }
 
 std::optional<InputFailure> runInput(const CommandLine& line,
                                      const std::optional<std::string>& path, InputWork& work,
                                      SharedOutputs& outputs) {
     InputFile input(path, !outputs.toTerminal());
-    if (auto error = input.open()) {
-        return goOn(std::move(error));
+    if (Result opened = input.open(); !opened) {
+        return goOn(opened);
     }
     if (auto failure = work.prepare(input)) {
         const bool endsTheRun = failure->exitStatus != ExitStatus::FileFailure;
@@ -110,15 +110,15 @@ std::optional<InputFailure> runInput(const CommandLine& line,
     if (!work.writesResult()) {
         return std::nullopt;
     }
-    if (auto error = outputs.open()) {
-        return InputFailure{fileFailure(std::move(*error)), true};
+    if (Result opened = outputs.open(); !opened) {
+        return InputFailure{fileFailure(opened.failure()), true};
     }
     if (line.inPlace) {
         // The command line names every input of --in-place.
         return replaceInPlace(line, *path, input, work);
     }
-    if (auto error = work.write(input, outputs.sink())) {
-        return InputFailure{fileFailure(std::move(*error)), outputs.sink().failed()};
+    if (Result written = work.write(input, outputs.sink()); !written) {
+        return InputFailure{fileFailure(written.failure()), outputs.sink().failed()};
     }
     return std::nullopt;
 }
@@ -144,11 +144,11 @@ CommandOutcome runEachInput(const CommandLine& line, InputWork& work) {
     if (anyFailed) {
         return {ExitStatus::FileFailure, {}};
     }
-    if (auto error = outputs.open()) {
-        return fileFailure(std::move(*error));
+    if (Result opened = outputs.open(); !opened) {
+        return fileFailure(opened.failure());
     }
-    if (auto error = outputs.finish(work.savedTable())) {
-        return fileFailure(std::move(*error));
+    if (Result finished = outputs.finish(work.savedTable()); !finished) {
+        return fileFailure(finished.failure());
     }
     return {};
 }

@@ -26,7 +26,7 @@ public:
     // Whether the input, as prepared, has a result to write: a text the guess leaves as it
     // stands is not written back in place, and a dry run writes nothing.
     [[nodiscard]] virtual bool writesResult() const = 0;
-    [[nodiscard]] virtual std::optional<std::string> write(InputFile& input, ByteSink& sink) = 0;
+    [[nodiscard]] virtual Result write(InputFile& input, ByteSink& sink) = 0;
     // Called once the input is done without a failure, with the file's name as given.
     virtual void finish(const std::optional<std::string>& path) = 0;
     // The table --save-table writes once every input is done; none when there is no table.
