@@ -49,9 +49,11 @@ private:
 
 CommandOutcome runSteps(const CommandLine& line, const ReadyTables& readyTables) {
     BuiltTable built;
-    if (auto failure = applyTableSteps(line.tableSteps, readyTables, built)) {
-        return {failure->badCommandLine ? ExitStatus::UsageFailure : ExitStatus::FileFailure,
-                std::move(failure->message)};
+    if (Result applied = applyTableSteps(line.tableSteps, readyTables, built); !applied) {
+        const Failure& failure = applied.failure();
+        return {failure.kind == FailureKind::InvalidAnswer ? ExitStatus::UsageFailure
+                                                           : ExitStatus::FileFailure,
+                failure.reason};
     }
     ConversionWork work(std::move(built), line);
     return runEachInput(line, work);
