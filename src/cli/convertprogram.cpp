@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <new>
 #include <string_view>
-#include <variant>
 
 namespace velmora {
 
@@ -55,11 +54,11 @@ std::string tableList(const ReadyTables& readyTables) {
 }
 
 int run(const std::vector<std::string>& arguments) {
-    const std::variant<CommandLine, UsageError> parsed = parseCommandLine(arguments);
-    if (const auto* error = std::get_if<UsageError>(&parsed)) {
-        return fail(ExitStatus::UsageFailure, error->message);
+    const Outcome<CommandLine> parsed = parseCommandLine(arguments);
+    if (!parsed) {
+        return fail(ExitStatus::UsageFailure, parsed.failure().reason);
     }
-    const CommandLine& line = std::get<CommandLine>(parsed);
+    const CommandLine& line = parsed.value();
     const ReadyTables readyTables = ReadyTables::besideProgram();
     switch (line.action) {
     case CommandAction::ShowHelp:

@@ -12,7 +12,6 @@
 #include <ostream>
 #include <random>
 #include <string>
-#include <variant>
 #include <vector>
 
 using namespace velmora;
@@ -24,10 +23,10 @@ namespace {
 std::string convertWith(const std::vector<std::string>& arguments, const std::string& input,
                         std::size_t partSize) {
     const auto parsed = parseCommandLine(arguments);
-    if (!std::holds_alternative<CommandLine>(parsed)) {
-        return "usage error: " + std::get<UsageError>(parsed).message;
+    if (!parsed) {
+        return "usage error: " + parsed.failure().reason;
     }
-    const CommandLine& line = std::get<CommandLine>(parsed);
+    const CommandLine& line = parsed.value();
     BuiltTable built;
     if (Result applied = applyTableSteps(line.tableSteps, ReadyTables({}), built); !applied) {
         return "table error: " + applied.failure().reason;
