@@ -31,7 +31,7 @@ public:
         : built_(std::move(built)), width_(line.width), importOnly_(line.importOnly),
           utf8_(writesUtf8(line.encoding)) {}
 
-    std::optional<CommandOutcome> prepare(InputFile& /*input*/) override { return std::nullopt; }
+    Result prepare(InputFile& /*input*/) override { return {}; }
     bool writesResult() const override { return true; }
     Result write(InputFile& input, ByteSink& sink) override {
         BlockConverter converter(built_.table, built_.cells, width_, importOnly_);
@@ -47,13 +47,10 @@ private:
     bool utf8_;
 };
 
-CommandOutcome runSteps(const CommandLine& line, const ReadyTables& readyTables) {
+Result runSteps(const CommandLine& line, const ReadyTables& readyTables) {
     BuiltTable built;
     if (Result applied = applyTableSteps(line.tableSteps, readyTables, built); !applied) {
-        const Failure& failure = applied.failure();
-        return {failure.kind == FailureKind::InvalidAnswer ? ExitStatus::UsageFailure
-                                                           : ExitStatus::FileFailure,
-                failure.reason};
+        return applied;
     }
     ConversionWork work(std::move(built), line);
     return runEachInput(line, work);
@@ -61,8 +58,13 @@ CommandOutcome runSteps(const CommandLine& line, const ReadyTables& readyTables)
 
 } // namespace
 
-CommandOutcome fileFailure(const Failure& failure) {
-    return {ExitStatus::FileFailure, failure.reason};
+int exitStatusOf(const Failure& failure) {
+    return failure.kind == FailureKind::InvalidAnswer ? ExitStatus::UsageFailure
+                                                      : ExitStatus::FileFailure;
+}
+
+Failure outOfMemory() {
+    return Failure(FailureKind::OutOfMemory, {}, 0, "out of memory");
 }
 
 Result openOutputs(const CommandLine& line, OutputFile& output,
@@ -123,13 +125,13 @@ Result convertStream(InputFile& input, BlockConverter& converter, ByteSink& outp
     }
 }
 
-CommandOutcome runConversion(const CommandLine& line, const ReadyTables& readyTables) {
+Result runConversion(const CommandLine& line, const ReadyTables& readyTables) {
     try {
         return runSteps(line, readyTables);
     } catch (const std::bad_alloc&) {
-        return fileFailure(Failure(FailureKind::OutOfMemory, {}, 0, "out of memory"));
+        return outOfMemory();
     } catch (const std::length_error&) {
-        return fileFailure(Failure(FailureKind::OutOfMemory, {}, 0, "out of memory"));
+        return outOfMemory();
     }
 }
 

@@ -22,14 +22,12 @@ inline constexpr int FileFailure = 1;
 inline constexpr int UsageFailure = 2;
 } // namespace ExitStatus
 
-struct CommandOutcome {
-    int exitStatus = ExitStatus::Success;
-    // One line for the standard error when the run failed.
-    std::string errorMessage;
-};
+// The status of a run that failed: a command line that asks for nothing that can be done is a
+// usage failure, anything else a file failure.
+[[nodiscard]] int exitStatusOf(const Failure& failure);
 
-// Status 1 with the line that `failure` carries.
-[[nodiscard]] CommandOutcome fileFailure(const Failure& failure);
+// Memory ran out, with its line.
+[[nodiscard]] Failure outOfMemory();
 
 // The run's output and, with --save-table, the table's file, opened before the first byte is
 // written so that a file that cannot be written fails the run before anything is done.
@@ -45,7 +43,8 @@ struct CommandOutcome {
 // file, converts it and writes the output (or the file itself with --in-place), then the
 // saved table. On a failure no regular file is left half-written or replaced, and the saved
 // table is not written; what was already written to a stream or a device stays written.
-[[nodiscard]] CommandOutcome runConversion(const CommandLine& line, const ReadyTables& readyTables);
+// A failure carries the line for the standard error, or none when it was already reported.
+[[nodiscard]] Result runConversion(const CommandLine& line, const ReadyTables& readyTables);
 
 // Reads the input block by block and writes what the converter makes of it as it goes, in
 // UTF-8 or Windows-1251, a step of the conversion making at most about 1 MiB. Fails as the

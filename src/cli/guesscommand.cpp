@@ -139,10 +139,10 @@ class GuessWork final : public InputWork {
 public:
     explicit GuessWork(const CommandLine& line) : line_(line), utf8_(writesUtf8(line.encoding)) {}
 
-    std::optional<CommandOutcome> prepare(InputFile& input) override {
+    Result prepare(InputFile& input) override {
         head_.clear();
         if (Result read = input.peek(MixupGuesser::SampleLength, head_); !read) {
-            return fileFailure(read.failure());
+            return read;
         }
         candidates_ =
             guesser_.guessBytes(head_, static_cast<std::size_t>(std::max(1, line_.candidates)));
@@ -157,11 +157,11 @@ public:
             table_ = winner.chain.substitutionTable();
         }
         if (line_.saveTablePath && !table_) {
-            return CommandOutcome{ExitStatus::UsageFailure,
-                                  "the best candidate, " + candidateInWords(winner) +
-                                      ", is no byte table: --save-table has no table to save"};
+            return Failure(FailureKind::InvalidAnswer, {}, 0,
+                           "the best candidate, " + candidateInWords(winner) +
+                               ", is no byte table: --save-table has no table to save");
         }
-        return std::nullopt;
+        return {};
     }
 
     bool writesResult() const override {
@@ -249,14 +249,14 @@ private:
 
 } // namespace
 
-CommandOutcome runGuess(const CommandLine& line) {
+Result runGuess(const CommandLine& line) {
     try {
         GuessWork work(line);
         return runEachInput(line, work);
     } catch (const std::bad_alloc&) {
-        return fileFailure(Failure(FailureKind::OutOfMemory, {}, 0, "out of memory"));
+        return outOfMemory();
     } catch (const std::length_error&) {
-        return fileFailure(Failure(FailureKind::OutOfMemory, {}, 0, "out of memory"));
+        return outOfMemory();
     }
 }
 

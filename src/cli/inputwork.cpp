@@ -72,7 +72,7 @@ private:
 // What became of one input: nothing when it is done, else its failure and whether the run
 // can go on with the next input.
 struct InputFailure {
-    CommandOutcome outcome;
+    Failure failure;
     bool endsTheRun = false;
 };
 
@@ -80,7 +80,7 @@ std::optional<InputFailure> goOn(const Result& done) {
     if (done) {
         return std::nullopt;
     }
-    return InputFailure{fileFailure(done.failure()), false};
+    return InputFailure{done.failure(), false};
 }
 
 std::optional<InputFailure> replaceInPlace(const CommandLine& line, const std::string& path,
@@ -103,54 +103,52 @@ std::optional<InputFailure> runInput(const CommandLine& line,
     if (Result opened = input.open(); !opened) {
         return goOn(opened);
     }
-    if (auto failure = work.prepare(input)) {
-        const bool endsTheRun = failure->exitStatus != ExitStatus::FileFailure;
-        return InputFailure{std::move(*failure), endsTheRun};
+    if (Result prepared = work.prepare(input); !prepared) {
+        const bool endsTheRun = exitStatusOf(prepared.failure()) != ExitStatus::FileFailure;
+        return InputFailure{prepared.failure(), endsTheRun};
     }
     if (!work.writesResult()) {
         return std::nullopt;
     }
     if (Result opened = outputs.open(); !opened) {
-        return InputFailure{fileFailure(opened.failure()), true};
+        return InputFailure{opened.failure(), true};
     }
     if (line.inPlace) {
         // The command line names every input of --in-place.
         return replaceInPlace(line, *path, input, work);
     }
     if (Result written = work.write(input, outputs.sink()); !written) {
-        return InputFailure{fileFailure(written.failure()), outputs.sink().failed()};
+        return InputFailure{written.failure(), outputs.sink().failed()};
     }
     return std::nullopt;
 }
 
 } // namespace
 
-CommandOutcome runEachInput(const CommandLine& line, InputWork& work) {
+Result runEachInput(const CommandLine& line, InputWork& work) {
     SharedOutputs outputs(line);
     const bool severalInputs = line.inputPaths.size() > 1;
-    bool anyFailed = false;
+    std::optional<Failure> lastReported;
     for (const std::optional<std::string>& path : line.inputPaths) {
         std::optional<InputFailure> failure = runInput(line, path, work, outputs);
         if (failure && (failure->endsTheRun || !severalInputs)) {
-            return std::move(failure->outcome);
+            return std::move(failure->failure);
         }
         if (failure) {
-            reportFailure(failure->outcome.errorMessage);
-            anyFailed = true;
+            reportFailure(failure->failure.reason);
+            lastReported = std::move(failure->failure);
+            lastReported->reason.clear();
         } else {
             work.finish(path);
         }
     }
-    if (anyFailed) {
-        return {ExitStatus::FileFailure, {}};
+    if (lastReported) {
+        return std::move(*lastReported);
     }
     if (Result opened = outputs.open(); !opened) {
-        return fileFailure(opened.failure());
+        return opened;
     }
-    if (Result finished = outputs.finish(work.savedTable()); !finished) {
-        return fileFailure(finished.failure());
-    }
-    return {};
+    return outputs.finish(work.savedTable());
 }
 
 } // namespace velmora
