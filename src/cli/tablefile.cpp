@@ -39,7 +39,7 @@ Outcome<std::string> tableBytes(const std::string& path) {
         ::close(descriptor);
         return Failure(FailureKind::CannotOpen, path, EISDIR);
     }
-    Outcome<std::string> bytes = readToEnd(descriptor, MaxCharsetFileSize).outcome(path);
+    Outcome<std::string> bytes = readToEnd(descriptor, MaxCharsetFileSize, path);
     ::close(descriptor);
     return bytes;
 }

@@ -61,31 +61,7 @@ void closeDescriptor(int descriptor) {
 
 #endif
 
-FailureKind kindOf(FileReadFailure failure) {
-    switch (failure) {
-    case FileReadFailure::TooLarge:
-        return FailureKind::FileTooLarge;
-    case FileReadFailure::ReadFailed:
-        return FailureKind::ReadFailed;
-    case FileReadFailure::CannotOpen:
-    case FileReadFailure::None:
-        break;
-    }
-    return FailureKind::CannotOpen;
-}
-
-FileContents failed(FileReadFailure failure, int systemError = 0) {
-    return {failure, systemError, {}};
-}
-
 } // namespace
-
-Outcome<std::string> FileContents::outcome(std::string name) && {
-    if (read()) {
-        return std::move(bytes);
-    }
-    return Failure{kindOf(failure), std::move(name), systemError, {}};
-}
 
 #ifdef _WIN32
 
@@ -131,11 +107,11 @@ int openRegularFileForReading(const std::string& nativePath) {
 
 #endif
 
-FileContents readToEnd(int descriptor, std::size_t maxSize) {
+Outcome<std::string> readToEnd(int descriptor, std::size_t maxSize, const std::string& name) {
     std::string bytes;
     if (const std::optional<std::uint64_t> size = regularFileSize(descriptor)) {
         if (*size > maxSize) {
-            return failed(FileReadFailure::TooLarge);
+            return Failure(FailureKind::FileTooLarge, name);
         }
         // Room for the whole file and the one byte that would show it grew past the bound.
         bytes.reserve(static_cast<std::size_t>(*size) + 1);
@@ -153,24 +129,24 @@ FileContents readToEnd(int descriptor, std::size_t maxSize) {
             continue;
         }
         if (count < 0) {
-            return failed(FileReadFailure::ReadFailed, errno);
+            return Failure(FailureKind::ReadFailed, name, errno);
         }
         bytes.resize(filled + static_cast<std::size_t>(count));
         if (bytes.size() > maxSize) {
-            return failed(FileReadFailure::TooLarge);
+            return Failure(FailureKind::FileTooLarge, name);
         }
         if (count == 0) {
-            return {FileReadFailure::None, 0, std::move(bytes)};
+            return bytes;
         }
     }
 }
 
-FileContents readRegularFile(const std::string& nativePath, std::size_t maxSize) {
+Outcome<std::string> readRegularFile(const std::string& nativePath, std::size_t maxSize) {
     const int descriptor = openRegularFileForReading(nativePath);
     if (descriptor < 0) {
-        return failed(FileReadFailure::CannotOpen, errno);
+        return Failure(FailureKind::CannotOpen, nativePath, errno);
     }
-    FileContents contents = readToEnd(descriptor, maxSize);
+    Outcome<std::string> contents = readToEnd(descriptor, maxSize, nativePath);
     closeDescriptor(descriptor);
     return contents;
 }
