@@ -66,41 +66,38 @@ void closeDescriptor(int descriptor) {
 #ifdef _WIN32
 
 // Windows opens no FIFO by a file name: checking the kind of the opened file suffices.
-int openRegularFileForReading(const std::string& nativePath) {
+Outcome<int> openRegularFileForReading(const std::string& nativePath) {
     const int descriptor = _open(nativePath.c_str(), _O_RDONLY | _O_BINARY);
     if (descriptor < 0) {
-        return -1;
+        return Failure(FailureKind::CannotOpen, nativePath, errno);
     }
     if (!regularFileSize(descriptor)) {
         _close(descriptor);
-        errno = 0;
-        return -1;
+        return Failure(FailureKind::CannotOpen, nativePath);
     }
     return descriptor;
 }
 
 #else
 
-int openRegularFileForReading(const std::string& nativePath) {
+Outcome<int> openRegularFileForReading(const std::string& nativePath) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come; without
     // O_NOCTTY, a terminal would become the program's own.
     const int descriptor = ::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
-        return -1;
+        return Failure(FailureKind::CannotOpen, nativePath, errno);
     }
     if (!regularFileSize(descriptor)) {
         ::close(descriptor);
         // The path opens; it is only of the wrong kind, for which the system has no reason.
-        errno = 0;
-        return -1;
+        return Failure(FailureKind::CannotOpen, nativePath);
     }
     // Reads of a regular file block as usual.
     const int flags = ::fcntl(descriptor, F_GETFL);
     if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         const int reason = errno;
         ::close(descriptor);
-        errno = reason;
-        return -1;
+        return Failure(FailureKind::CannotOpen, nativePath, reason);
     }
     return descriptor;
 }
@@ -142,10 +139,11 @@ Outcome<std::string> readToEnd(int descriptor, std::size_t maxSize, const std::s
 }
 
 Outcome<std::string> readRegularFile(const std::string& nativePath, std::size_t maxSize) {
-    const int descriptor = openRegularFileForReading(nativePath);
-    if (descriptor < 0) {
-        return Failure(FailureKind::CannotOpen, nativePath, errno);
+    const Outcome<int> opened = openRegularFileForReading(nativePath);
+    if (!opened) {
+        return opened.failure();
     }
+    const int descriptor = opened.value();
     Outcome<std::string> contents = readToEnd(descriptor, maxSize, nativePath);
     closeDescriptor(descriptor);
     return contents;

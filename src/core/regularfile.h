@@ -10,9 +10,9 @@ namespace velmora {
 
 // Opens the file at `nativePath` (the file system's own bytes) for reading, without ever
 // waiting: a FIFO or a device could block the open, or every read, for good. Only a regular
-// file is kept open. The descriptor, or -1 when the path names no regular file that opens; the
-// caller closes it.
-[[nodiscard]] int openRegularFileForReading(const std::string& nativePath);
+// file is kept open. The descriptor, which the caller closes, or CannotOpen when the path names
+// no regular file that opens, with the system's reason when it gave one.
+[[nodiscard]] Outcome<int> openRegularFileForReading(const std::string& nativePath);
 
 // Reads `descriptor` to its end, but never more than one byte past `maxSize`: a longer file,
 // or an endless source such as /dev/zero, is FileTooLarge. A regular file whose size is
