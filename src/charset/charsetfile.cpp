@@ -149,7 +149,7 @@ void applyCharsetBytes(std::string_view bytes, SubstitutionTable& table, Control
 Result readCharsetFile(const QString& path, SubstitutionTable& table, Controls& cells) {
     std::string name = QFile::encodeName(path).toStdString();
     // A FIFO or a device is no table: it would block the open or the reads.
-    const Outcome<std::string> contents = readRegularFile(name, MaxCharsetFileSize).outcome(name);
+    const Outcome<std::string> contents = readRegularFile(name, MaxCharsetFileSize);
     if (!contents) {
         return contents.failure();
     }

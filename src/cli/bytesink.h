@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <optional>
-#include <string>
+#include "core/outcome.h"
+
 #include <string_view>
 
 namespace velmora {
@@ -16,8 +16,8 @@ public:
     ByteSink(const ByteSink&) = delete;
     ByteSink& operator=(const ByteSink&) = delete;
 
-    // Nothing on success, else one line naming the file and the reason.
-    [[nodiscard]] virtual std::optional<std::string> write(std::string_view bytes) = 0;
+    // Fails with the line that names the file and the reason.
+    [[nodiscard]] virtual Result write(std::string_view bytes) = 0;
 };
 
 } // namespace velmora

@@ -12,6 +12,7 @@
 #include <limits>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace velmora {
 
@@ -155,6 +156,12 @@ Text textOfArgument(std::string_view argument) {
                                            static_cast<std::size_t>(unicode.size())));
 }
 
+// A command line that cannot be run: the arguments ask for nothing that can be done, and the
+// reason is the one line that names the option.
+Failure usageError(std::string line) {
+    return Failure(FailureKind::InvalidAnswer, {}, 0, std::move(line));
+}
+
 // Stdin and stdout are named "-" or left out; both become no path.
 std::optional<std::string> streamPathOf(std::string_view argument) {
     if (argument == "-") {
@@ -164,7 +171,7 @@ std::optional<std::string> streamPathOf(std::string_view argument) {
 }
 
 // Applies one option with its value; the reason when the value is refused.
-std::optional<UsageError> applyOption(OptionId id, std::string_view value, CommandLine& line) {
+Result applyOption(OptionId id, std::string_view value, CommandLine& line) {
     switch (id) {
     case OptionId::Help:
         line.action = CommandAction::ShowHelp;
@@ -177,13 +184,13 @@ std::optional<UsageError> applyOption(OptionId id, std::string_view value, Comma
             line.tableSteps.emplace_back(PresetStep{*mode});
             break;
         }
-        return UsageError{"unknown preset " + quoted(value) +
+        return usageError("unknown preset " + quoted(value) +
                           " for --preset: use simple, strip-controls or "
-                          "strip-controls-keep-breaks"};
+                          "strip-controls-keep-breaks");
     case OptionId::Layout:
         if (value != "upper" && value != "lower") {
-            return UsageError{"unknown layout " + quoted(value) +
-                              " for --layout: use upper or lower"};
+            return usageError("unknown layout " + quoted(value) +
+                              " for --layout: use upper or lower");
         }
         line.tableSteps.emplace_back(
             LayoutStep{value == "lower" ? LetterCase::Small : LetterCase::Capital});
@@ -206,15 +213,15 @@ std::optional<UsageError> applyOption(OptionId id, std::string_view value, Comma
             line.encoding = *encoding;
             break;
         }
-        return UsageError{"unknown encoding " + quoted(value) +
-                          " for --encoding: use cp1251 or utf8"};
+        return usageError("unknown encoding " + quoted(value) +
+                          " for --encoding: use cp1251 or utf8");
     case OptionId::Width:
         if (const auto width = countOf(value)) {
             line.width = *width;
             break;
         }
-        return UsageError{"bad width " + quoted(value) +
-                          " for --width: use a whole number from 0 (0 for no cutting)"};
+        return usageError("bad width " + quoted(value) +
+                          " for --width: use a whole number from 0 (0 for no cutting)");
     case OptionId::SaveTable:
         line.saveTablePath = std::string(value);
         break;
@@ -234,7 +241,7 @@ std::optional<UsageError> applyOption(OptionId id, std::string_view value, Comma
         } else if (value == "whole" || value == "lines") {
             line.guessMode = value == "whole" ? GuessMode::Whole : GuessMode::Lines;
         } else {
-            return UsageError{"unknown mode " + quoted(value) + " for --guess: use whole or lines"};
+            return usageError("unknown mode " + quoted(value) + " for --guess: use whole or lines");
         }
         break;
     case OptionId::Candidates:
@@ -242,8 +249,8 @@ std::optional<UsageError> applyOption(OptionId id, std::string_view value, Comma
             line.candidates = *count;
             break;
         }
-        return UsageError{"bad count " + quoted(value) +
-                          " for --candidates: use a whole number from 1"};
+        return usageError("bad count " + quoted(value) +
+                          " for --candidates: use a whole number from 1");
     case OptionId::InPlace:
         line.inPlace = true;
         // An empty suffix would name the file itself: it keeps no copy.
@@ -254,7 +261,7 @@ std::optional<UsageError> applyOption(OptionId id, std::string_view value, Comma
         line.dryRun = true;
         break;
     }
-    return std::nullopt;
+    return {};
 }
 
 bool isOption(std::string_view argument) {
@@ -269,19 +276,18 @@ bool buildsTheTable(OptionId id) {
 
 // What the options say together that each one alone cannot: --guess without the options
 // that build the table, --candidates only with --guess and not cut by --width.
-std::optional<UsageError> checkGuessOptions(const CommandLine& line,
-                                            std::optional<std::string_view> tableOption) {
+Result checkGuessOptions(const CommandLine& line, std::optional<std::string_view> tableOption) {
     if (line.guess && tableOption) {
-        return UsageError{"--guess cannot be used with " + quoted(*tableOption) +
-                          ": the guess chooses the table itself"};
+        return usageError("--guess cannot be used with " + quoted(*tableOption) +
+                          ": the guess chooses the table itself");
     }
     if (line.candidates > 0 && !line.guess) {
-        return UsageError{"--candidates lists the candidates of --guess: add --guess"};
+        return usageError("--candidates lists the candidates of --guess: add --guess");
     }
     if (line.candidates > 0 && line.width > 0) {
-        return UsageError{"--width cuts the text, not the list of --candidates"};
+        return usageError("--width cuts the text, not the list of --candidates");
     }
-    return std::nullopt;
+    return {};
 }
 
 bool namesTheStandardInput(const CommandLine& line) {
@@ -292,45 +298,45 @@ bool namesTheStandardInput(const CommandLine& line) {
 
 // What the options say about the inputs: one output for one input, files for --in-place,
 // nothing written by --dry-run, and one table or list of candidates for one input only.
-std::optional<UsageError> checkInputOptions(const CommandLine& line) {
+Result checkInputOptions(const CommandLine& line) {
     const bool severalInputs = line.inputPaths.size() > 1;
     if (line.outputPath && severalInputs) {
-        return UsageError{"-o writes the output of one input, not of " +
+        return usageError("-o writes the output of one input, not of " +
                           std::to_string(line.inputPaths.size()) +
                           " files: leave it out or use "
-                          "--in-place"};
+                          "--in-place");
     }
     if (line.inPlace && line.outputPath) {
-        return UsageError{"--in-place writes each file back to itself: it cannot be used with -o"};
+        return usageError("--in-place writes each file back to itself: it cannot be used with -o");
     }
     if (line.inPlace && line.candidates > 0) {
-        return UsageError{"--candidates lists the candidates instead of the text: it cannot be "
-                          "used with --in-place"};
+        return usageError("--candidates lists the candidates instead of the text: it cannot be "
+                          "used with --in-place");
     }
     if (line.inPlace && namesTheStandardInput(line)) {
-        return UsageError{"--in-place replaces files: name them, not the standard input"};
+        return usageError("--in-place replaces files: name them, not the standard input");
     }
     if (line.dryRun && !line.guess) {
-        return UsageError{"--dry-run reports what --guess would do: add --guess"};
+        return usageError("--dry-run reports what --guess would do: add --guess");
     }
     if (line.dryRun && (line.outputPath || line.saveTablePath || line.candidates > 0)) {
-        return UsageError{"--dry-run writes nothing: it cannot be used with -o, --save-table or "
-                          "--candidates"};
+        return usageError("--dry-run writes nothing: it cannot be used with -o, --save-table or "
+                          "--candidates");
     }
     if (severalInputs && line.guess && line.saveTablePath) {
-        return UsageError{"--save-table saves the table guessed for one input, not for " +
-                          std::to_string(line.inputPaths.size()) + " files"};
+        return usageError("--save-table saves the table guessed for one input, not for " +
+                          std::to_string(line.inputPaths.size()) + " files");
     }
     if (severalInputs && line.candidates > 0) {
-        return UsageError{"--candidates lists the candidates for one input, not for " +
-                          std::to_string(line.inputPaths.size()) + " files"};
+        return usageError("--candidates lists the candidates for one input, not for " +
+                          std::to_string(line.inputPaths.size()) + " files");
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
 
-std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::string>& arguments) {
+Outcome<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
     std::optional<std::string_view> tableOption;
     bool optionsEnded = false;
@@ -347,10 +353,10 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
         const auto [name, attachedValue] = splitArgument(argument);
         const KnownOption* known = findOption(name);
         if (known == nullptr) {
-            return UsageError{"unknown option " + quoted(name)};
+            return usageError("unknown option " + quoted(name));
         }
         if (known->value == Value::None && attachedValue) {
-            return UsageError{"option " + quoted(name) + " takes no value"};
+            return usageError("option " + quoted(name) + " takes no value");
         }
         std::string_view value = attachedValue.value_or(std::string_view());
         if (known->value == Value::Required) {
@@ -359,11 +365,11 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
             } else if (i + 1 < arguments.size()) {
                 value = arguments[++i];
             } else {
-                return UsageError{"option " + quoted(name) + " needs a value"};
+                return usageError("option " + quoted(name) + " needs a value");
             }
         }
-        if (auto error = applyOption(known->id, value, line)) {
-            return *error;
+        if (Result applied = applyOption(known->id, value, line); !applied) {
+            return applied.failure();
         }
         if (buildsTheTable(known->id) && !tableOption) {
             tableOption = known->name;
@@ -372,11 +378,11 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
             return line;
         }
     }
-    if (auto error = checkGuessOptions(line, tableOption)) {
-        return *error;
+    if (Result checked = checkGuessOptions(line, tableOption); !checked) {
+        return checked.failure();
     }
-    if (auto error = checkInputOptions(line)) {
-        return *error;
+    if (Result checked = checkInputOptions(line); !checked) {
+        return checked.failure();
     }
     if (line.inputPaths.empty()) {
         line.inputPaths.emplace_back();

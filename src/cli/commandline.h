@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/outcome.h"
 #include "core/presets.h"
 #include "core/text.h"
 
@@ -68,15 +69,11 @@ struct CommandLine {
     bool dryRun = false;
 };
 
-// A command line that cannot be run, with the one-line reason naming the option.
-struct UsageError {
-    std::string message;
-};
-
 // Reads the arguments after the program name. --help, --version and --list-tables win as
 // soon as they are met; options after them are not examined. --guess refuses the options
-// that build the table; -o, --candidates and a guessed --save-table take one input only.
-[[nodiscard]] std::variant<CommandLine, UsageError>
-parseCommandLine(const std::vector<std::string>& arguments);
+// that build the table; -o, --candidates and a guessed --save-table take one input only. A
+// command line that cannot be run fails as InvalidAnswer, with the one line naming the option
+// as the reason.
+[[nodiscard]] Outcome<CommandLine> parseCommandLine(const std::vector<std::string>& arguments);
 
 } // namespace velmora

@@ -31,9 +31,9 @@ public:
         : built_(std::move(built)), width_(line.width), importOnly_(line.importOnly),
           utf8_(writesUtf8(line.encoding)) {}
 
-    std::optional<CommandOutcome> prepare(InputFile& /*input*/) override { return std::nullopt; }
+    Result prepare(InputFile& /*input*/) override { return {}; }
     bool writesResult() const override { return true; }
-    std::optional<std::string> write(InputFile& input, ByteSink& sink) override {
+    Result write(InputFile& input, ByteSink& sink) override {
         BlockConverter converter(built_.table, built_.cells, width_, importOnly_);
         return convertStream(input, converter, sink, utf8_);
     }
@@ -47,11 +47,10 @@ private:
     bool utf8_;
 };
 
-CommandOutcome runSteps(const CommandLine& line, const ReadyTables& readyTables) {
+Result runSteps(const CommandLine& line, const ReadyTables& readyTables) {
     BuiltTable built;
-    if (auto failure = applyTableSteps(line.tableSteps, readyTables, built)) {
-        return {failure->badCommandLine ? ExitStatus::UsageFailure : ExitStatus::FileFailure,
-                std::move(failure->message)};
+    if (Result applied = applyTableSteps(line.tableSteps, readyTables, built); !applied) {
+        return applied;
     }
     ConversionWork work(std::move(built), line);
     return runEachInput(line, work);
@@ -59,74 +58,80 @@ CommandOutcome runSteps(const CommandLine& line, const ReadyTables& readyTables)
 
 } // namespace
 
-CommandOutcome fileFailure(std::string message) {
-    return {ExitStatus::FileFailure, std::move(message)};
+int exitStatusOf(const Failure& failure) {
+    return failure.kind == FailureKind::InvalidAnswer ? ExitStatus::UsageFailure
+                                                      : ExitStatus::FileFailure;
 }
 
-std::optional<std::string> openOutputs(const CommandLine& line, OutputFile& output,
-                                       std::optional<OutputFile>& savedTable) {
-    std::optional<std::string> error = output.open();
-    if (!error && line.saveTablePath) {
-        error = savedTable.emplace(*line.saveTablePath, "table").open();
+Failure outOfMemory() {
+    return Failure(FailureKind::OutOfMemory, {}, 0, "out of memory");
+}
+
+Result openOutputs(const CommandLine& line, OutputFile& output,
+                   std::optional<OutputFile>& savedTable) {
+    if (Result opened = output.open(); !opened || !line.saveTablePath) {
+        return opened;
     }
-    return error;
+    return savedTable.emplace(*line.saveTablePath, "table").open();
 }
 
-std::optional<std::string> finishOutputs(OutputFile& output, std::optional<OutputFile>& savedTable,
-                                         const SubstitutionTable& table) {
+Result finishOutputs(OutputFile& output, std::optional<OutputFile>& savedTable,
+                     const SubstitutionTable& table) {
     // Both are complete before either is put in place, so that a failure of either leaves
     // both targets as they were.
-    std::optional<std::string> error;
+    Result done;
     if (savedTable) {
-        error = savedTable->write(charsetFileBytes(table));
+        done = savedTable->write(charsetFileBytes(table));
     }
-    if (!error) {
-        error = output.complete();
+    if (done) {
+        done = output.complete();
     }
-    if (!error && savedTable) {
-        error = savedTable->complete();
+    if (done && savedTable) {
+        done = savedTable->complete();
     }
-    if (!error) {
-        error = output.putInPlace();
+    if (done) {
+        done = output.putInPlace();
     }
-    if (!error && savedTable) {
-        error = savedTable->putInPlace();
-        if (error) {
-            *error += "; " + output.name() + " was written";
-        }
+    if (!done || !savedTable) {
+        return done;
     }
-    return error;
+    if (Result placed = savedTable->putInPlace(); !placed) {
+        Failure failure = placed.failure();
+        failure.reason += "; " + output.name() + " was written";
+        return failure;
+    }
+    return {};
 }
 
-std::optional<std::string> convertStream(InputFile& input, BlockConverter& converter,
-                                         ByteSink& output, bool utf8) {
+Result convertStream(InputFile& input, BlockConverter& converter, ByteSink& output, bool utf8) {
     const std::size_t bytesPerStep = std::max<std::size_t>(
         1, OutputPerStep / std::max<std::size_t>(1, converter.longestResult()));
     std::string block;
     for (;;) {
-        if (auto error = input.readBlock(block)) {
-            return error;
+        if (Result read = input.readBlock(block); !read) {
+            return read;
         }
         if (block.empty()) {
             return output.write(converter.finish());
         }
         const std::string_view bytes = block;
         for (std::size_t start = 0; start < bytes.size(); start += bytesPerStep) {
-            if (auto error =
-                    output.write(converter.convert(bytes.substr(start, bytesPerStep), utf8))) {
-                return error;
+            if (Result written =
+                    output.write(converter.convert(bytes.substr(start, bytesPerStep), utf8));
+                !written) {
+                return written;
             }
         }
     }
 }
 
-CommandOutcome runConversion(const CommandLine& line, const ReadyTables& readyTables) {
+Result runConversion(const CommandLine& line, const ReadyTables& readyTables) {
     try {
         return runSteps(line, readyTables);
     } catch (const std::bad_alloc&) {
-        return fileFailure("out of memory");
+        return outOfMemory();
     } catch (const std::length_error&) {
-        return fileFailure("out of memory");
+        return outOfMemory();
     }
 }
 

@@ -22,36 +22,34 @@ inline constexpr int FileFailure = 1;
 inline constexpr int UsageFailure = 2;
 } // namespace ExitStatus
 
-struct CommandOutcome {
-    int exitStatus = ExitStatus::Success;
-    // One line for the standard error when the run failed.
-    std::string errorMessage;
-};
+// The status of a run that failed: a command line that asks for nothing that can be done is a
+// usage failure, anything else a file failure.
+[[nodiscard]] int exitStatusOf(const Failure& failure);
 
-[[nodiscard]] CommandOutcome fileFailure(std::string message);
+// Memory ran out, with its line.
+[[nodiscard]] Failure outOfMemory();
 
 // The run's output and, with --save-table, the table's file, opened before the first byte is
-// written so that a file that cannot be written fails the run before anything is done. Nothing
-// on success, else the one line of what failed.
-[[nodiscard]] std::optional<std::string> openOutputs(const CommandLine& line, OutputFile& output,
-                                                     std::optional<OutputFile>& savedTable);
+// written so that a file that cannot be written fails the run before anything is done.
+[[nodiscard]] Result openOutputs(const CommandLine& line, OutputFile& output,
+                                 std::optional<OutputFile>& savedTable);
 // Writes `table` to the table's file when there is one, completes both files and only then
 // puts them in place, so that a failure before that leaves an existing output and table as they
 // were. Should the table fail to take its place after the output has, the line says so.
-[[nodiscard]] std::optional<std::string> finishOutputs(OutputFile& output,
-                                                       std::optional<OutputFile>& savedTable,
-                                                       const SubstitutionTable& table);
+[[nodiscard]] Result finishOutputs(OutputFile& output, std::optional<OutputFile>& savedTable,
+                                   const SubstitutionTable& table);
 
 // Builds the table as the window would from the steps once, imports each input as a dropped
 // file, converts it and writes the output (or the file itself with --in-place), then the
 // saved table. On a failure no regular file is left half-written or replaced, and the saved
 // table is not written; what was already written to a stream or a device stays written.
-[[nodiscard]] CommandOutcome runConversion(const CommandLine& line, const ReadyTables& readyTables);
+// A failure carries the line for the standard error, or none when it was already reported.
+[[nodiscard]] Result runConversion(const CommandLine& line, const ReadyTables& readyTables);
 
 // Reads the input block by block and writes what the converter makes of it as it goes, in
-// UTF-8 or Windows-1251, a step of the conversion making at most about 1 MiB. Nothing on
-// success, else the one line of the read or write that failed.
-[[nodiscard]] std::optional<std::string> convertStream(InputFile& input, BlockConverter& converter,
-                                                       ByteSink& output, bool utf8);
+// UTF-8 or Windows-1251, a step of the conversion making at most about 1 MiB. Fails as the
+// read or write that failed.
+[[nodiscard]] Result convertStream(InputFile& input, BlockConverter& converter, ByteSink& output,
+                                   bool utf8);
 
 } // namespace velmora

@@ -12,35 +12,35 @@
 #include <algorithm>
 #include <new>
 #include <string_view>
-#include <variant>
 
 namespace velmora {
 
 namespace {
 
-// Reports the failure, if it has a message: the inputs of a run that failed are reported
-// one by one as they fail.
-int fail(int exitStatus, const std::string& message) {
-    if (message.empty()) {
+// Reports the failure's line, if it has one: the inputs of a run that failed are reported
+// one by one as they fail. The run's status.
+int fail(const Failure& failure) {
+    const int exitStatus = exitStatusOf(failure);
+    if (failure.reason.empty()) {
         return exitStatus;
     }
     reportFailure(exitStatus == ExitStatus::UsageFailure
-                      ? message + "\nTry 'velmora-convert --help'."
-                      : message);
+                      ? failure.reason + "\nTry 'velmora-convert --help'."
+                      : failure.reason);
     return exitStatus;
 }
 
 // Writes `text` to the standard output, checked to the end.
 int show(std::string_view text) {
     OutputFile output(std::nullopt, "output");
-    std::optional<std::string> error = output.open();
-    if (!error) {
-        error = output.write(text);
+    Result done = output.open();
+    if (done) {
+        done = output.write(text);
     }
-    if (!error) {
-        error = output.finish();
+    if (done) {
+        done = output.finish();
     }
-    return error ? fail(ExitStatus::FileFailure, *error) : ExitStatus::Success;
+    return done ? ExitStatus::Success : fail(done.failure());
 }
 
 // A line per ready table: its name, for --from and --table, and what it is for.
@@ -55,11 +55,11 @@ std::string tableList(const ReadyTables& readyTables) {
 }
 
 int run(const std::vector<std::string>& arguments) {
-    const std::variant<CommandLine, UsageError> parsed = parseCommandLine(arguments);
-    if (const auto* error = std::get_if<UsageError>(&parsed)) {
-        return fail(ExitStatus::UsageFailure, error->message);
+    const Outcome<CommandLine> parsed = parseCommandLine(arguments);
+    if (!parsed) {
+        return fail(parsed.failure());
     }
-    const CommandLine& line = std::get<CommandLine>(parsed);
+    const CommandLine& line = parsed.value();
     const ReadyTables readyTables = ReadyTables::besideProgram();
     switch (line.action) {
     case CommandAction::ShowHelp:
@@ -71,9 +71,9 @@ int run(const std::vector<std::string>& arguments) {
     case CommandAction::Convert:
         break;
     }
-    const CommandOutcome outcome = line.guess ? runGuess(line) : runConversion(line, readyTables);
-    if (outcome.exitStatus != ExitStatus::Success) {
-        return fail(outcome.exitStatus, outcome.errorMessage);
+    const Result done = line.guess ? runGuess(line) : runConversion(line, readyTables);
+    if (!done) {
+        return fail(done.failure());
     }
     return ExitStatus::Success;
 }
@@ -84,7 +84,7 @@ int runConvertProgram(const std::vector<std::string>& arguments) {
     try {
         return run(arguments);
     } catch (const std::bad_alloc&) {
-        return fail(ExitStatus::FileFailure, "out of memory");
+        return fail(outOfMemory());
     }
 }
 

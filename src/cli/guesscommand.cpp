@@ -27,8 +27,8 @@ namespace {
 // Writes the input decoded once through the table, as --from does with a ready table: the
 // table goes into the cells, through which the import takes each byte, while the table of the
 // conversion stays as the Simple preset leaves it.
-std::optional<std::string> writeThroughTable(const SubstitutionTable& winner, int width,
-                                             InputFile& input, ByteSink& output, bool utf8) {
+Result writeThroughTable(const SubstitutionTable& winner, int width, InputFile& input,
+                         ByteSink& output, bool utf8) {
     SubstitutionTable table;
     MemoryControls cells;
     applyPreset(table, cells, PresetMode::Simple);
@@ -40,16 +40,17 @@ std::optional<std::string> writeThroughTable(const SubstitutionTable& winner, in
 }
 
 // Undoes the candidate on the input block by block and writes the characters as they come.
-std::optional<std::string> writeRestored(const Candidate& winner, int width, InputFile& input,
-                                         ByteSink& output, bool utf8) {
+Result writeRestored(const Candidate& winner, int width, InputFile& input, ByteSink& output,
+                     bool utf8) {
     ChainRestorer restorer(winner.chain, winner.reading);
     UnicodeEncoder encoder(utf8, width);
-    const std::string failure = "the best candidate for the start of " + input.name() + " (" +
-                                candidateInWords(winner) + ") fails on a later part of it";
+    const Failure failure(FailureKind::ChainMismatch, {}, 0,
+                          "the best candidate for the start of " + input.name() + " (" +
+                              candidateInWords(winner) + ") fails on a later part of it");
     std::string block;
     for (;;) {
-        if (auto error = input.readBlock(block)) {
-            return error;
+        if (Result read = input.readBlock(block); !read) {
+            return read;
         }
         if (block.empty()) {
             break;
@@ -58,8 +59,8 @@ std::optional<std::string> writeRestored(const Candidate& winner, int width, Inp
         if (!restored) {
             return failure;
         }
-        if (auto error = output.write(encoder.encode(*restored))) {
-            return error;
+        if (Result written = output.write(encoder.encode(*restored)); !written) {
+            return written;
         }
     }
     if (!restorer.finish()) {
@@ -86,16 +87,17 @@ std::optional<std::u32string> lineText(std::string_view bytes, Reading reading) 
 // Writes the input line by line, each line restored by the repair's chain where that makes it
 // clearly likelier and as it stands elsewhere; the line ends stay as they are. Whole lines of
 // each block are repaired, the piece after the last line end waits for the next block.
-std::optional<std::string> writeSegments(const SegmentRepair& repair, const MixupGuesser& guesser,
-                                         int width, InputFile& input, ByteSink& output, bool utf8,
-                                         LineCount& count) {
+Result writeSegments(const SegmentRepair& repair, const MixupGuesser& guesser, int width,
+                     InputFile& input, ByteSink& output, bool utf8, LineCount& count) {
     UnicodeEncoder encoder(utf8, width);
-    const std::string failure = "a line of " + input.name() + " is not UTF-8 as its start is";
+    // The reading of the start does not fit this part of the text.
+    const Failure failure(FailureKind::ChainMismatch, {}, 0,
+                          "a line of " + input.name() + " is not UTF-8 as its start is");
     std::string pending;
     std::string block;
     do {
-        if (auto error = input.readBlock(block)) {
-            return error;
+        if (Result read = input.readBlock(block); !read) {
+            return read;
         }
         pending += block;
         const std::size_t end = block.empty() ? pending.size() : pending.rfind('\n') + 1;
@@ -107,8 +109,8 @@ std::optional<std::string> writeSegments(const SegmentRepair& repair, const Mixu
         count.restored += repaired.restored;
         count.all += repaired.lines;
         pending.erase(0, end);
-        if (auto error = output.write(encoder.encode(repaired.text))) {
-            return error;
+        if (Result written = output.write(encoder.encode(repaired.text)); !written) {
+            return written;
         }
     } while (!block.empty());
     return output.write(encoder.finish());
@@ -137,10 +139,10 @@ class GuessWork final : public InputWork {
 public:
     explicit GuessWork(const CommandLine& line) : line_(line), utf8_(writesUtf8(line.encoding)) {}
 
-    std::optional<CommandOutcome> prepare(InputFile& input) override {
+    Result prepare(InputFile& input) override {
         head_.clear();
-        if (auto error = input.peek(MixupGuesser::SampleLength, head_)) {
-            return fileFailure(std::move(*error));
+        if (Result read = input.peek(MixupGuesser::SampleLength, head_); !read) {
+            return read;
         }
         candidates_ =
             guesser_.guessBytes(head_, static_cast<std::size_t>(std::max(1, line_.candidates)));
@@ -155,11 +157,11 @@ public:
             table_ = winner.chain.substitutionTable();
         }
         if (line_.saveTablePath && !table_) {
-            return CommandOutcome{ExitStatus::UsageFailure,
-                                  "the best candidate, " + candidateInWords(winner) +
-                                      ", is no byte table: --save-table has no table to save"};
+            return Failure(FailureKind::InvalidAnswer, {}, 0,
+                           "the best candidate, " + candidateInWords(winner) +
+                               ", is no byte table: --save-table has no table to save");
         }
-        return std::nullopt;
+        return {};
     }
 
     bool writesResult() const override {
@@ -169,7 +171,7 @@ public:
         return !line_.dryRun && !leftAsItIs;
     }
 
-    std::optional<std::string> write(InputFile& input, ByteSink& sink) override {
+    Result write(InputFile& input, ByteSink& sink) override {
         lineCount_ = {};
         if (line_.candidates > 0) {
             return sink.write(candidateList());
@@ -247,14 +249,14 @@ private:
 
 } // namespace
 
-CommandOutcome runGuess(const CommandLine& line) {
+Result runGuess(const CommandLine& line) {
     try {
         GuessWork work(line);
         return runEachInput(line, work);
     } catch (const std::bad_alloc&) {
-        return fileFailure("out of memory");
+        return outOfMemory();
     } catch (const std::length_error&) {
-        return fileFailure("out of memory");
+        return outOfMemory();
     }
 }
 

@@ -13,6 +13,6 @@ namespace velmora {
 // --in-place leaves a file with no mix-up to undo as it is. A candidate that is a byte
 // table goes through the block converter as a ready table of --from does; any other is undone
 // block by block. Failures leave files as runConversion does.
-[[nodiscard]] CommandOutcome runGuess(const CommandLine& line);
+[[nodiscard]] Result runGuess(const CommandLine& line);
 
 } // namespace velmora

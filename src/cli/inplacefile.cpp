@@ -45,93 +45,100 @@ void InPlaceFile::discard() {
     }
 }
 
-std::string InPlaceFile::failure(const char* action, int error) const {
-    return std::string(action) + " " + quotedForMessage(path_) + ": " + systemErrorText(error);
+Failure InPlaceFile::failure(FailureKind kind, const char* action, int error,
+                             const std::string& reason) const {
+    return Failure(kind, path_, error,
+                   std::string(action) + " " + quotedForMessage(path_) + ": " + reason);
 }
 
-std::optional<std::string> InPlaceFile::open() {
+Failure InPlaceFile::failure(FailureKind kind, const char* action, int error) const {
+    return failure(kind, action, error, systemErrorText(error));
+}
+
+Result InPlaceFile::open() {
     const FileTarget target = targetOf(path_);
     if (const auto* existing = std::get_if<ExistingFile>(&target)) {
         target_ = existing->path;
         return openReplacement(existing->status);
     }
     if (const auto* missing = std::get_if<MissingFile>(&target)) {
-        return failure("cannot replace", missing->lookupError);
+        return failure(FailureKind::CannotCreate, "cannot replace", missing->lookupError);
     }
     if (const auto* planted = std::get_if<PlantedLink>(&target)) {
-        return failure("cannot replace", EACCES) + ": " + plantedLinkReason(*planted);
+        return failure(FailureKind::CannotCreate, "cannot replace", EACCES,
+                       systemErrorText(EACCES) + ": " + plantedLinkReason(*planted));
     }
     if (const auto* error = std::get_if<int>(&target)) {
-        return failure("cannot replace", *error);
+        return failure(FailureKind::CannotCreate, "cannot replace", *error);
     }
-    return "cannot replace " + quotedForMessage(path_) + ": it is not a regular file";
+    return failure(FailureKind::CannotOpen, "cannot replace", 0, "it is not a regular file");
 }
 
-std::optional<std::string> InPlaceFile::openReplacement(const struct stat& old) {
+Result InPlaceFile::openReplacement(const struct stat& old) {
     // Beside the file, so that the rename stays within one file system; until it has the old
     // file's owner and permissions the new file is for this user alone.
     descriptor_ = createBeside(target_, 0600, temporary_);
     if (descriptor_ < 0) {
         temporary_.clear();
-        return failure("cannot create a file beside", errno);
+        return failure(FailureKind::CannotCreate, "cannot create a file beside", errno);
     }
     return takeOverOwnerAndMode(old);
 }
 
-std::optional<std::string> InPlaceFile::takeOverOwnerAndMode(const struct stat& old) {
+Result InPlaceFile::takeOverOwnerAndMode(const struct stat& old) {
     // Only the owner's own group, or root, may give a file away: another owner is kept where
     // the system allows it.
     if (::fchown(descriptor_, old.st_uid, old.st_gid) != 0 && errno != EPERM) {
-        return failure("cannot replace", errno);
+        return failure(FailureKind::CannotCreate, "cannot replace", errno);
     }
     if (::fchmod(descriptor_, replacementMode(old)) != 0) {
-        return failure("cannot replace", errno);
+        return failure(FailureKind::CannotCreate, "cannot replace", errno);
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> InPlaceFile::write(std::string_view bytes) {
+Result InPlaceFile::write(std::string_view bytes) {
     if (const int error = writeAll(descriptor_, bytes)) {
-        return failure("cannot write the replacement of", error);
+        return failure(FailureKind::WriteFailed, "cannot write the replacement of", error);
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> InPlaceFile::keepBackup() {
+Result InPlaceFile::keepBackup() {
     const std::string backup = target_ + *backupSuffix_;
     // A link keeps the old file under both names until the rename: at no moment is the
     // file's name missing. An older backup of that name gives way.
     if (::unlink(backup.c_str()) != 0 && errno != ENOENT) {
-        return failure("cannot keep the old file of", errno);
+        return failure(FailureKind::CannotCreate, "cannot keep the old file of", errno);
     }
     if (::link(target_.c_str(), backup.c_str()) != 0) {
-        return failure("cannot keep the old file of", errno);
+        return failure(FailureKind::CannotCreate, "cannot keep the old file of", errno);
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> InPlaceFile::commit() {
+Result InPlaceFile::commit() {
     // Some file systems report a failed write only when the file is synced or closed.
     const int descriptor = std::exchange(descriptor_, -1);
     const bool synced = ::fsync(descriptor) == 0;
     const int syncError = errno;
     if (::close(descriptor) != 0 && errno != EINTR) {
-        return failure("cannot write the replacement of", errno);
+        return failure(FailureKind::WriteFailed, "cannot write the replacement of", errno);
     }
     if (!synced) {
-        return failure("cannot write the replacement of", syncError);
+        return failure(FailureKind::WriteFailed, "cannot write the replacement of", syncError);
     }
     if (backupSuffix_) {
-        if (auto error = keepBackup()) {
-            return error;
+        if (Result kept = keepBackup(); !kept) {
+            return kept;
         }
     }
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        return failure("cannot replace", errno);
+        return failure(FailureKind::CannotCreate, "cannot replace", errno);
     }
     temporary_.clear();
     syncFolder(folderOf(target_));
-    return std::nullopt;
+    return {};
 }
 
 } // namespace velmora

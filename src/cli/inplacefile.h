@@ -24,16 +24,18 @@ public:
     InPlaceFile(std::string path, std::optional<std::string> backupSuffix);
     ~InPlaceFile() override;
 
-    // Each returns nothing on success, else one line naming the file and the reason.
-    [[nodiscard]] std::optional<std::string> open();
-    [[nodiscard]] std::optional<std::string> write(std::string_view bytes) override;
-    [[nodiscard]] std::optional<std::string> commit();
+    // Each fails with the line that names the file and the reason.
+    [[nodiscard]] Result open();
+    [[nodiscard]] Result write(std::string_view bytes) override;
+    [[nodiscard]] Result commit();
 
 private:
-    [[nodiscard]] std::string failure(const char* action, int error) const;
-    [[nodiscard]] std::optional<std::string> openReplacement(const struct stat& old);
-    [[nodiscard]] std::optional<std::string> takeOverOwnerAndMode(const struct stat& old);
-    [[nodiscard]] std::optional<std::string> keepBackup();
+    [[nodiscard]] Failure failure(FailureKind kind, const char* action, int error,
+                                  const std::string& reason) const;
+    [[nodiscard]] Failure failure(FailureKind kind, const char* action, int error) const;
+    [[nodiscard]] Result openReplacement(const struct stat& old);
+    [[nodiscard]] Result takeOverOwnerAndMode(const struct stat& old);
+    [[nodiscard]] Result keepBackup();
     void discard();
 
     std::string path_;

@@ -31,15 +31,16 @@ std::string InputFile::name() const {
     return path_ ? "input " + quotedForMessage(*path_) : "standard input";
 }
 
-std::string InputFile::failure(const char* action, int error) const {
-    return std::string(action) + " " + name() + ": " + systemErrorText(error);
+Failure InputFile::failure(FailureKind kind, const char* action, int error) const {
+    return Failure(kind, path_.value_or(std::string()), error,
+                   std::string(action) + " " + name() + ": " + systemErrorText(error));
 }
 
-std::optional<std::string> InputFile::open() {
+Result InputFile::open() {
     if (path_) {
         descriptor_ = ::open(path_->c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
         if (descriptor_ < 0) {
-            return failure("cannot open", errno);
+            return failure(FailureKind::CannotOpen, "cannot open", errno);
         }
     } else {
         descriptor_ = STDIN_FILENO;
@@ -48,7 +49,7 @@ std::optional<std::string> InputFile::open() {
     const bool known = ::fstat(descriptor_, &status) == 0;
     // A folder opens for reading; it is refused here rather than at the first read.
     if (path_ && known && S_ISDIR(status.st_mode)) {
-        return failure("cannot open", EISDIR);
+        return failure(FailureKind::CannotOpen, "cannot open", EISDIR);
     }
     std::optional<std::uint64_t> size;
     if (known && S_ISREG(status.st_mode)) {
@@ -58,19 +59,19 @@ std::optional<std::string> InputFile::open() {
     if (showsProgress_ && ::isatty(descriptor_) != 1) {
         progress_.emplace(path_ ? shownName(*path_) : "standard input", size);
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> InputFile::readBlock(std::string& block) {
+Result InputFile::readBlock(std::string& block) {
     if (!pending_.empty()) {
         block = std::move(pending_);
         pending_.clear();
-        return std::nullopt;
+        return {};
     }
     // A terminal gives more after its end of file: the end is read once.
     if (ended_) {
         block.clear();
-        return std::nullopt;
+        return {};
     }
     block.resize(BlockSize);
     for (;;) {
@@ -83,26 +84,26 @@ std::optional<std::string> InputFile::readBlock(std::string& block) {
             } else if (progress_) {
                 progress_->advance(static_cast<std::uint64_t>(count));
             }
-            return std::nullopt;
+            return {};
         }
         if (errno != EINTR) {
             block.clear();
-            return failure("cannot read", errno);
+            return failure(FailureKind::ReadFailed, "cannot read", errno);
         }
     }
 }
 
-std::optional<std::string> InputFile::peek(std::size_t length, std::string& head) {
+Result InputFile::peek(std::size_t length, std::string& head) {
     head.clear();
     std::string block;
     do {
-        if (auto error = readBlock(block)) {
-            return error;
+        if (Result read = readBlock(block); !read) {
+            return read;
         }
         head += block;
     } while (!block.empty() && head.size() <= length);
     pending_ = head;
-    return std::nullopt;
+    return {};
 }
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/progressline.h"
+#include "core/outcome.h"
 
 #include <cstddef>
 #include <optional>
@@ -22,21 +23,21 @@ public:
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    // Nothing on success, else one line naming the input and the reason.
-    [[nodiscard]] std::optional<std::string> open();
-    // Replaces `block` with the next bytes, empty at the end. Nothing on success, else one
-    // line naming the input and the reason.
-    [[nodiscard]] std::optional<std::string> readBlock(std::string& block);
+    // Fails with the line that names the input and the reason.
+    [[nodiscard]] Result open();
+    // Replaces `block` with the next bytes, empty at the end. Fails with the line that names
+    // the input and the reason.
+    [[nodiscard]] Result readBlock(std::string& block);
     // Reads blocks until `head` holds more than `length` bytes or the input has ended; the
     // next readBlock starts again with those bytes, so a look at the start costs no second
     // read and works on a pipe.
-    [[nodiscard]] std::optional<std::string> peek(std::size_t length, std::string& head);
+    [[nodiscard]] Result peek(std::size_t length, std::string& head);
 
     // The input in messages: "input 'letter.txt'" or "standard input".
     [[nodiscard]] std::string name() const;
 
 private:
-    [[nodiscard]] std::string failure(const char* action, int error) const;
+    [[nodiscard]] Failure failure(FailureKind kind, const char* action, int error) const;
 
     std::optional<std::string> path_;
     int descriptor_ = -1;

@@ -20,10 +20,10 @@ public:
     explicit SharedOutputs(const CommandLine& line)
         : line_(line), output_(line.outputPath, "output"), sink_(output_) {}
 
-    // Opens them on the first call; nothing on success. A dry run opens nothing.
-    [[nodiscard]] std::optional<std::string> open() {
+    // Opens them on the first call. A dry run opens nothing.
+    [[nodiscard]] Result open() {
         if (opened_ || line_.dryRun) {
-            return std::nullopt;
+            return {};
         }
         opened_ = true;
         if (!line_.inPlace) {
@@ -32,26 +32,26 @@ public:
         if (line_.saveTablePath) {
             return savedTable_.emplace(*line_.saveTablePath, "table").open();
         }
-        return std::nullopt;
+        return {};
     }
 
     // Completes the output, then writes `table` when --save-table asks for it.
-    [[nodiscard]] std::optional<std::string> finish(const SubstitutionTable* table) {
+    [[nodiscard]] Result finish(const SubstitutionTable* table) {
         if (line_.dryRun) {
-            return std::nullopt;
+            return {};
         }
         if (!line_.inPlace) {
             return savedTable_ && table ? finishOutputs(output_, savedTable_, *table)
                                         : output_.finish();
         }
-        std::optional<std::string> error;
+        Result done;
         if (savedTable_ && table) {
-            error = savedTable_->write(charsetFileBytes(*table));
+            done = savedTable_->write(charsetFileBytes(*table));
         }
-        if (!error && savedTable_) {
-            error = savedTable_->finish();
+        if (done && savedTable_) {
+            done = savedTable_->finish();
         }
-        return error;
+        return done;
     }
 
     [[nodiscard]] OutputSink& sink() { return sink_; }
@@ -72,85 +72,83 @@ private:
 // What became of one input: nothing when it is done, else its failure and whether the run
 // can go on with the next input.
 struct InputFailure {
-    CommandOutcome outcome;
+    Failure failure;
     bool endsTheRun = false;
 };
 
-std::optional<InputFailure> goOn(std::optional<std::string> error) {
-    if (!error) {
+std::optional<InputFailure> goOn(const Result& done) {
+    if (done) {
         return std::nullopt;
     }
-    return InputFailure{fileFailure(std::move(*error)), false};
+    return InputFailure{done.failure(), false};
 }
 
 std::optional<InputFailure> replaceInPlace(const CommandLine& line, const std::string& path,
                                            InputFile& input, InputWork& work) {
     InPlaceFile target(path, line.backupSuffix);
-    std::optional<std::string> error = target.open();
-    if (!error) {
-        error = work.write(input, target);
+    Result done = target.open();
+    if (done) {
+        done = work.write(input, target);
     }
-    if (!error) {
-        error = target.commit();
+    if (done) {
+        done = target.commit();
     }
-    return goOn(std::move(error));
+    return goOn(done);
 }
 
 std::optional<InputFailure> runInput(const CommandLine& line,
                                      const std::optional<std::string>& path, InputWork& work,
                                      SharedOutputs& outputs) {
     InputFile input(path, !outputs.toTerminal());
-    if (auto error = input.open()) {
-        return goOn(std::move(error));
+    if (Result opened = input.open(); !opened) {
+        return goOn(opened);
     }
-    if (auto failure = work.prepare(input)) {
-        const bool endsTheRun = failure->exitStatus != ExitStatus::FileFailure;
-        return InputFailure{std::move(*failure), endsTheRun};
+    if (Result prepared = work.prepare(input); !prepared) {
+        const bool endsTheRun = exitStatusOf(prepared.failure()) != ExitStatus::FileFailure;
+        return InputFailure{prepared.failure(), endsTheRun};
     }
     if (!work.writesResult()) {
         return std::nullopt;
     }
-    if (auto error = outputs.open()) {
-        return InputFailure{fileFailure(std::move(*error)), true};
+    if (Result opened = outputs.open(); !opened) {
+        return InputFailure{opened.failure(), true};
     }
     if (line.inPlace) {
         // The command line names every input of --in-place.
         return replaceInPlace(line, *path, input, work);
     }
-    if (auto error = work.write(input, outputs.sink())) {
-        return InputFailure{fileFailure(std::move(*error)), outputs.sink().failed()};
+    if (Result written = work.write(input, outputs.sink()); !written) {
+        return InputFailure{written.failure(), outputs.sink().failed()};
     }
     return std::nullopt;
 }
 
 } // namespace
 
-CommandOutcome runEachInput(const CommandLine& line, InputWork& work) {
+Result runEachInput(const CommandLine& line, InputWork& work) {
     SharedOutputs outputs(line);
     const bool severalInputs = line.inputPaths.size() > 1;
-    bool anyFailed = false;
+    std::optional<Failure> lastReported;
     for (const std::optional<std::string>& path : line.inputPaths) {
         std::optional<InputFailure> failure = runInput(line, path, work, outputs);
         if (failure && (failure->endsTheRun || !severalInputs)) {
-            return std::move(failure->outcome);
+            return std::move(failure->failure);
         }
         if (failure) {
-            reportFailure(failure->outcome.errorMessage);
-            anyFailed = true;
+            reportFailure(failure->failure.reason);
+            lastReported = std::move(failure->failure);
+            lastReported->reason.clear();
         } else {
             work.finish(path);
         }
     }
-    if (anyFailed) {
-        return {ExitStatus::FileFailure, {}};
+    if (lastReported) {
+        return std::move(*lastReported);
     }
-    if (auto error = outputs.open()) {
-        return fileFailure(std::move(*error));
+    if (Result opened = outputs.open(); !opened) {
+        return opened;
     }
-    if (auto error = outputs.finish(work.savedTable())) {
-        return fileFailure(std::move(*error));
-    }
-    return {};
+    return outputs.finish(work.savedTable());
 }
 
 } // namespace velmora

@@ -20,13 +20,13 @@ public:
     InputWork& operator=(const InputWork&) = delete;
 
     // Reads what the work needs of the open input before any result is written: the guess
-    // reads its start. A failure of the input, or one that ends the run (a status other than
-    // 1), else nothing.
-    [[nodiscard]] virtual std::optional<CommandOutcome> prepare(InputFile& input) = 0;
+    // reads its start. Fails as the input, or as a command line that cannot be run, which
+    // ends the run.
+    [[nodiscard]] virtual Result prepare(InputFile& input) = 0;
     // Whether the input, as prepared, has a result to write: a text the guess leaves as it
     // stands is not written back in place, and a dry run writes nothing.
     [[nodiscard]] virtual bool writesResult() const = 0;
-    [[nodiscard]] virtual std::optional<std::string> write(InputFile& input, ByteSink& sink) = 0;
+    [[nodiscard]] virtual Result write(InputFile& input, ByteSink& sink) = 0;
     // Called once the input is done without a failure, with the file's name as given.
     virtual void finish(const std::optional<std::string>& path) = 0;
     // The table --save-table writes once every input is done; none when there is no table.
@@ -38,7 +38,8 @@ public:
 // its result is complete. An input that fails is named in one line on the standard error and
 // left as it was, and the others go on; a failed write to the shared output ends the run.
 // The shared output and the table's file are opened once the first input is open, and the
-// table is written last, only when no input failed. Status 1 when an input failed.
-[[nodiscard]] CommandOutcome runEachInput(const CommandLine& line, InputWork& work);
+// table is written last, only when no input failed. When inputs failed and were reported,
+// the run fails as the last of them, with no line left to report.
+[[nodiscard]] Result runEachInput(const CommandLine& line, InputWork& work);
 
 } // namespace velmora

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/outcome.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,17 +29,17 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Each returns nothing on success, else one line naming the file and the system's reason.
-    [[nodiscard]] std::optional<std::string> open();
-    [[nodiscard]] std::optional<std::string> write(std::string_view bytes);
+    // Each fails with the line that names the file and the system's reason.
+    Result open();
+    Result write(std::string_view bytes);
     // Syncs and closes the file: all of it is then written, and a replacement waits beside
     // its target for putInPlace.
-    [[nodiscard]] std::optional<std::string> complete();
+    Result complete();
     // Puts a complete replacement in place of its target; nothing to do for a file written in
     // place.
-    [[nodiscard]] std::optional<std::string> putInPlace();
+    Result putInPlace();
     // complete, then putInPlace.
-    [[nodiscard]] std::optional<std::string> finish();
+    Result finish();
 
     // Whether the bytes go to a terminal.
     [[nodiscard]] bool isTerminal() const;
@@ -45,12 +47,12 @@ public:
     [[nodiscard]] std::string name() const;
 
 private:
-    [[nodiscard]] std::string failure(const char* action, int error) const;
-    [[nodiscard]] std::optional<std::string> openInPlace(const std::string& target);
-    [[nodiscard]] std::optional<std::string> openDescriptorCopy(int descriptor);
-    [[nodiscard]] std::optional<std::string> openReplacement(const std::string& target,
-                                                             std::optional<mode_t> oldMode);
-    [[nodiscard]] std::optional<std::string> closeDescriptor();
+    [[nodiscard]] Failure failure(FailureKind kind, const char* action, int error,
+                                  const std::string& detail = {}) const;
+    Result openInPlace(const std::string& target);
+    Result openDescriptorCopy(int descriptor);
+    Result openReplacement(const std::string& target, std::optional<mode_t> oldMode);
+    Result closeDescriptor();
 
     std::optional<std::string> path_;
     std::string role_;

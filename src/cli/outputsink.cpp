@@ -3,10 +3,10 @@
 
 namespace velmora {
 
-std::optional<std::string> OutputSink::write(std::string_view bytes) {
-    std::optional<std::string> error = output_.write(bytes);
-    failed_ = failed_ || error.has_value();
-    return error;
+Result OutputSink::write(std::string_view bytes) {
+    Result written = output_.write(bytes);
+    failed_ = failed_ || !written;
+    return written;
 }
 
 } // namespace velmora

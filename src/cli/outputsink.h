@@ -13,7 +13,7 @@ class OutputSink final : public ByteSink {
 public:
     explicit OutputSink(OutputFile& output) : output_(output) {}
 
-    [[nodiscard]] std::optional<std::string> write(std::string_view bytes) override;
+    [[nodiscard]] Result write(std::string_view bytes) override;
     [[nodiscard]] bool failed() const { return failed_; }
 
 private:

@@ -15,41 +15,44 @@ namespace velmora {
 
 namespace {
 
-std::string failure(const char* action, const std::string& path, const std::string& reason) {
-    return std::string(action) + " table " + quotedForMessage(path) + ": " + reason;
+// The failure worded as the command line's line: "cannot read table 'x': <reason>".
+Failure worded(Failure failure) {
+    const char* action = failure.kind == FailureKind::CannotOpen ? "cannot open" : "cannot read";
+    const std::string reason = failure.kind == FailureKind::FileTooLarge
+                                   ? "larger than " + std::to_string(MaxCharsetFileSize >> 20) +
+                                         " MiB, too large for a table"
+                                   : systemErrorText(failure.systemError);
+    failure.reason =
+        std::string(action) + " table " + quotedForMessage(failure.subject) + ": " + reason;
+    return failure;
 }
 
-// The line that says why the table's bytes could not be read.
-std::string readFailure(const FileContents& contents, const std::string& path) {
-    if (contents.failure == FileReadFailure::TooLarge) {
-        return failure("cannot read", path,
-                       "larger than " + std::to_string(MaxCharsetFileSize >> 20) +
-                           " MiB, too large for a table");
-    }
-    return failure("cannot read", path, systemErrorText(contents.systemError));
-}
-
-} // namespace
-
-std::optional<std::string> mergeTableFile(const std::string& path, BuiltTable& built) {
-    // Any kind of file that opens is read, so that a table can come from a pipe, as
-    // --table <(command) gives it.
+// The table's bytes. Any kind of file that opens is read, so that a table can come from a
+// pipe, as --table <(command) gives it.
+Outcome<std::string> tableBytes(const std::string& path) {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
-        return failure("cannot open", path, systemErrorText(errno));
+        return Failure(FailureKind::CannotOpen, path, errno);
     }
     struct stat status {};
     if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
         ::close(descriptor);
-        return failure("cannot open", path, systemErrorText(EISDIR));
+        return Failure(FailureKind::CannotOpen, path, EISDIR);
     }
-    const FileContents contents = readToEnd(descriptor, MaxCharsetFileSize);
+    Outcome<std::string> bytes = readToEnd(descriptor, MaxCharsetFileSize, path);
     ::close(descriptor);
-    if (!contents.read()) {
-        return readFailure(contents, path);
+    return bytes;
+}
+
+} // namespace
+
+Result mergeTableFile(const std::string& path, BuiltTable& built) {
+    Outcome<std::string> bytes = tableBytes(path);
+    if (!bytes) {
+        return worded(bytes.failure());
     }
-    applyCharsetBytes(contents.bytes, built.table, built.cells);
-    return std::nullopt;
+    applyCharsetBytes(bytes.value(), built.table, built.cells);
+    return {};
 }
 
 } // namespace velmora

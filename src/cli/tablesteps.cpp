@@ -35,17 +35,9 @@ std::string tableFilePath(const std::string& given, const ReadyTables& readyTabl
     return given;
 }
 
-std::optional<TableStepFailure> mergeFile(const std::string& path, BuiltTable& built) {
-    if (auto error = mergeTableFile(path, built)) {
-        return TableStepFailure{std::move(*error)};
-    }
-    return std::nullopt;
-}
-
-std::optional<TableStepFailure> applyStep(const TableStep& step, const ReadyTables& readyTables,
-                                          BuiltTable& built) {
+Result applyStep(const TableStep& step, const ReadyTables& readyTables, BuiltTable& built) {
     return std::visit(
-        [&](const auto& command) -> std::optional<TableStepFailure> {
+        [&](const auto& command) -> Result {
             using Step = std::decay_t<decltype(command)>;
             if constexpr (std::is_same_v<Step, PresetStep>) {
                 applyPreset(built.table, built.cells, command.mode);
@@ -54,31 +46,31 @@ std::optional<TableStepFailure> applyStep(const TableStep& step, const ReadyTabl
             } else if constexpr (std::is_same_v<Step, SubstitutionStep>) {
                 applySubstitutionString(built.table, built.cells, command.text);
             } else if constexpr (std::is_same_v<Step, TableFileStep>) {
-                return mergeFile(tableFilePath(command.path, readyTables), built);
+                return mergeTableFile(tableFilePath(command.path, readyTables), built);
             } else {
                 if (const auto ready = readyTables.find(command.name)) {
-                    return mergeFile(ready->path.string(), built);
+                    return mergeTableFile(ready->path.string(), built);
                 }
-                return TableStepFailure{"unknown ready table " + quotedForMessage(command.name) +
-                                            " for --from: " + readyTableNames(readyTables),
-                                        true};
+                return Failure(FailureKind::InvalidAnswer, command.name, 0,
+                               "unknown ready table " + quotedForMessage(command.name) +
+                                   " for --from: " + readyTableNames(readyTables));
             }
-            return std::nullopt;
+            return {};
         },
         step);
 }
 
 } // namespace
 
-std::optional<TableStepFailure> applyTableSteps(const std::vector<TableStep>& steps,
-                                                const ReadyTables& readyTables, BuiltTable& built) {
+Result applyTableSteps(const std::vector<TableStep>& steps, const ReadyTables& readyTables,
+                       BuiltTable& built) {
     applyPreset(built.table, built.cells, PresetMode::Simple);
     for (const TableStep& step : steps) {
-        if (auto failure = applyStep(step, readyTables, built)) {
-            return failure;
+        if (Result applied = applyStep(step, readyTables, built); !applied) {
+            return applied;
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace velmora

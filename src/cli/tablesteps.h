@@ -4,10 +4,9 @@
 #include "cli/commandline.h"
 #include "cli/readytables.h"
 #include "core/memorycontrols.h"
+#include "core/outcome.h"
 #include "core/substitutiontable.h"
 
-#include <optional>
-#include <string>
 #include <vector>
 
 namespace velmora {
@@ -19,17 +18,11 @@ struct BuiltTable {
     MemoryControls cells;
 };
 
-// Why the steps could not all be applied, in one line.
-struct TableStepFailure {
-    std::string message;
-    // A name that is no ready table, a fault of the command line rather than of a file.
-    bool badCommandLine = false;
-};
-
 // Applies the Simple preset, then `steps` in order, to `built`. A table named without a
-// folder that is no file there is looked for among `readyTables`.
-[[nodiscard]] std::optional<TableStepFailure> applyTableSteps(const std::vector<TableStep>& steps,
-                                                              const ReadyTables& readyTables,
-                                                              BuiltTable& built);
+// folder that is no file there is looked for among `readyTables`. A failure carries its line
+// in the reason: a file that cannot be read, or, as InvalidAnswer, a name of --from that is
+// no ready table, a fault of the command line rather than of a file.
+[[nodiscard]] Result applyTableSteps(const std::vector<TableStep>& steps,
+                                     const ReadyTables& readyTables, BuiltTable& built);
 
 } // namespace velmora

@@ -17,6 +17,8 @@ enum class FailureKind {
     CannotCreate,
     // A read failed part-way.
     ReadFailed,
+    // A write failed, or a file written could not take its place.
+    WriteFailed,
     // A file holds more bytes than its reader takes.
     FileTooLarge,
     // A line of a table file gives a cell more than a cell takes.
@@ -45,7 +47,8 @@ struct Failure {
     std::string subject;
     // errno, or 0 when the system gave no reason.
     int systemError = 0;
-    // The reason in words when the failing library gave one in place of errno; else empty.
+    // The reason in words when the failing library gave one in place of errno; the command
+    // line keeps here the whole line it prints, worded where the step failed. Else empty.
     std::string reason;
 
     friend bool operator==(const Failure&, const Failure&) = default;

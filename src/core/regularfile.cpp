@@ -61,81 +61,54 @@ void closeDescriptor(int descriptor) {
 
 #endif
 
-FailureKind kindOf(FileReadFailure failure) {
-    switch (failure) {
-    case FileReadFailure::TooLarge:
-        return FailureKind::FileTooLarge;
-    case FileReadFailure::ReadFailed:
-        return FailureKind::ReadFailed;
-    case FileReadFailure::CannotOpen:
-    case FileReadFailure::None:
-        break;
-    }
-    return FailureKind::CannotOpen;
-}
-
-FileContents failed(FileReadFailure failure, int systemError = 0) {
-    return {failure, systemError, {}};
-}
-
 } // namespace
-
-Outcome<std::string> FileContents::outcome(std::string name) && {
-    if (read()) {
-        return std::move(bytes);
-    }
-    return Failure{kindOf(failure), std::move(name), systemError, {}};
-}
 
 #ifdef _WIN32
 
 // Windows opens no FIFO by a file name: checking the kind of the opened file suffices.
-int openRegularFileForReading(const std::string& nativePath) {
+Outcome<int> openRegularFileForReading(const std::string& nativePath) {
     const int descriptor = _open(nativePath.c_str(), _O_RDONLY | _O_BINARY);
     if (descriptor < 0) {
-        return -1;
+        return Failure(FailureKind::CannotOpen, nativePath, errno);
     }
     if (!regularFileSize(descriptor)) {
         _close(descriptor);
-        errno = 0;
-        return -1;
+        return Failure(FailureKind::CannotOpen, nativePath);
     }
     return descriptor;
 }
 
 #else
 
-int openRegularFileForReading(const std::string& nativePath) {
+Outcome<int> openRegularFileForReading(const std::string& nativePath) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come; without
     // O_NOCTTY, a terminal would become the program's own.
     const int descriptor = ::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
-        return -1;
+        return Failure(FailureKind::CannotOpen, nativePath, errno);
     }
     if (!regularFileSize(descriptor)) {
         ::close(descriptor);
         // The path opens; it is only of the wrong kind, for which the system has no reason.
-        errno = 0;
-        return -1;
+        return Failure(FailureKind::CannotOpen, nativePath);
     }
     // Reads of a regular file block as usual.
     const int flags = ::fcntl(descriptor, F_GETFL);
     if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         const int reason = errno;
         ::close(descriptor);
-        errno = reason;
-        return -1;
+        return Failure(FailureKind::CannotOpen, nativePath, reason);
     }
     return descriptor;
 }
 
 #endif
 
-FileContents readToEnd(int descriptor, std::size_t maxSize) {
+Outcome<std::string> readToEnd(int descriptor, std::size_t maxSize, const std::string& name) {
     std::string bytes;
     if (const std::optional<std::uint64_t> size = regularFileSize(descriptor)) {
         if (*size > maxSize) {
-            return failed(FileReadFailure::TooLarge);
+            return Failure(FailureKind::FileTooLarge, name);
         }
         // Room for the whole file and the one byte that would show it grew past the bound.
         bytes.reserve(static_cast<std::size_t>(*size) + 1);
@@ -153,24 +126,25 @@ FileContents readToEnd(int descriptor, std::size_t maxSize) {
             continue;
         }
         if (count < 0) {
-            return failed(FileReadFailure::ReadFailed, errno);
+            return Failure(FailureKind::ReadFailed, name, errno);
         }
         bytes.resize(filled + static_cast<std::size_t>(count));
         if (bytes.size() > maxSize) {
-            return failed(FileReadFailure::TooLarge);
+            return Failure(FailureKind::FileTooLarge, name);
         }
         if (count == 0) {
-            return {FileReadFailure::None, 0, std::move(bytes)};
+            return bytes;
         }
     }
 }
 
-FileContents readRegularFile(const std::string& nativePath, std::size_t maxSize) {
-    const int descriptor = openRegularFileForReading(nativePath);
-    if (descriptor < 0) {
-        return failed(FileReadFailure::CannotOpen, errno);
+Outcome<std::string> readRegularFile(const std::string& nativePath, std::size_t maxSize) {
+    const Outcome<int> opened = openRegularFileForReading(nativePath);
+    if (!opened) {
+        return opened.failure();
     }
-    FileContents contents = readToEnd(descriptor, maxSize);
+    const int descriptor = opened.value();
+    Outcome<std::string> contents = readToEnd(descriptor, maxSize, nativePath);
     closeDescriptor(descriptor);
     return contents;
 }

@@ -8,7 +8,6 @@
 
 #include <QFile>
 
-#include <cerrno>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -90,12 +89,12 @@ Result importDroppedFile(const QStringList& paths, const SubstitutionTable& tabl
         return Failure(FailureKind::CannotOpen);
     }
     std::string name = QFile::encodeName(paths.first()).toStdString();
-    const int descriptor = openRegularFileForReading(name);
-    if (descriptor < 0) {
-        return Failure(FailureKind::CannotOpen, std::move(name), errno);
+    const Outcome<int> opened = openRegularFileForReading(name);
+    if (!opened) {
+        return opened.failure();
     }
     QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(opened.value(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         return Failure(FailureKind::CannotOpen, std::move(name), 0,
                        file.errorString().toStdString());
     }

@@ -29,6 +29,8 @@ constexpr FailureRow failureRows[] = {
     {FailureKind::CannotOpen, ErrorTitle, ReadingError, Quote::FileName},
     {FailureKind::CannotCreate, ErrorTitle, u"Ошибка создания файла\n", Quote::FileName},
     {FailureKind::ReadFailed, ErrorTitle, ReadingError, Quote::FileName},
+    // A file that cannot be written to the end is not created.
+    {FailureKind::WriteFailed, ErrorTitle, u"Ошибка создания файла\n", Quote::FileName},
     {FailureKind::FileTooLarge, ErrorTitle, ReadingError, Quote::FileName},
     {FailureKind::EntryTooLong, ErrorTitle, ReadingError, Quote::FileName},
     {FailureKind::TextTooLarge, ErrorTitle, u"Текст больше 64 МБ", Quote::Nothing},

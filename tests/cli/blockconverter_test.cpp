@@ -12,7 +12,6 @@
 #include <ostream>
 #include <random>
 #include <string>
-#include <variant>
 #include <vector>
 
 using namespace velmora;
@@ -24,13 +23,13 @@ namespace {
 std::string convertWith(const std::vector<std::string>& arguments, const std::string& input,
                         std::size_t partSize) {
     const auto parsed = parseCommandLine(arguments);
-    if (!std::holds_alternative<CommandLine>(parsed)) {
-        return "usage error: " + std::get<UsageError>(parsed).message;
+    if (!parsed) {
+        return "usage error: " + parsed.failure().reason;
     }
-    const CommandLine& line = std::get<CommandLine>(parsed);
+    const CommandLine& line = parsed.value();
     BuiltTable built;
-    if (auto failure = applyTableSteps(line.tableSteps, ReadyTables({}), built)) {
-        return "table error: " + failure->message;
+    if (Result applied = applyTableSteps(line.tableSteps, ReadyTables({}), built); !applied) {
+        return "table error: " + applied.failure().reason;
     }
     BlockConverter converter(built.table, built.cells, line.width, line.importOnly);
     const bool utf8 = line.encoding == OutputEncoding::Utf8;
@@ -143,7 +142,7 @@ TEST(BlockConverterTest, MatchesImportThenConvert) {
     std::mt19937 random(20240601);
     for (int round = 0; round < 60; ++round) {
         BuiltTable built;
-        ASSERT_FALSE(applyTableSteps({}, ReadyTables({}), built));
+        ASSERT_TRUE(applyTableSteps({}, ReadyTables({}), built));
         for (int slot = 0; slot < 256; ++slot) {
             const Text text = randomText(random, 3);
             built.table.setSlot(static_cast<std::size_t>(slot), text);
@@ -179,7 +178,7 @@ enum class SlotKind { Simple, ThreeCharacters, NoneToThreeCharacters };
 // The Simple preset's table and cells, its slots 1 to 255 then replaced as `kind` says.
 BuiltTable tableWith(SlotKind kind) {
     BuiltTable built;
-    EXPECT_FALSE(applyTableSteps({}, ReadyTables({}), built));
+    EXPECT_TRUE(applyTableSteps({}, ReadyTables({}), built));
     for (std::size_t code = 1; code < SubstitutionTable::SlotCount && kind != SlotKind::Simple;
          ++code) {
         const char byte = static_cast<char>(code);

@@ -80,9 +80,8 @@ class ParseTest : public testing::TestWithParam<ParseRow> {};
 
 TEST_P(ParseTest, ReadsTheOptionsInOrder) {
     const auto parsed = parseCommandLine(GetParam().arguments);
-    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
-        << std::get<UsageError>(parsed).message;
-    EXPECT_EQ(describe(std::get<CommandLine>(parsed)), GetParam().expected);
+    ASSERT_TRUE(parsed) << parsed.failure().reason;
+    EXPECT_EQ(describe(parsed.value()), GetParam().expected);
 }
 
 const ParseRow ParseRows[] = {
@@ -141,16 +140,17 @@ INSTANTIATE_TEST_SUITE_P(Rows, ParseTest, testing::ValuesIn(ParseRows));
 
 TEST(ParseActionTest, HelpAndVersionWinWhenMet) {
     const auto help = parseCommandLine({"--help", "--bogus"});
-    ASSERT_TRUE(std::holds_alternative<CommandLine>(help));
-    EXPECT_EQ(std::get<CommandLine>(help).action, CommandAction::ShowHelp);
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help.value().action, CommandAction::ShowHelp);
     const auto version = parseCommandLine({"--width", "3", "--version", "--width", "x"});
-    ASSERT_TRUE(std::holds_alternative<CommandLine>(version));
-    EXPECT_EQ(std::get<CommandLine>(version).action, CommandAction::ShowVersion);
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version.value().action, CommandAction::ShowVersion);
     const auto list = parseCommandLine({"--list-tables", "--bogus"});
-    ASSERT_TRUE(std::holds_alternative<CommandLine>(list));
-    EXPECT_EQ(std::get<CommandLine>(list).action, CommandAction::ListTables);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list.value().action, CommandAction::ListTables);
     const auto late = parseCommandLine({"--bogus", "-h"});
-    EXPECT_TRUE(std::holds_alternative<UsageError>(late));
+    ASSERT_FALSE(late);
+    EXPECT_EQ(late.failure().kind, FailureKind::InvalidAnswer);
 }
 
 struct UsageRow {
@@ -168,8 +168,9 @@ class UsageErrorTest : public testing::TestWithParam<UsageRow> {};
 
 TEST_P(UsageErrorTest, NamesTheCulprit) {
     const auto parsed = parseCommandLine(GetParam().arguments);
-    ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
-    const std::string& message = std::get<UsageError>(parsed).message;
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.failure().kind, FailureKind::InvalidAnswer);
+    const std::string& message = parsed.failure().reason;
     EXPECT_NE(message.find(GetParam().named), std::string::npos) << message;
     EXPECT_EQ(message.find('\n'), std::string::npos) << message;
 }

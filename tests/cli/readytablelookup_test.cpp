@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -96,20 +97,20 @@ TEST_F(ReadyTablesTest, TableStepsFindReadyTables) {
     };
     for (const Row& row : rows) {
         BuiltTable built;
-        const auto failure = applyTableSteps({row.step}, tables(), built);
-        EXPECT_FALSE(failure) << failure->message;
+        const Result applied = applyTableSteps({row.step}, tables(), built);
+        EXPECT_TRUE(applied) << applied.failure().reason;
         EXPECT_EQ(built.table.slot(65), Text(row.slot65));
     }
     BuiltTable built;
-    const auto unknown = applyTableSteps({ReadyTableStep{"koi8"}}, tables(), built);
-    ASSERT_TRUE(unknown);
-    EXPECT_TRUE(unknown->badCommandLine);
-    EXPECT_EQ(unknown->message,
-              "unknown ready table 'koi8' for --from: use cp866, home-made, koi8-r");
-    const auto missing = applyTableSteps({TableFileStep{"koi8"}}, tables(), built);
-    ASSERT_TRUE(missing);
-    EXPECT_FALSE(missing->badCommandLine);
-    EXPECT_EQ(missing->message, "cannot open table 'koi8': No such file or directory");
+    const Result unknown = applyTableSteps({ReadyTableStep{"koi8"}}, tables(), built);
+    ASSERT_FALSE(unknown);
+    EXPECT_EQ(unknown.failure(),
+              Failure(FailureKind::InvalidAnswer, "koi8", 0,
+                      "unknown ready table 'koi8' for --from: use cp866, home-made, koi8-r"));
+    const Result missing = applyTableSteps({TableFileStep{"koi8"}}, tables(), built);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.failure(), Failure(FailureKind::CannotOpen, "koi8", ENOENT,
+                                         "cannot open table 'koi8': No such file or directory"));
 }
 
 struct CodeSetRow {

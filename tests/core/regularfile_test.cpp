@@ -48,7 +48,6 @@ void writeFile(const std::string& path, const std::string& bytes) {
 struct PathCase {
     const char* name;
     std::function<void(const std::string& path)> make;
-    FileReadFailure failure;
     int systemError;
     std::string bytes;
     // How the outcome reports the failure; nothing for a file that is read.
@@ -70,12 +69,7 @@ TEST_P(ReadRegularFileTest, GivesTheWholeFileOrWhatFailed) {
         fifo.emplace(path);
         ASSERT_TRUE(fifo->made());
     }
-    const FileContents contents = readRegularFile(path, Bound);
-    EXPECT_EQ(contents.failure, GetParam().failure);
-    EXPECT_EQ(contents.systemError, GetParam().systemError);
-    EXPECT_EQ(contents.bytes, GetParam().bytes);
-
-    const Outcome<std::string> outcome = readRegularFile(path, Bound).outcome(path);
+    const Outcome<std::string> outcome = readRegularFile(path, Bound);
     if (GetParam().kind) {
         ASSERT_FALSE(outcome);
         EXPECT_EQ(outcome.failure(), (Failure{*GetParam().kind, path, GetParam().systemError, {}}));
@@ -88,18 +82,17 @@ TEST_P(ReadRegularFileTest, GivesTheWholeFileOrWhatFailed) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, ReadRegularFileTest,
     testing::Values(
-        PathCase{"Empty", [](const std::string& path) { writeFile(path, ""); },
-                 FileReadFailure::None, 0, "", std::nullopt},
-        PathCase{"AtTheBound", [](const std::string& path) { writeFile(path, "8 bytes\n"); },
-                 FileReadFailure::None, 0, "8 bytes\n", std::nullopt},
-        PathCase{"OneByteOver", [](const std::string& path) { writeFile(path, "9 bytes\r\n"); },
-                 FileReadFailure::TooLarge, 0, "", FailureKind::FileTooLarge},
-        PathCase{"Missing", [](const std::string&) {}, FileReadFailure::CannotOpen, ENOENT, "",
-                 FailureKind::CannotOpen},
+        PathCase{"Empty", [](const std::string& path) { writeFile(path, ""); }, 0, "",
+                 std::nullopt},
+        PathCase{"AtTheBound", [](const std::string& path) { writeFile(path, "8 bytes\n"); }, 0,
+                 "8 bytes\n", std::nullopt},
+        PathCase{"OneByteOver", [](const std::string& path) { writeFile(path, "9 bytes\r\n"); }, 0,
+                 "", FailureKind::FileTooLarge},
+        PathCase{"Missing", [](const std::string&) {}, ENOENT, "", FailureKind::CannotOpen},
         PathCase{"Folder", [](const std::string& path) { std::filesystem::create_directory(path); },
-                 FileReadFailure::CannotOpen, 0, "", FailureKind::CannotOpen},
+                 0, "", FailureKind::CannotOpen},
         // A FIFO would block the open or the reads: it is refused at once.
-        PathCase{"Fifo", nullptr, FileReadFailure::CannotOpen, 0, "", FailureKind::CannotOpen}),
+        PathCase{"Fifo", nullptr, 0, "", FailureKind::CannotOpen}),
     [](const testing::TestParamInfo<PathCase>& info) { return info.param.name; });
 
 // A source that is no regular file has no size to refuse it by: its reads stop one byte past
@@ -107,9 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RegularFileTest, EndlessOrLongStreamsStopOneBytePastTheBound) {
     const int zero = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(zero, 0);
-    const FileContents endless = readToEnd(zero, Bound);
+    const Outcome<std::string> endless = readToEnd(zero, Bound, "/dev/zero");
     ::close(zero);
-    EXPECT_EQ(endless.failure, FileReadFailure::TooLarge);
+    ASSERT_FALSE(endless);
+    EXPECT_EQ(endless.failure(), Failure(FailureKind::FileTooLarge, "/dev/zero"));
 
     struct Piped {
         std::size_t written;
@@ -125,11 +119,14 @@ TEST_F(RegularFileTest, EndlessOrLongStreamsStopOneBytePastTheBound) {
         ASSERT_EQ(::write(ends[1], written.data(), written.size()),
                   static_cast<ssize_t>(written.size()));
         ::close(ends[1]);
-        const FileContents piped = readToEnd(ends[0], c.maxSize);
+        const Outcome<std::string> piped = readToEnd(ends[0], c.maxSize, "pipe");
         ::close(ends[0]);
-        EXPECT_EQ(piped.failure, c.fits ? FileReadFailure::None : FileReadFailure::TooLarge)
-            << c.written << " bytes, bound " << c.maxSize;
-        EXPECT_EQ(piped.bytes, c.fits ? written : std::string());
+        ASSERT_EQ(piped.succeeded(), c.fits) << c.written << " bytes, bound " << c.maxSize;
+        if (c.fits) {
+            EXPECT_EQ(piped.value(), written);
+        } else {
+            EXPECT_EQ(piped.failure(), Failure(FailureKind::FileTooLarge, "pipe"));
+        }
     }
 }
 
@@ -149,13 +146,9 @@ TEST_F(RegularFileTest, ReadFailingPartWayKeepsTheReasonAndNoBytes) {
     }
     const auto address = static_cast<off_t>(reinterpret_cast<std::uintptr_t>(mapped));
     ASSERT_EQ(::lseek(memory, address, SEEK_SET), address);
-    const FileContents contents = readToEnd(memory, std::size_t{1} << 20);
+    const Outcome<std::string> outcome = readToEnd(memory, std::size_t{1} << 20, "/proc/self/mem");
     ::close(memory);
     ::munmap(mapped, page);
-    EXPECT_EQ(contents.failure, FileReadFailure::ReadFailed);
-    EXPECT_EQ(contents.systemError, EIO);
-    EXPECT_EQ(contents.bytes, "");
-    const Outcome<std::string> outcome = FileContents(contents).outcome("/proc/self/mem");
     ASSERT_FALSE(outcome);
     EXPECT_EQ(outcome.failure(), (Failure{FailureKind::ReadFailed, "/proc/self/mem", EIO, {}}));
 }
