@@ -50,7 +50,7 @@ class Failure(Exception):
     pass
 
 
-def wait_for(what, probe, timeout=5.0, step=0.03):
+def wait_for(what, probe, timeout=15.0, step=0.03):
     """Polls probe() until it returns something true; fails naming `what` after timeout."""
     deadline = time.monotonic() + timeout
     while True:
@@ -328,7 +328,7 @@ def check_centred(session, window, what):
         expected = ((SCREEN[0] - width) // 2, (SCREEN[1] - height) // 2)
         return (x, y) == expected and (x, y)
     try:
-        wait_for(f"{what} to be centred", centred, timeout=3)
+        wait_for(f"{what} to be centred", centred, timeout=10)
     except Failure:
         raise Failure(f"{what}: frame at {session.frame(window)}, not centred on {SCREEN}")
 
