@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/chainrestorer.h"
 
+#include "core/unicode.h"
 #include "guess/codepage.h"
 #include "guess/unicodetext.h"
 
@@ -20,13 +21,7 @@ bool isContinuation(unsigned char byte) {
 // How many bytes the sequence that `lead` opens has; 1 for a byte that opens none, which
 // the decoding then refuses.
 std::size_t lengthOpenedBy(unsigned char lead) {
-    if (lead >= 0xF0) {
-        return 4;
-    }
-    if (lead >= 0xE0) {
-        return 3;
-    }
-    return lead >= 0xC0 ? 2 : 1;
+    return std::max<std::size_t>(1, utf8SequenceLength(lead));
 }
 
 // Where the UTF-8 sequence that `byteAt` finds open at the end starts: the length of the

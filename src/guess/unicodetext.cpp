@@ -2,6 +2,7 @@
 #include "guess/unicodetext.h"
 
 #include "core/cp1251.h"
+#include "core/unicode.h"
 
 #include <array>
 #include <cstddef>
@@ -11,27 +12,9 @@ namespace velmora {
 namespace {
 
 constexpr char32_t LastCodePoint = 0x10FFFF;
-constexpr char32_t Replacement = 0xFFFD;
 
 bool isSurrogate(char32_t ch) {
     return ch >= 0xD800 && ch <= 0xDFFF;
-}
-
-// The length of the sequence a lead byte opens, or 0 for a byte that opens none.
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead < 0x80) {
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return 2;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        return 4;
-    }
-    return 0;
 }
 
 // The smallest code point of each sequence length, to refuse overlong forms.
@@ -57,7 +40,7 @@ std::optional<std::u32string> decodeUtf8(std::string_view bytes, Utf8Ending endi
             in += 2;
             continue;
         }
-        const std::size_t length = sequenceLength(*in);
+        const std::size_t length = utf8SequenceLength(*in);
         if (length == 0) {
             return std::nullopt;
         }
@@ -94,35 +77,7 @@ std::optional<std::u32string> decodeUtf8(std::string_view bytes, Utf8Ending endi
 }
 
 std::string encodeUtf8(std::u32string_view text) {
-    const auto shown = [](char32_t ch) {
-        return ch > LastCodePoint || isSurrogate(ch) ? Replacement : ch;
-    };
-    std::size_t length = 0;
-    for (const char32_t ch : text) {
-        const char32_t c = shown(ch);
-        length += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-    }
-    std::string bytes(length, '\0');
-    char* out = bytes.data();
-    for (const char32_t original : text) {
-        const char32_t ch = shown(original);
-        if (ch < 0x80) {
-            *out++ = static_cast<char>(ch);
-        } else if (ch < 0x800) {
-            *out++ = static_cast<char>(0xC0 | (ch >> 6));
-            *out++ = static_cast<char>(0x80 | (ch & 0x3F));
-        } else if (ch < 0x10000) {
-            *out++ = static_cast<char>(0xE0 | (ch >> 12));
-            *out++ = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (ch & 0x3F));
-        } else {
-            *out++ = static_cast<char>(0xF0 | (ch >> 18));
-            *out++ = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-            *out++ = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (ch & 0x3F));
-        }
-    }
-    return bytes;
+    return utf8Of(text);
 }
 
 std::u32string unicodeOfText(const Text& text) {
