@@ -444,17 +444,23 @@ def split_dialog_and_message(s, w):
     check_text(w, INPUT_AREA, before + "ut", "the input area after a cancelled split dialog")
 
 
+def escape_closes_only(s, w, title, what, expected):
+    """Escape closes the dialog `title` and leaves the program running, the focus back in the
+    input area: typing the last letter of `expected` there makes it hold `expected`."""
+    s.key("Escape")
+    wait_for(f"Escape to close {what}", lambda: not s.find_window(title))
+    check(s.alive(), f"Escape in {what} quit the program")
+    s.type(expected[-1])
+    check_text(w, INPUT_AREA, expected, f"the input area after {what} was cancelled")
+
+
 def file_dialog(s, w):
     w.click_at(INPUT_AREA)
     before = w.copy_focused()
     w.choose("Файло", "Открыть набор...")
     dialog = wait_for("the open dialog", lambda: s.find_window("Открыть файл"))
     check_hints(s, dialog, "the open dialog")
-    s.key("Escape")
-    wait_for("Escape to close the open dialog", lambda: not s.find_window("Открыть файл"))
-    check(s.alive(), "Escape in the open dialog quit the program")
-    s.type("s")
-    check_text(w, INPUT_AREA, before + "s", "the input area after the cancelled open dialog")
+    escape_closes_only(s, w, "Открыть файл", "the open dialog", before + "s")
 
 
 def guess_dialog(s, w):
@@ -466,11 +472,7 @@ def guess_dialog(s, w):
     dialog = wait_for("the guess dialog", lambda: s.find_window("Подбор таблицы"))
     check_centred(s, dialog, "the guess dialog")
     check_hints(s, dialog, "the guess dialog")
-    s.key("Escape")
-    wait_for("Escape to close the guess dialog", lambda: not s.find_window("Подбор таблицы"))
-    check(s.alive(), "Escape in the guess dialog quit the program")
-    s.type("d")
-    check_text(w, INPUT_AREA, before + "d", "the input area after the cancelled guess dialog")
+    escape_closes_only(s, w, "Подбор таблицы", "the guess dialog", before + "d")
 
 
 def oversized_paste_is_refused(s, w):
