@@ -20,12 +20,13 @@ constexpr unsigned char FirstSevenBitLetter = 0x40;
 constexpr unsigned char FirstLayoutByte = 0x60;
 constexpr unsigned char LastLayoutByte = 0x7E;
 
+// The generated tables start with the code page after Windows-1251.
 std::size_t tableIndex(CodePage codePage) {
-    return static_cast<std::size_t>(codePage);
+    return static_cast<std::size_t>(codePage) - static_cast<std::size_t>(CodePage::Koi8R);
 }
 
 bool hasTable(CodePage codePage) {
-    return tableIndex(codePage) < SingleByteCodePageCount;
+    return codePage != CodePage::Windows1251 && tableIndex(codePage) < TabledCodePageCount;
 }
 
 std::optional<unsigned char> tableByteOf(CodePage codePage, char32_t ch) {
@@ -113,6 +114,9 @@ std::string_view russianCodePageName(CodePage codePage) {
 }
 
 std::optional<char32_t> characterOf(CodePage codePage, unsigned char byte) {
+    if (codePage == CodePage::Windows1251) {
+        return unicodeOfCp1251(byte);
+    }
     if (hasTable(codePage)) {
         return SingleByteCharacters[tableIndex(codePage)][byte];
     }
@@ -129,6 +133,9 @@ std::optional<char32_t> characterOf(CodePage codePage, unsigned char byte) {
 }
 
 std::optional<unsigned char> byteOf(CodePage codePage, char32_t ch) {
+    if (codePage == CodePage::Windows1251) {
+        return cp1251OfUnicode(ch);
+    }
     if (hasTable(codePage)) {
         return tableByteOf(codePage, ch);
     }

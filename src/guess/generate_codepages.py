@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Writes codepagetables.cpp: the characters of the single-byte code pages that the mix-up
-guesser knows, taken from Python's codecs, and the Windows-1251 stand-ins of the characters
-that Windows-1251 lacks.
+guesser knows besides Windows-1251, taken from Python's codecs, and the Windows-1251
+stand-ins of the characters that Windows-1251 lacks. Windows-1251 itself, the code page of
+every Text, is core's own table (core/cp1251.cpp).
 
-Bytes a codec leaves unassigned (Windows-1251 0x98; Windows-1252 0x81, 0x8D, 0x8F, 0x90 and
-0x9D) stand for the C1 control code of the same number, as Windows itself reads them, so that
-every single-byte code page maps all 256 bytes and goes both ways.
+Bytes a codec leaves unassigned (Windows-1252 0x81, 0x8D, 0x8F, 0x90 and 0x9D) stand for the
+C1 control code of the same number, as Windows itself reads them, so that every single-byte
+code page maps all 256 bytes and goes both ways.
 
 The stand-ins are those of the ready tables (tables/generate.py); a Latin letter with a mark
 becomes its bare letter, any other character "?".
@@ -24,9 +25,8 @@ HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent.parent / "tables"))
 import generate  # noqa: E402  the ready tables' stand-ins
 
-# In the order of the single-byte members of CodePage (codepage.h).
+# In the order of the single-byte members of CodePage (codepage.h) after Windows1251.
 CODECS = [
-    ("Windows1251", "cp1251"),
     ("Koi8R", "koi8_r"),
     ("Koi8U", "koi8_u"),
     ("Cp866", "cp866"),
@@ -68,7 +68,7 @@ def source():
         "// clang-format off\n",
         '#include "guess/codepagetables.h"\n\n',
         "namespace velmora {\n\n",
-        "const std::array<std::array<char16_t, 256>, SingleByteCodePageCount> "
+        "const std::array<std::array<char16_t, 256>, TabledCodePageCount> "
         "SingleByteCharacters{{\n",
     ]
     lacking = set()
@@ -80,7 +80,7 @@ def source():
         out.append("    },\n")
     out.append("}};\n\n")
     out.append(
-        "const std::array<std::array<ByteOfCharacter, 256>, SingleByteCodePageCount> "
+        "const std::array<std::array<ByteOfCharacter, 256>, TabledCodePageCount> "
         "SingleByteEncodings{{\n"
     )
     for name, codec in CODECS:
