@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/messagetext.h"
 
+#include "core/typedlinebreak.h"
 #include "guess/unicodetext.h"
 
 #include <array>
@@ -13,8 +14,6 @@ namespace {
 constexpr char32_t Delete = 0x7F;
 constexpr char32_t FirstC1Control = 0x80;
 constexpr char32_t LastC1Control = 0x9F;
-constexpr char32_t LineSeparator = 0x2028;
-constexpr char32_t ParagraphSeparator = 0x2029;
 
 std::string hexEscapeOf(unsigned char byte) {
     constexpr std::string_view Digits = "0123456789abcdef";
@@ -69,7 +68,7 @@ std::string escapeOf(char32_t ch) {
 
 bool isLineOrTerminalControl(char32_t ch) {
     return ch < 0x20 || ch == Delete || (ch >= FirstC1Control && ch <= LastC1Control) ||
-           ch == LineSeparator || ch == ParagraphSeparator;
+           ch == LineSeparatorCharacter || ch == ParagraphSeparatorCharacter;
 }
 
 std::string quotedForMessage(std::string_view bytes) {

@@ -5,6 +5,7 @@
 #include "core/controlids.h"
 #include "core/presets.h"
 #include "core/texttoolarge.h"
+#include "core/typedlinebreak.h"
 #include "guess/codepage.h"
 #include "guess/unicodetext.h"
 #include "widgets/textmapping.h"
@@ -28,26 +29,26 @@ MixupChain readAsWindows1251(const MixupChain& chain) {
     return mixups.size() == 1 ? MixupChain(mixups.front()) : MixupChain(mixups[0], mixups[1]);
 }
 
-// Line breaks as the input area holds them: "\r\n", a lone "\n" and a lone "\r" each CR LF.
-std::u32string withCrLf(std::u32string_view text) {
+// Line breaks as a paste makes them.
+std::u32string withTypedLineBreaks(std::u32string_view text) {
     std::u32string result;
     result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == U'\r' || text[i] == U'\n') {
-            result += U"\r\n";
-            if (text[i] == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') {
-                ++i;
-            }
-        } else {
-            result.push_back(text[i]);
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t next = i + 1 < text.size() ? text[i + 1] : U'\0';
+        const TypedLineBreak lineBreak = typedLineBreakOf(text[i], next);
+        if (lineBreak.length == 0) {
+            result.push_back(text[i++]);
+            continue;
         }
+        result += lineBreak.crLf ? U"\r\n" : U"\n";
+        i += lineBreak.length;
     }
     return result;
 }
 
 // The bytes of `text` in `codePage`: a character it lacks is "?", as a paste makes it.
 Text encodeForWindow(CodePage codePage, std::u32string_view text) {
-    const std::u32string lines = withCrLf(text);
+    const std::u32string lines = withTypedLineBreaks(text);
     std::string bytes;
     bytes.reserve(lines.size());
     for (const char32_t ch : lines) {

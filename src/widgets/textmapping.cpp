@@ -460,19 +460,14 @@ Text fromTypedText(QStringView typed) {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(typed.size()));
     for (qsizetype i = 0; i < typed.size();) {
-        const char16_t ch = typed[i].unicode();
-        if (ch == u'\r') {
-            bytes += "\r\n";
-            i += i + 1 < typed.size() && typed[i + 1] == u'\n' ? 2 : 1;
-        } else if (ch == u'\n' || ch == ParagraphSeparator) {
-            bytes += "\r\n";
-            ++i;
-        } else if (ch == LineSeparator) {
-            bytes += '\n';
-            ++i;
-        } else {
+        const char16_t next = i + 1 < typed.size() ? typed[i + 1].unicode() : u'\0';
+        const TypedLineBreak lineBreak = typedLineBreakOf(typed[i].unicode(), next);
+        if (lineBreak.length == 0) {
             i += appendByteOf(typed, i, tables, bytes);
+            continue;
         }
+        bytes += lineBreak.crLf ? "\r\n" : "\n";
+        i += static_cast<qsizetype>(lineBreak.length);
     }
     return Text::fromTrustedBytes(std::move(bytes));
 }

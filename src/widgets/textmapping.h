@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/text.h"
+#include "core/typedlinebreak.h"
 
 #include <QString>
 #include <QStringView>
@@ -26,8 +27,8 @@ inline constexpr std::size_t DisplayBlockLength = 1024;
 inline constexpr char16_t ContinuationMark = u'\u2192';
 // The two breaks of a text area's document: the paragraph break ends a display block, the line
 // separator ends a line inside one.
-inline constexpr char16_t ParagraphSeparator = u'\u2029';
-inline constexpr char16_t LineSeparator = u'\u2028';
+inline constexpr auto ParagraphSeparator = static_cast<char16_t>(ParagraphSeparatorCharacter);
+inline constexpr auto LineSeparator = static_cast<char16_t>(LineSeparatorCharacter);
 // A line of at most this many bytes shares its display block with the short lines next to it:
 // Qt keeps several hundred bytes for every block, which for a text cut into lines of one
 // character comes to gigabytes.

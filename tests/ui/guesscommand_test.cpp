@@ -60,6 +60,8 @@ private slots:
     void offersShowTheFirstLines();
     void byteTables_data();
     void byteTables();
+    void clipboardLineBreaksAsAPasteMakesThem_data();
+    void clipboardLineBreaksAsAPasteMakesThem();
     void throughUtf8_data();
     void throughUtf8();
     void chainFailingOnTheWholeTextChangesNothing();
@@ -155,6 +157,32 @@ void GuessCommandTest::byteTables() {
     QCOMPARE(firstCellNotMirroringSlot(window.table, window.controls), -1);
     QCOMPARE(window.input(), inputAfter);
     QCOMPARE(window.output(), windowText(RestoredText));
+}
+
+void GuessCommandTest::clipboardLineBreaksAsAPasteMakesThem_data() {
+    QTest::addColumn<QString>("clipboardBreak");
+    QTest::addColumn<QString>("inputBreak");
+    QTest::newRow("LF") << QStringLiteral("\n") << QStringLiteral("\r\n");
+    QTest::newRow("CR LF") << QStringLiteral("\r\n") << QStringLiteral("\r\n");
+    QTest::newRow("lone CR") << QStringLiteral("\r") << QStringLiteral("\r\n");
+    QTest::newRow("paragraph separator") << QStringLiteral("\u2029") << QStringLiteral("\r\n");
+    QTest::newRow("line separator") << QStringLiteral("\u2028") << QStringLiteral("\n");
+}
+
+// The clipboard's text goes into the input area with its line breaks as a paste of it makes
+// them.
+void GuessCommandTest::clipboardLineBreaksAsAPasteMakesThem() {
+    QFETCH(QString, clipboardBreak);
+    QFETCH(QString, inputBreak);
+    const MixupChain koi8As1252(Mixup{CodePage::Koi8R, CodePage::Windows1252});
+    QString garble = garbled(koi8As1252, RestoredText);
+    garble.replace(QLatin1Char('\n'), clipboardBreak);
+    const GuessSource source = clipboardSource(garble);
+    Window window(source.input);
+    QVERIFY(applyGuess(source, candidateOf(koi8As1252, source), window.table, window.controls));
+    QString restored = RestoredText;
+    restored.replace(QLatin1Char('\n'), inputBreak);
+    QCOMPARE(window.input(), writtenIn(CodePage::Koi8R, restored));
 }
 
 void GuessCommandTest::throughUtf8_data() {
