@@ -15,13 +15,14 @@ int main(int argc, char* argv[]) {
     }
     QApplication application(argc, argv);
     // Qt takes its own options (-platform, -display, ...) out of the arguments it keeps.
-    const ProgramArguments parsed = parseProgramArguments(QApplication::arguments().mid(1));
+    const Outcome<ProgramArguments> parsed =
+        parseProgramArguments(QApplication::arguments().mid(1));
     if (const std::optional<int> status = answerWithoutWindow(parsed)) {
         return *status;
     }
     const QtTranslations translations;
     installProgramIcon();
     Program program;
-    program.start(parsed.tableFile);
+    program.start(parsed.value().tableFile);
     return program.exec();
 }

@@ -13,13 +13,13 @@ void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
-ProgramArguments refusal(const QString& error) {
-    return {ProgramArguments::Action::Refuse, QString(), error};
+Failure refusal(const QString& argument, const QString& line) {
+    return Failure(FailureKind::InvalidAnswer, argument.toStdString(), 0, line.toStdString());
 }
 
 } // namespace
 
-ProgramArguments parseProgramArguments(const QStringList& arguments) {
+Outcome<ProgramArguments> parseProgramArguments(const QStringList& arguments) {
     QStringList files;
     bool optionsEnded = false;
     for (const QString& argument : arguments) {
@@ -28,17 +28,19 @@ ProgramArguments parseProgramArguments(const QStringList& arguments) {
         } else if (argument == QStringLiteral("--")) {
             optionsEnded = true;
         } else if (argument == QStringLiteral("--help")) {
-            return {ProgramArguments::Action::ShowHelp, QString(), QString()};
+            return ProgramArguments{ProgramArguments::Action::ShowHelp, QString()};
         } else if (argument == QStringLiteral("--version")) {
-            return {ProgramArguments::Action::ShowVersion, QString(), QString()};
+            return ProgramArguments{ProgramArguments::Action::ShowVersion, QString()};
         } else {
-            return refusal(QStringLiteral("unrecognized option '%1'").arg(argument));
+            return refusal(argument, QStringLiteral("unrecognized option '%1'").arg(argument));
         }
     }
     if (files.size() > 1) {
-        return refusal(QStringLiteral("more than one table file: '%1'").arg(files.at(1)));
+        return refusal(files.at(1),
+                       QStringLiteral("more than one table file: '%1'").arg(files.at(1)));
     }
-    return {ProgramArguments::Action::Run, files.isEmpty() ? QString() : files.front(), QString()};
+    return ProgramArguments{ProgramArguments::Action::Run,
+                            files.isEmpty() ? QString() : files.front()};
 }
 
 QStringList decodedArguments(int argc, char* argv[]) {
@@ -49,7 +51,7 @@ QStringList decodedArguments(int argc, char* argv[]) {
     return arguments;
 }
 
-ProgramArguments parseLongOptions(const QStringList& arguments) {
+Outcome<ProgramArguments> parseLongOptions(const QStringList& arguments) {
     QStringList options;
     for (const QString& argument : arguments) {
         if (argument == QStringLiteral("--")) {
@@ -62,17 +64,19 @@ ProgramArguments parseLongOptions(const QStringList& arguments) {
     return parseProgramArguments(options);
 }
 
-std::optional<int> answerWithoutWindow(const ProgramArguments& parsed) {
-    switch (parsed.action) {
+std::optional<int> answerWithoutWindow(const Outcome<ProgramArguments>& parsed) {
+    if (!parsed) {
+        const QString reason = QString::fromStdString(parsed.failure().reason);
+        print(stderr, QStringLiteral("velmora: %1\nTry 'velmora --help'.\n").arg(reason));
+        return 2;
+    }
+    switch (parsed.value().action) {
     case ProgramArguments::Action::ShowHelp:
         print(stdout, programHelpText());
         return 0;
     case ProgramArguments::Action::ShowVersion:
         print(stdout, programVersionText());
         return 0;
-    case ProgramArguments::Action::Refuse:
-        print(stderr, QStringLiteral("velmora: %1\nTry 'velmora --help'.\n").arg(parsed.error));
-        return 2;
     case ProgramArguments::Action::Run:
         break;
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 using namespace velmora;
 
@@ -12,12 +13,13 @@ namespace {
 
 using Action = ProgramArguments::Action;
 
+// A refusal has no action, and an empty error means none.
 struct ArgumentsCase {
     const char* name;
     QStringList arguments;
     Action action;
     QString tableFile;
-    QString error;
+    std::string error;
     friend void PrintTo(const ArgumentsCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -25,10 +27,16 @@ class ProgramArgumentsTest : public testing::TestWithParam<ArgumentsCase> {};
 
 TEST_P(ProgramArgumentsTest, Parses) {
     const ArgumentsCase& c = GetParam();
-    const ProgramArguments parsed = parseProgramArguments(c.arguments);
-    EXPECT_EQ(parsed.action, c.action);
-    EXPECT_EQ(parsed.tableFile, c.tableFile);
-    EXPECT_EQ(parsed.error, c.error);
+    const Outcome<ProgramArguments> parsed = parseProgramArguments(c.arguments);
+    if (!c.error.empty()) {
+        ASSERT_FALSE(parsed);
+        EXPECT_EQ(parsed.failure().kind, FailureKind::InvalidAnswer);
+        EXPECT_EQ(parsed.failure().reason, c.error);
+        return;
+    }
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed.value().action, c.action);
+    EXPECT_EQ(parsed.value().tableFile, c.tableFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -42,12 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"Version", {"--version"}, Action::ShowVersion, {}, {}},
         ArgumentsCase{"HelpBeforeBadOption", {"--help", "--bogus"}, Action::ShowHelp, {}, {}},
         ArgumentsCase{
-            "UnknownOption", {"--bogus"}, Action::Refuse, {}, "unrecognized option '--bogus'"},
-        ArgumentsCase{
-            "ShortOption", {"-x", "--help"}, Action::Refuse, {}, "unrecognized option '-x'"},
+            "UnknownOption", {"--bogus"}, Action::Run, {}, "unrecognized option '--bogus'"},
+        ArgumentsCase{"ShortOption", {"-x", "--help"}, Action::Run, {}, "unrecognized option '-x'"},
         ArgumentsCase{"TwoFiles",
                       {"a.charset", "b.charset"},
-                      Action::Refuse,
+                      Action::Run,
                       {},
                       "more than one table file: 'b.charset'"},
         ArgumentsCase{"DashNamesAFileAfterTheEnd", {"--", "--help"}, Action::Run, "--help", {}},
