@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -144,16 +145,18 @@ mode_t replacementMode(const struct stat& status) {
     return status.st_mode & 0777;
 }
 
-int createBeside(const std::string& target, mode_t mode, std::string& name) {
-    for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
-        name = target + nameSuffix(attempt);
+Outcome<CreatedFile> createBeside(const std::string& target, mode_t mode) {
+    int error = EEXIST;
+    for (int attempt = 0; attempt < MaxNameAttempts && error == EEXIST; ++attempt) {
+        std::string name = target + nameSuffix(attempt);
         const int descriptor =
             ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
-        if (descriptor >= 0 || errno != EEXIST) {
-            return descriptor;
+        if (descriptor >= 0) {
+            return CreatedFile{descriptor, std::move(name)};
         }
+        error = errno;
     }
-    return -1;
+    return Failure(FailureKind::CannotCreate, target, error);
 }
 
 int writeAll(int descriptor, std::string_view bytes) {

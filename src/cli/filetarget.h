@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/outcome.h"
+
 #include <string>
 #include <string_view>
 #include <variant>
@@ -57,9 +59,15 @@ using FileTarget =
 // owner, rights that the old file had.
 [[nodiscard]] mode_t replacementMode(const struct stat& status);
 
-// Creates a new file beside `target`, named after it, with `mode` as the umask leaves it,
-// and puts its name into `name`; -1 with errno set when it cannot be made.
-[[nodiscard]] int createBeside(const std::string& target, mode_t mode, std::string& name);
+// A file just created, open for writing.
+struct CreatedFile {
+    int descriptor = -1;
+    std::string name;
+};
+
+// Creates a new file beside `target`, named after it, with `mode` as the umask leaves it; a
+// CannotCreate failure with the system's reason when it cannot be made.
+[[nodiscard]] Outcome<CreatedFile> createBeside(const std::string& target, mode_t mode);
 
 // Writes all of `bytes` to `descriptor`: 0, else the error number.
 [[nodiscard]] int writeAll(int descriptor, std::string_view bytes);

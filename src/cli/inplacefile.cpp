@@ -77,11 +77,14 @@ Result InPlaceFile::open() {
 Result InPlaceFile::openReplacement(const struct stat& old) {
     // Beside the file, so that the rename stays within one file system; until it has the old
     // file's owner and permissions the new file is for this user alone.
-    descriptor_ = createBeside(target_, 0600, temporary_);
-    if (descriptor_ < 0) {
-        temporary_.clear();
-        return failure(FailureKind::CannotCreate, "cannot create a file beside", errno);
+    Outcome<CreatedFile> created = createBeside(target_, 0600);
+    if (!created) {
+        return failure(FailureKind::CannotCreate, "cannot create a file beside",
+                       created.failure().systemError);
     }
+    CreatedFile file = std::move(created).value();
+    descriptor_ = file.descriptor;
+    temporary_ = std::move(file.name);
     return takeOverOwnerAndMode(old);
 }
 

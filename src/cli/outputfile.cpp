@@ -5,6 +5,7 @@
 #include "cli/messagetext.h"
 
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -96,11 +97,13 @@ Result OutputFile::openReplacement(const std::string& target, std::optional<mode
         return failure(FailureKind::CannotCreate, "cannot write", errno);
     }
     // Until it has the old file's permissions the replacement is for this user alone.
-    descriptor_ = createBeside(target, oldMode ? 0600 : 0666, replacement_);
-    if (descriptor_ < 0) {
-        replacement_.clear();
-        return failure(FailureKind::CannotCreate, "cannot create", errno);
+    Outcome<CreatedFile> created = createBeside(target, oldMode ? 0600 : 0666);
+    if (!created) {
+        return failure(FailureKind::CannotCreate, "cannot create", created.failure().systemError);
     }
+    CreatedFile file = std::move(created).value();
+    descriptor_ = file.descriptor;
+    replacement_ = std::move(file.name);
     ownsDescriptor_ = true;
     target_ = target;
     if (oldMode && ::fchmod(descriptor_, *oldMode) != 0) {
