@@ -52,8 +52,6 @@ public:
     void runPendingPassesInTime();
 
     [[nodiscard]] bool quitRequested() const { return quitRequested_; }
-    // The events waiting for their passes, oldest first.
-    [[nodiscard]] const std::deque<LoopEvent>& queuedEvents() const { return queue_; }
 
 private:
     void enqueue(LoopEvent event);

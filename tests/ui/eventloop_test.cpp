@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -407,9 +408,8 @@ void EventLoopTest::ctrlA() {
     widget->setFocus();
     f.settle();
     QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
-    // The key became the select-all command and did not reach the field, which would select itself.
-    QCOMPARE(f.loop.queuedEvents().size(), std::size_t{1});
-    QCOMPARE(f.loop.queuedEvents().front(), LoopEvent::menu(CommandId::SelectAllCommand));
+    // The key does not reach the field, which would select itself at once: it becomes the
+    // select-all command, which selects in the next pass, and not in the first cell.
     auto* line = qobject_cast<QLineEdit*>(widget);
     auto* area = qobject_cast<QPlainTextEdit*>(widget);
     const auto selected = [&] {
@@ -426,15 +426,20 @@ void EventLoopTest::clipboardKeysRaiseNoCommand() {
     a->setFocus();
     f.settle();
     a->selectAll();
+    const QSignalSpy commands(&f.window, &MainWindow::menuCommand);
+    const QSignalSpy controlEvents(&f.window, &MainWindow::controlEvent);
     QTest::keyClick(a, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("A"));
-    QVERIFY(f.loop.queuedEvents().empty());
+    QVERIFY(controlEvents.isEmpty());
     // The field cuts and pastes by itself: each is a change of cell 65, never a command.
     QTest::keyClick(a, Qt::Key_X, Qt::ControlModifier);
     QTest::keyClick(a, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(a, Qt::Key_V, Qt::ControlModifier);
-    for (const LoopEvent& event : f.loop.queuedEvents()) {
-        QCOMPARE(event, LoopEvent::control(ControlId::cell(65), true));
+    QVERIFY(commands.isEmpty());
+    QVERIFY(!controlEvents.isEmpty());
+    for (const QList<QVariant>& event : controlEvents) {
+        QCOMPARE(event.at(0), QVariant::fromValue(ControlId::cell(65)));
+        QVERIFY(event.at(1).toBool());
     }
     f.settle();
     QCOMPARE(f.table.slot(65), Text("AA"));
@@ -662,13 +667,16 @@ void EventLoopTest::quitting() {
     QVERIFY(f.window.isVisible()); // the window goes only at shut-down
 }
 
+// A command chosen again before its pass has run is carried out once: its dialog asks once.
+// Another event between the two keeps both.
 void EventLoopTest::duplicateEventsAreQueuedOnce() {
     WindowFixture f;
-    emit f.window.controlEvent(ControlId::cell(65), true);
-    emit f.window.controlEvent(ControlId::cell(65), true);
+    emit f.window.menuCommand(CommandId::OpenSet);
+    emit f.window.menuCommand(CommandId::OpenSet);
     emit f.window.controlEvent(ControlId::cell(65), false);
-    emit f.window.controlEvent(ControlId::cell(65), true);
-    QCOMPARE(f.loop.queuedEvents().size(), std::size_t{3});
+    emit f.window.menuCommand(CommandId::OpenSet);
+    f.settle();
+    QCOMPARE(f.scripted.openQuestions, 2);
 }
 
 void EventLoopTest::guessCommand_data() {

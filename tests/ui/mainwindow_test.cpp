@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 
@@ -231,10 +232,11 @@ void MainWindowTest::controlTextRoundTrip() {
         all += static_cast<char>(code);
     }
     const Text text(all + "\r\n\n\r\r\n\r\r\n\n" + all);
+    const QSignalSpy controlEvents(&f.window, &MainWindow::controlEvent);
     f.window.setControlText(id, text);
     QCOMPARE(f.window.controlText(id), text);
     // A text set by the program raises nothing.
-    QVERIFY(f.loop.queuedEvents().empty());
+    QVERIFY(controlEvents.isEmpty());
 }
 
 QTEST_MAIN(MainWindowTest)
