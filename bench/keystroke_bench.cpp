@@ -64,6 +64,12 @@ void keystrokeAtWidthOne(benchmark::State& state) {
     state.SetLabel("typed into the input area, output cut at width 1");
 }
 
+// The output cut into lines of 80 characters: every line after the key moves by one.
+void keystrokeAtWidthEighty(benchmark::State& state) {
+    typeInTheMiddle(state, static_cast<std::size_t>(state.range(0)), 80);
+    state.SetLabel("typed into the input area, output cut at width 80");
+}
+
 void plainKeystroke(benchmark::State& state) {
     QPlainTextEdit edit;
     edit.setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -107,6 +113,7 @@ BENCHMARK(keystrokeInTheMiddle)
     ->Arg(50 << 20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(keystrokeAtWidthOne)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(keystrokeAtWidthEighty)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainSetPlainText)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 
 } // namespace
