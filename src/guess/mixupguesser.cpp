@@ -576,7 +576,7 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
         std::size_t restored = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (restoredCosts[i] && clearlyLikelier(*restoredCosts[i], marginOf(chain), costs[i])) {
-                gain += costs[i] - *restoredCosts[i];
+                gain += costs[i] - runs.repairedCost(lines[i], stretches[i], *restoredCosts[i]);
                 ++restored;
             } else if (const std::uint32_t runGain = runs.gainOf(lines[i], stretches[i]);
                        runGain > 0) {

@@ -100,7 +100,12 @@ std::vector<RestoredRun> RunRepair::runsOf(std::u32string_view line,
 }
 
 std::optional<std::u32string> RunRepair::repaired(std::u32string_view line) const {
-    const std::vector<RestoredRun> runs = runsOf(line);
+    return keepsAscii_ ? repaired(line, stretchesOf(line)) : std::nullopt;
+}
+
+std::optional<std::u32string> RunRepair::repaired(std::u32string_view line,
+                                                  const std::vector<WordStretch>& stretches) const {
+    const std::vector<RestoredRun> runs = runsOf(line, stretches);
     if (runs.empty()) {
         return std::nullopt;
     }
@@ -119,6 +124,14 @@ std::optional<std::u32string> RunRepair::repairedLine(std::u32string_view line,
                                                       std::optional<std::u32string> whole) const {
     auto runs = repaired(line);
     return !whole || (runs && clearlyBetter(*runs, *whole)) ? runs : whole;
+}
+
+std::uint32_t RunRepair::repairedCost(std::u32string_view line,
+                                      const std::vector<WordStretch>& stretches,
+                                      std::uint32_t wholeCost) const {
+    const auto runs = repaired(line, stretches);
+    const std::uint32_t cost = runs ? model_.costOf(*runs) : wholeCost;
+    return cost + WholeLineMargin <= wholeCost ? cost : wholeCost;
 }
 
 bool RunRepair::betterThanWhole(std::u32string_view line) const {

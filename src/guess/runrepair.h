@@ -39,12 +39,19 @@ public:
                                                   const std::vector<WordStretch>& stretches) const;
     // `line` with those runs restored, or nothing when there are none.
     [[nodiscard]] std::optional<std::u32string> repaired(std::u32string_view line) const;
+    [[nodiscard]] std::optional<std::u32string>
+    repaired(std::u32string_view line, const std::vector<WordStretch>& stretches) const;
     // `line` as a repair by segment writes it, given what the whole-line repair makes of it
     // (nothing when it leaves the line as it stands): with its runs restored when the chain
     // does not restore the whole line, or when restoring only the runs makes the line clearly
     // likelier than restoring it whole, which would change its right words too.
     [[nodiscard]] std::optional<std::u32string>
     repairedLine(std::u32string_view line, std::optional<std::u32string> whole) const;
+    // The cost of `line` as repairedLine writes it when the chain restores the whole line at
+    // `wholeCost`: the cost of the runs restored where that is clearly likelier.
+    [[nodiscard]] std::uint32_t repairedCost(std::u32string_view line,
+                                             const std::vector<WordStretch>& stretches,
+                                             std::uint32_t wholeCost) const;
     // Whether restoring only the runs of `line` makes it clearly likelier than undoing the
     // chain on all of it.
     [[nodiscard]] bool betterThanWhole(std::u32string_view line) const;
