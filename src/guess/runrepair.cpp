@@ -27,6 +27,10 @@ std::uint32_t marginOfRun(std::size_t restoredLength) {
 // line clearly likelier without the change.
 constexpr std::uint32_t WholeLineMargin = 8 * 12;
 
+bool runsClearlyBetter(std::uint32_t runsCost, std::uint32_t wholeCost) {
+    return runsCost + WholeLineMargin <= wholeCost;
+}
+
 // The characters outside ASCII that the model reads as no letter: signs, symbols, box drawing.
 std::size_t signsIn(const LanguageModel& model, std::u32string_view text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [&](char32_t ch) {
@@ -53,10 +57,6 @@ bool keepsAscii(const MixupChain& chain) {
 RunRepair::RunRepair(const LanguageModel& model, MixupChain chain)
     : model_(model), chain_(std::move(chain)),
       keepsAscii_(!chain_.isIdentity() && keepsAscii(chain_)) {}
-
-std::vector<RestoredRun> RunRepair::runsOf(std::u32string_view line) const {
-    return keepsAscii_ ? runsOf(line, stretchesOf(line)) : std::vector<RestoredRun>();
-}
 
 std::vector<RestoredRun> RunRepair::runsOf(std::u32string_view line,
                                            const std::vector<WordStretch>& stretches) const {
@@ -131,7 +131,7 @@ std::uint32_t RunRepair::repairedCost(std::u32string_view line,
                                       std::uint32_t wholeCost) const {
     const auto runs = repaired(line, stretches);
     const std::uint32_t cost = runs ? model_.costOf(*runs) : wholeCost;
-    return cost + WholeLineMargin <= wholeCost ? cost : wholeCost;
+    return runsClearlyBetter(cost, wholeCost) ? cost : wholeCost;
 }
 
 bool RunRepair::betterThanWhole(std::u32string_view line) const {
@@ -144,7 +144,7 @@ bool RunRepair::betterThanWhole(std::u32string_view line) const {
 }
 
 bool RunRepair::clearlyBetter(std::u32string_view runs, std::u32string_view whole) const {
-    return model_.costOf(runs) + WholeLineMargin <= model_.costOf(whole);
+    return runsClearlyBetter(model_.costOf(runs), model_.costOf(whole));
 }
 
 std::uint32_t RunRepair::gainOf(std::u32string_view line,

@@ -33,8 +33,7 @@ public:
     RunRepair(const LanguageModel& model, MixupChain chain);
 
     // The runs of `line` that the chain restores, in the order of the line; `stretches` are
-    // the line's, for a caller that tries many chains on one line.
-    [[nodiscard]] std::vector<RestoredRun> runsOf(std::u32string_view line) const;
+    // the line's, found once by a caller that tries many chains on one line.
     [[nodiscard]] std::vector<RestoredRun> runsOf(std::u32string_view line,
                                                   const std::vector<WordStretch>& stretches) const;
     // `line` with those runs restored, or nothing when there are none.
