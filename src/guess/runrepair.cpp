@@ -22,6 +22,10 @@ std::uint32_t marginOfRun(std::size_t restoredLength) {
     return RunMargin + static_cast<std::uint32_t>(shortBy) * ShortRunMargin;
 }
 
+// The most signs cut off each end of a word in search of a garbled part: quotation marks and
+// an ellipsis, not a long row of signs to try in every way.
+constexpr std::size_t MaxSignsCut = 2;
+
 // How much likelier than the line restored whole its runs restored must make it: restoring
 // the whole line changes words that the runs leave, and only where those were right is the
 // line clearly likelier without the change.
@@ -163,10 +167,12 @@ RunRepair::WordPart RunRepair::partOf(std::u32string_view line, LineSpan word) c
     }
     const auto isSign = [&](char32_t ch) { return model_.tokenOf(ch).letterCase == 0; };
     const std::u32string_view text = line.substr(word.start, word.length);
-    const auto leading =
-        static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), isSign) - text.begin());
-    const auto trailing = static_cast<std::size_t>(
-        std::find_if_not(text.rbegin(), text.rend(), isSign) - text.rbegin());
+    const auto leading = std::min(
+        MaxSignsCut, static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), isSign) -
+                                              text.begin()));
+    const auto trailing = std::min(
+        MaxSignsCut, static_cast<std::size_t>(std::find_if_not(text.rbegin(), text.rend(), isSign) -
+                                              text.rbegin()));
     // The fewest signs cut off first.
     for (std::size_t cut = 1; cut <= leading + trailing && cut < word.length; ++cut) {
         for (std::size_t lead = cut - std::min(cut, trailing); lead <= std::min(cut, leading);
