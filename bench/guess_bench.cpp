@@ -81,6 +81,31 @@ void BM_GuessFileBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_GuessFileBytes)->Unit(benchmark::kMillisecond);
 
+// The search as velmora-convert --guess runs it on a 64 KiB UTF-8 file: the candidates of the
+// raw bytes, then the repair by segment on the sample. In right prose every line holds words
+// outside ASCII for the run repair to try; range(0) = 1 garbles one word of each sentence.
+void BM_GuessSegments(benchmark::State& state) {
+    std::u32string text = prose(64 * 1024);
+    if (state.range(0) == 1) {
+        const std::u32string word = U"французских";
+        const std::u32string garble = utf8ReadAsWindows(word);
+        for (std::size_t at = text.find(word); at != std::u32string::npos;
+             at = text.find(word, at + garble.size())) {
+            text.replace(at, word.size(), garble);
+        }
+    }
+    const std::string bytes = encodeUtf8(text);
+    const MixupGuesser guesser;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(guesser.guessSegments(bytes, guesser.guessBytes(bytes)));
+    }
+    const auto repair = guesser.guessSegments(bytes, guesser.guessBytes(bytes));
+    state.SetLabel(repair ? std::to_string(repair->restoredLines) + " of " +
+                                std::to_string(repair->lines) + " lines"
+                          : "no repair");
+}
+BENCHMARK(BM_GuessSegments)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The winner applied to a 64 MiB Windows-1251 text: the byte table of "Windows-1251 read as
 // KOI8-R" through convertText, beside the Simple preset through the same conversion.
 void BM_ApplyWinnerTable(benchmark::State& state) {

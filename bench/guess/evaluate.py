@@ -19,6 +19,8 @@ Short names (a short Cyrillic text with an extension, digits or a Latin word) ar
 every one-step mix-up. Mixed files of 20 lines of one language, 10% to 90% of them garbled
 (first, last or spread), go to velmora-convert --guess as a user would give them: a UTF-8 file
 with lines pasted as UTF-8 read as Windows-1251, and a Windows-1251 file with KOI8-R lines.
+A right sentence with one phrase of it garbled goes there as a line of a UTF-8 file, and so
+does every text as it stands, which must come back unchanged.
 
 Usage: evaluate.py GUESS_QUALITY [REPORT]
 GUESS_QUALITY is the built bench/guess_quality program, velmora-convert is taken from the same
@@ -323,6 +325,76 @@ def mixed_files(texts):
                         yield language, kind, fraction, place, lines, garbled, raw
 
 
+# A right sentence with one phrase of it pasted as garble, by the commonest mix-ups. The line
+# goes in a UTF-8 file, which holds both the right text and the garble's characters.
+IN_LINE_MIXUPS = [("UTF-8", "Windows-1251"), ("Windows-1251", "Windows-1252"),
+                  ("Windows-1251", "KOI8-R"), ("Windows-1251", "CP866")]
+IN_LINE_BANDS = [band for band in BUCKETS if band[1] >= 17]
+LETTERS = re.compile(r"[^\W\d_]+")
+
+
+def in_line_cases(texts):
+    """(language, mix-up, sentence, phrase start, phrase end, garbled sentence): in each
+    Cyrillic text of 17 characters or more, one to three words in a row, never all of its
+    Cyrillic words, garbled by each mix-up that can be done on them."""
+    generator = random.Random(SEED + 3)
+    for language, text in texts:
+        if language not in CYRILLIC or len(text) < 17:
+            continue
+        words = [m for m in LETTERS.finditer(text)
+                 if any("\u0400" <= ch <= "\u04ff" for ch in m.group())]
+        if len(words) < 2:
+            continue
+        size = generator.randint(1, min(3, len(words) - 1))
+        first = generator.randrange(len(words) - size + 1)
+        start, end = words[first].start(), words[first + size - 1].end()
+        for written, read in IN_LINE_MIXUPS:
+            garbled = mixed_up(text[start:end], [(written, read)])
+            if garbled is not None and garbled != text[start:end]:
+                yield (language, f"{written} read as {read}", text, start, end,
+                       text[:start] + garbled + text[end:])
+
+
+def in_line_report(convert, texts):
+    """The phrases restored and the sentences broken (a character outside the phrase changed),
+    and the right texts that velmora-convert --guess changes."""
+    cases_in_line = list(in_line_cases(texts))
+    outputs = run_files(convert, [(case[-1].encode("utf-8") + b"\n",)
+                                    for case in cases_in_line])
+    counts = collections.defaultdict(lambda: [0, 0, 0])
+    for (language, mixup, text, start, end, _), output in zip(cases_in_line, outputs):
+        result = "\n".join(output)[:-1]
+        tail = len(text) - end
+        broken = (len(result) < start + tail or result[:start] != text[:start]
+                  or result[len(result) - tail:] != text[end:])
+        for key in ((mixup, bucket_of(text)), ("all", bucket_of(text)),
+                    (language, bucket_of(text))):
+            counts[key][0] += result == text
+            counts[key][1] += broken
+            counts[key][2] += 1
+    report = ["", "## A phrase garbled inside a right sentence (velmora-convert --guess on the"
+              " line in a UTF-8 file): restored / broken, in percent (cases)", "",
+              "One to three words in a row of a sentence, never all of its Cyrillic words, are"
+              " garbled; restored is the sentence given back exactly, broken a sentence changed"
+              " outside the phrase.", ""]
+    keys = ["all"] + [f"{w} read as {r}" for w, r in IN_LINE_MIXUPS] + CYRILLIC
+    report.append(table(
+        [[key] + [f"{share(counts[(key, b)][0], counts[(key, b)][2])} / "
+                  f"{share(counts[(key, b)][1], counts[(key, b)][2])} ({counts[(key, b)][2]})"
+                  for b, _, _ in IN_LINE_BANDS] for key in keys],
+        ["mix-up or language"] + [b for b, _, _ in IN_LINE_BANDS]))
+    right_outputs = run_files(convert, [(text.encode("utf-8") + b"\n",) for _, text in texts])
+    right = collections.defaultdict(lambda: [0, 0])
+    for (language, text), output in zip(texts, right_outputs):
+        for key in ((language, bucket_of(text)), ("all", bucket_of(text))):
+            right[key][0] += "\n".join(output)[:-1] == text
+            right[key][1] += 1
+    report += ["", "## Right texts through velmora-convert --guess (a UTF-8 file of the text):"
+               " left unchanged, in percent (texts)", ""]
+    report.append(band_table(right, ["all"] + LANGUAGES, "language"))
+    return report
+
+
 def run_files(convert, files):
     def run(case):
         result = subprocess.run([convert, "--guess", "--utf8"], input=case[-1],
@@ -435,6 +507,7 @@ def main(arguments):
             rows.append([kind, part, f"{share(counts[0], counts[1])} / "
                                      f"{share(counts[2], counts[3])}"])
     report.append(table(rows, ["file", "garbled lines", "restored / changed"]))
+    report += in_line_report(str(convert), texts)
     text = "\n".join(report) + "\n"
     if len(arguments) > 1:
         pathlib.Path(arguments[1]).write_text(text, encoding="utf-8")

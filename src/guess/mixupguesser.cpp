@@ -2,6 +2,7 @@
 #include "guess/mixupguesser.h"
 
 #include "guess/pagelookup.h"
+#include "guess/runrepair.h"
 #include "guess/unicodetext.h"
 
 #include <algorithm>
@@ -371,6 +372,14 @@ bool wholeRestoresWith(const LanguageModel& model, const MixupChain& chain,
     return true;
 }
 
+// Whether some line of the sample mixes garbled runs with right words, which the chain undone
+// on the whole line would change.
+bool runsDoBetter(const RunRepair& runs, std::u32string_view sample, bool cut) {
+    const std::vector<std::u32string_view> lines = linesOf(sample, cut);
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](std::u32string_view line) { return runs.betterThanWhole(line); });
+}
+
 // The cost of each line restored by the chain, nothing for a line it fails on or leaves as
 // it is. A chain of single-byte steps is worked out once for each distinct character of the
 // sample, whose lines are spans of its positions.
@@ -494,6 +503,7 @@ std::optional<std::u32string> MixupGuesser::restoredLine(const MixupChain& chain
 }
 
 RepairedLines MixupGuesser::repairLines(const MixupChain& chain, std::u32string_view text) const {
+    const RunRepair runs(model_, chain);
     RepairedLines repaired;
     repaired.text.reserve(text.size());
     std::size_t start = 0;
@@ -504,7 +514,7 @@ RepairedLines MixupGuesser::repairLines(const MixupChain& chain, std::u32string_
             --end;
         }
         const std::u32string_view line = text.substr(start, end - start);
-        const auto restored = restoredLine(chain, line);
+        const auto restored = runs.repairedLine(line, restoredLine(chain, line));
         repaired.text += restored ? std::u32string_view(*restored) : line;
         repaired.text += text.substr(end, std::min(text.size(), newline + 1) - end);
         repaired.restored += restored ? 1 : 0;
@@ -524,7 +534,8 @@ MixupGuesser::guessSegments(std::string_view bytes, const std::vector<Candidate>
         ranked.front().chain == repair->chain &&
         readsAlike(ranked.front().reading, repair->reading)) {
         repair->wholeSuffices =
-            wholeRestoresWith(model_, ranked.front().chain, reader.sample, reader.cut);
+            wholeRestoresWith(model_, ranked.front().chain, reader.sample, reader.cut) &&
+            !runsDoBetter(RunRepair(model_, ranked.front().chain), reader.sample, reader.cut);
     }
     return repair;
 }
@@ -548,17 +559,28 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
     for (const auto span : spans) {
         costs.push_back(model_.costOf(span, tokens));
     }
+    // The stretches where a line may hold garbled runs, found once for all chains.
+    std::vector<std::vector<WordStretch>> stretches;
+    stretches.reserve(lines.size());
+    for (const std::u32string_view line : lines) {
+        stretches.push_back(stretchesOf(line));
+    }
     std::optional<SegmentRepair> best;
     std::int64_t bestGain = 0;
     for (const MixupChain& chain : segmentChains(reader.reading, ranked)) {
         const std::vector<std::optional<std::uint32_t>> restoredCosts =
             chain.isByteTable() ? byteTableCosts(model_, chain, sample, spans)
                                 : lineCosts(model_, chain, lines);
+        const RunRepair runs(model_, chain);
         std::int64_t gain = -static_cast<std::int64_t>(chain.mixups().size() * StepCost);
         std::size_t restored = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (restoredCosts[i] && clearlyLikelier(*restoredCosts[i], marginOf(chain), costs[i])) {
-                gain += costs[i] - *restoredCosts[i];
+                gain += costs[i] - runs.repairedCost(lines[i], stretches[i], *restoredCosts[i]);
+                ++restored;
+            } else if (const std::uint32_t runGain = runs.gainOf(lines[i], stretches[i]);
+                       runGain > 0) {
+                gain += runGain;
                 ++restored;
             }
         }

@@ -38,9 +38,9 @@ struct Candidate {
     double confidence = 0;
 };
 
-// A repair line by line: the lines that `chain` makes clearly likelier are restored, the
-// others kept as they stand. Found on the sample of a text in which only some lines may be
-// garbled.
+// A repair line by line: the lines that `chain` makes clearly likelier are restored, whole or
+// in the garbled runs inside them, the others kept as they stand. Found on the sample of a text in
+// which only some lines may be garbled.
 struct SegmentRepair {
     MixupChain chain;
     Reading reading = Reading::Unicode;
@@ -94,8 +94,9 @@ public:
     [[nodiscard]] std::optional<std::u32string> restoredLine(const MixupChain& chain,
                                                              std::u32string_view line) const;
     // Each line of `text` (up to "\n", a "\r" before it kept as part of the line end) as
-    // restoredLine makes it, the line ends as they are. A last piece without a line end is a
-    // line too, unless it is empty.
+    // restoredLine makes it, or with the garbled runs inside it restored (see RunRepair), the
+    // line ends as they are. A last piece without a line end is a line too, unless it is
+    // empty.
     [[nodiscard]] RepairedLines repairLines(const MixupChain& chain,
                                             std::u32string_view text) const;
 

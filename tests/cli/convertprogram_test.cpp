@@ -675,6 +675,35 @@ private slots:
         QCOMPARE(run.output, expected);
     }
 
+    // A phrase garbled inside a right line: its runs are restored, the right words and the
+    // ASCII around them kept, and the line counts as restored.
+    void guessRepairsRunsInsideLines_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<QByteArray>("summary");
+        QTest::newRow("UTF-8 file, a pasted file name")
+            << QByteArray("Файл РџСЂРёРІРµС‚.txt сохранён\r\n2024-01-05 ERROR failed\r\n"
+                          "Автор: Пушкин\r\n")
+            << QByteArray("Файл Привет.txt сохранён\r\n2024-01-05 ERROR failed\r\n"
+                          "Автор: Пушкин\r\n")
+            << QByteArray("restored 1 of 3 lines: UTF-8 read as Windows-1251, saved as UTF-8\n");
+        QTest::newRow("UTF-8 file, Windows-1251 shown as Latin-1")
+            << QByteArray("2024-01-05 ERROR ÏÐÈÂÅÒ failed\nАвтор: Ïóøêèí\nТеги: рок, поп\n")
+            << QByteArray("2024-01-05 ERROR ПРИВЕТ failed\nАвтор: Пушкин\nТеги: рок, поп\n")
+            << QByteArray(
+                   "restored 2 of 3 lines: Windows-1251 read as Windows-1252, saved as UTF-8\n");
+    }
+
+    void guessRepairsRunsInsideLines() {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, output);
+        QFETCH(QByteArray, summary);
+        const ProgramRun run = runProgram({"--guess", "--utf8"}, input);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, summary);
+        QCOMPARE(run.output, output);
+    }
+
     // The repair by lines heads the list of a file garbled in some lines, and no whole chain
     // is left out for it.
     void candidatesOfAMixedFile() {

@@ -109,6 +109,7 @@ private slots:
     void cancelChangesNothing_data();
     void cancelChangesNothing();
     void offersTheClipboard();
+    void repairsTheGarbledLinesOnly_data();
     void repairsTheGarbledLinesOnly();
     void noTextGivesMessage();
 };
@@ -269,15 +270,27 @@ void GuessDialogTest::offersTheClipboard() {
     QCOMPARE(firstCellNotMirroringSlot(f.table, f.window), -1);
 }
 
-// Lines pasted in KOI8-R among Windows-1251 ones: the repair by lines comes first, and
-// choosing it by mouse restores those lines alone in the input area.
+// Text pasted in KOI8-R among Windows-1251 lines, a whole line or a phrase after right words:
+// the repair by lines comes first, and choosing it by mouse restores the pasted text alone
+// in the input area.
+void GuessDialogTest::repairsTheGarbledLinesOnly_data() {
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("a whole line") << QString()
+                                  << QStringLiteral(
+                                         "Широкая электрификация южных губерний даст толчок.");
+    QTest::newRow("a phrase inside a line")
+        << QStringLiteral("Файл 2024.txt, автор: ") << QStringLiteral("Александр Пушкин");
+}
+
 void GuessDialogTest::repairsTheGarbledLinesOnly() {
+    QFETCH(QString, kept);
+    QFETCH(QString, pasted);
     WindowFixture f(WindowFixture::Dialogs::Real);
     QGuiApplication::clipboard()->clear();
     const QString right =
         QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю.");
-    const QString pasted = QStringLiteral("Широкая электрификация южных губерний даст толчок.");
-    const Text input = windowText(right + QLatin1Char('\n')) +
+    const Text input = windowText(right + QLatin1Char('\n') + kept) +
                        writtenIn(CodePage::Koi8R, pasted + QStringLiteral("\r\n")) +
                        windowText(right + QLatin1Char('\n') + right);
     f.window.setControlText(ControlId::InputArea, input);
@@ -295,8 +308,8 @@ void GuessDialogTest::repairsTheGarbledLinesOnly() {
                                              "KOI8-R прочитан как Windows-1251\n"
                                              "Не таблица: текст в поле ввода, «Простой набор»"));
     QCOMPARE(seen.firstConfidence, QString());
-    const QString restored =
-        right + QLatin1Char('\n') + pasted + QLatin1Char('\n') + right + QLatin1Char('\n') + right;
+    const QString restored = right + QLatin1Char('\n') + kept + pasted + QLatin1Char('\n') + right +
+                             QLatin1Char('\n') + right;
     QCOMPARE(seen.preview, restored);
     QCOMPARE(f.window.controlText(ControlId::InputArea), windowText(restored));
     QCOMPARE(f.window.controlText(ControlId::OutputArea), windowText(restored));

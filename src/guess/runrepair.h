@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "guess/languagemodel.h"
+#include "guess/mixupchain.h"
+#include "guess/runsplitter.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// A run of a line restored: where it stands, what it becomes and how much likelier that is,
+// in the language model's cost units.
+struct RestoredRun {
+    LineSpan span;
+    std::u32string text;
+    std::uint32_t gain = 0;
+};
+
+// The repair inside a line that mixes a garbled phrase with right text or plain ASCII, such as
+// "Файл РџСЂРёРІРµС‚.txt сохранён": in each stretch of words outside ASCII (see stretchesOf), the
+// words that the chain makes likelier one by one, with the words it keeps as they are between
+// them, form a run, and a run is restored when that makes it clearly likelier than it stands.
+// Only a chain that keeps ASCII as it is repairs runs, so that the ASCII around and inside
+// them stays the line's own.
+class RunRepair {
+public:
+    // `model` must outlive the repair.
+    RunRepair(const LanguageModel& model, MixupChain chain);
+
+    // The runs of `line` that the chain restores, in the order of the line; `stretches` are
+    // the line's, found once by a caller that tries many chains on one line.
+    [[nodiscard]] std::vector<RestoredRun> runsOf(std::u32string_view line,
+                                                  const std::vector<WordStretch>& stretches) const;
+    // `line` with those runs restored, or nothing when there are none.
+    [[nodiscard]] std::optional<std::u32string> repaired(std::u32string_view line) const;
+    [[nodiscard]] std::optional<std::u32string>
+    repaired(std::u32string_view line, const std::vector<WordStretch>& stretches) const;
+    // `line` as a repair by segment writes it, given what the whole-line repair makes of it
+    // (nothing when it leaves the line as it stands): with its runs restored when the chain
+    // does not restore the whole line, or when restoring only the runs makes the line clearly
+    // likelier than restoring it whole, which would change its right words too.
+    [[nodiscard]] std::optional<std::u32string>
+    repairedLine(std::u32string_view line, std::optional<std::u32string> whole) const;
+    // The cost of `line` as repairedLine writes it when the chain restores the whole line at
+    // `wholeCost`: the cost of the runs restored where that is clearly likelier.
+    [[nodiscard]] std::uint32_t repairedCost(std::u32string_view line,
+                                             const std::vector<WordStretch>& stretches,
+                                             std::uint32_t wholeCost) const;
+    // Whether restoring only the runs of `line` makes it clearly likelier than undoing the
+    // chain on all of it.
+    [[nodiscard]] bool betterThanWhole(std::u32string_view line) const;
+    // How much likelier the runs restored make `line`: 0 when none is.
+    [[nodiscard]] std::uint32_t gainOf(std::u32string_view line,
+                                       const std::vector<WordStretch>& stretches) const;
+
+private:
+    enum class WordChange { Likelier, Kept, Other };
+    // What the chain does to a word, and to which part of it.
+    struct WordPart {
+        WordChange change;
+        LineSpan span;
+    };
+
+    // A word that the chain fails on or makes less likely may hold a garbled part within
+    // signs of the line's own, as "«РџСЂРёРІРµС‚»" or "РјРёСЂ…" does: its part is the word with
+    // the fewest signs cut off its ends that the chain makes likelier.
+    [[nodiscard]] WordPart partOf(std::u32string_view line, LineSpan word) const;
+    [[nodiscard]] WordChange changeOf(std::u32string_view word) const;
+    [[nodiscard]] std::optional<RestoredRun> restoredRun(std::u32string_view line,
+                                                         LineSpan span) const;
+    [[nodiscard]] std::optional<std::u32string> undone(std::u32string_view part) const;
+    // Whether the line with its runs restored is clearly likelier than the line undone whole.
+    [[nodiscard]] bool clearlyBetter(std::u32string_view runs, std::u32string_view whole) const;
+
+    const LanguageModel& model_;
+    MixupChain chain_;
+    bool keepsAscii_;
+};
+
+} // namespace velmora
