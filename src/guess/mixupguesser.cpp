@@ -291,6 +291,13 @@ std::uint32_t marginOf(const MixupChain& chain) {
     return ClearMargin + (chain.mixups().size() > 1 ? TwoStepSevenBitMargin : SevenBitMargin);
 }
 
+// What a line must gain to be restored by `chain` in a repair by segment: what the whole text
+// would have to, the chain's margin and the cost of its steps, so that a text of one line, or
+// a line of code among right ones, is not changed where the same text alone would not be.
+std::uint32_t lineMarginOf(const MixupChain& chain) {
+    return marginOf(chain) + static_cast<std::uint32_t>(chain.mixups().size()) * StepCost;
+}
+
 // The best candidate that is clearly likelier than the best identity goes first, and the
 // identity when there is none.
 void keepUnlessClearlyBetter(std::vector<Found>& found) {
@@ -496,7 +503,7 @@ std::optional<std::u32string> MixupGuesser::restoredLine(const MixupChain& chain
                                                          std::u32string_view line) const {
     auto restored = chain.undo(line);
     if (!restored || *restored == line ||
-        !clearlyLikelier(model_.costOf(*restored), marginOf(chain), model_.costOf(line))) {
+        !clearlyLikelier(model_.costOf(*restored), lineMarginOf(chain), model_.costOf(line))) {
         return std::nullopt;
     }
     return restored;
@@ -575,7 +582,8 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
         std::int64_t gain = -static_cast<std::int64_t>(chain.mixups().size() * StepCost);
         std::size_t restored = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (restoredCosts[i] && clearlyLikelier(*restoredCosts[i], marginOf(chain), costs[i])) {
+            if (restoredCosts[i] &&
+                clearlyLikelier(*restoredCosts[i], lineMarginOf(chain), costs[i])) {
                 gain += costs[i] - runs.repairedCost(lines[i], stretches[i], *restoredCosts[i]);
                 ++restored;
             } else if (const std::uint32_t runGain = runs.gainOf(lines[i], stretches[i]);
