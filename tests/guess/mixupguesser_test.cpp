@@ -348,7 +348,14 @@ INSTANTIATE_TEST_SUITE_P(MixupGuesser, SegmentRepairTest, testing::ValuesIn(Segm
 TEST(MixupGuesser, ARightTextNeedsNoRepairBySegment) {
     const MixupGuesser guesser;
     for (const std::string& text :
-         {Utf8Line + Utf8Other, Cp1251Line + Cp1251Line, std::string("int main() {}\n")}) {
+         {Utf8Line + Utf8Other, Cp1251Line + Cp1251Line, std::string("int main() {}\n"),
+          // Right code that a chain of KOI8 without its eighth bit, or of a KOI-7 layout, makes
+          // a little likelier than it stands, though not as a text of its own.
+          std::string("REG_RSI,"),
+          std::string("__MATHCALL_NARROW (__MATHCALL_NAME (sqrt), __MATHCALL_REDIR_NAME2 "
+                      "(sqrt), 1);"),
+          std::string("__LDBL_REDIR_DECL (warn)\n__LDBL_REDIR_DECL (vwarn)\n__LDBL_REDIR_DECL "
+                      "(warnx)\n__LDBL_REDIR_DECL (vwarnx)\n__LDBL_REDIR_DECL (err)")}) {
         EXPECT_FALSE(guesser.guessSegments(text, guesser.guessBytes(text)).has_value()) << text;
     }
 }
