@@ -20,7 +20,9 @@ Cyrillic letter of LETTERS is a symbol of its own, in either case. A member of a
 the class's n-gram cost plus its own cost within the class: a sign after its frequency in its
 class, a digit one in ten, a marked Latin letter ACCENTED_COST, any other character
 OTHER_COST. Letter case is a model of its own: the cost of a capital or small letter after
-the case of the two characters before it.
+the case of the two characters before it. Each line of the training text begins after two
+spaces, as the guesser begins a text, and the first character of a text is learnt from the
+starts of all words (with_word_starts).
 
 Costs are -log2 of the probability in eighths of a bit, one byte each, at most 255.
 
@@ -202,11 +204,16 @@ def collect(texts):
     cases = collections.Counter()
     punctuation = collections.Counter()
     for text, weight in texts:
-        text = " " + re.sub(r"[ \t\n\r_]+", " ", text) + " "
+        # Each line (a message's line, a word of a list) is a text of its own, which begins
+        # after two spaces as the guesser begins a text.
+        text = "".join("  " + re.sub(r"[ \t\r_]+", " ", line).strip(" ") + " "
+                       for line in text.split("\n") if line.strip(" \t\r_"))
         symbols = bytes(symbol_of(ch) for ch in text)
         counted = collections.Counter(symbols[i:i + 3] for i in range(len(symbols) - 2))
         for gram, count in counted.items():
-            trigrams[gram] += count * weight
+            # A space after a space stands only between two lines, where the guesser never looks.
+            if gram[1:] != bytes([SPACE, SPACE]):
+                trigrams[gram] += count * weight
         case_classes = bytes(case_of(ch) for ch in text)
         counted = collections.Counter(case_classes[i - 2:i + 1] for i in range(2, len(text))
                                       if case_classes[i])
@@ -215,6 +222,20 @@ def collect(texts):
         for ch, count in collections.Counter(ch for ch in text if ch in SIGNS).items():
             punctuation[ch] += count * weight
     return trigrams, cases, punctuation
+
+
+def with_word_starts(trigrams):
+    """The trigrams with every start of a word counted as the start of a text too: a text's
+    first character is what begins a word, learnt from all the words and not only from the
+    first ones of the lines."""
+    start = collections.Counter()
+    for gram, count in trigrams.items():
+        if gram[1] == SPACE and gram[0] != SPACE:
+            start[gram[2]] += count
+    out = collections.Counter(trigrams)
+    for symbol, count in start.items():
+        out[bytes([SPACE, SPACE, symbol])] += count
+    return out
 
 
 def smoothed_trigram_costs(trigrams, smallest):
@@ -277,6 +298,7 @@ def model_bytes():
         out += bytes(cost((cases[(context, upper)] + least) / n) for upper in (0, 1))
     for group in GROUPS:
         trigrams = sum((counted[language][0] for language in group), collections.Counter())
+        trigrams = with_word_starts(trigrams)
         out += smoothed_trigram_costs(trigrams, min(smallest[language] for language in group))
     return bytes(out)
 

@@ -40,6 +40,57 @@ std::uint8_t accentedCase(char32_t ch) {
     return ch % 2 == 0 ? Capital : SmallLetter;
 }
 
+// The quotation marks, in three families: guillemets, double and single curly marks. A left
+// curly mark closes a low one and opens otherwise; a right single mark after a letter that
+// closes nothing is an apostrophe.
+enum class QuoteRole : std::uint8_t { Opens, Closes, ClosesElseOpens, ClosesElseApostrophe };
+
+struct QuoteMark {
+    char32_t ch;
+    std::size_t family;
+    QuoteRole role;
+};
+
+constexpr std::size_t QuoteFamilies = 3;
+constexpr std::array<QuoteMark, 8> QuoteMarks{{
+    {U'\u00AB', 0, QuoteRole::Opens},
+    {U'\u00BB', 0, QuoteRole::Closes},
+    {U'\u201E', 1, QuoteRole::Opens},
+    {U'\u201C', 1, QuoteRole::ClosesElseOpens},
+    {U'\u201D', 1, QuoteRole::Closes},
+    {U'\u201A', 2, QuoteRole::Opens},
+    {U'\u2018', 2, QuoteRole::ClosesElseOpens},
+    {U'\u2019', 2, QuoteRole::ClosesElseApostrophe},
+}};
+
+// Counts the quotation marks of a text that find no partner.
+class QuoteBalance {
+public:
+    // `quote`: a token's quote, 1 + the index of its mark in QuoteMarks, or 0.
+    void add(std::uint8_t quote, bool afterLetter) {
+        if (quote == 0) {
+            return;
+        }
+        const QuoteMark& mark = QuoteMarks[quote - 1];
+        std::uint32_t& open = open_[mark.family];
+        if (mark.role == QuoteRole::Opens ||
+            (mark.role == QuoteRole::ClosesElseOpens && open == 0)) {
+            ++open;
+        } else if (open > 0) {
+            --open;
+        } else if (mark.role != QuoteRole::ClosesElseApostrophe || !afterLetter) {
+            ++unpairedClosings_;
+        }
+    }
+    [[nodiscard]] std::uint32_t unpaired() const {
+        return unpairedClosings_ + open_[0] + open_[1] + open_[2];
+    }
+
+private:
+    std::array<std::uint32_t, QuoteFamilies> open_{};
+    std::uint32_t unpairedClosings_ = 0;
+};
+
 // Reads the fields of the model file in order; every read past the end fails the whole parse.
 class ModelReader {
 public:
@@ -139,6 +190,9 @@ std::optional<LanguageModel> LanguageModel::fromBytes(std::span<const unsigned c
     for (const char32_t space : {U' ', U'\t', U'\n', U'\r', U'_'}) {
         model.tokens_[space] = Token{SpaceSymbol, 0, 0};
     }
+    for (std::size_t i = 0; i < QuoteMarks.size(); ++i) {
+        model.tokens_[QuoteMarks[i].ch].quote = static_cast<std::uint8_t>(i + 1);
+    }
     const auto caseCosts = reader.block(CaseContexts * 2);
     model.caseCosts_.assign(caseCosts.begin(), caseCosts.end());
     const std::size_t s = model.symbolCount_;
@@ -181,6 +235,7 @@ std::uint32_t LanguageModel::costOfTokens(std::size_t count, TokenAt tokenAt) co
     std::size_t caseContext = 0;
     std::uint32_t cost = 0;
     std::array<std::uint32_t, MaxGroups> groupCosts{};
+    QuoteBalance quotes;
     const std::size_t groups = trigramCosts_.size();
     const auto addTrigram = [&](std::size_t trigram) {
         for (std::size_t group = 0; group < groups; ++group) {
@@ -194,6 +249,7 @@ std::uint32_t LanguageModel::costOfTokens(std::size_t count, TokenAt tokenAt) co
         }
         addTrigram((before * s + last) * s + token.symbol);
         cost += token.ownCost;
+        quotes.add(token.quote, caseContext % 3 != 0);
         if (token.letterCase != 0) {
             cost += caseCosts_[caseContext * 2 + token.letterCase - 1];
         }
@@ -204,6 +260,7 @@ std::uint32_t LanguageModel::costOfTokens(std::size_t count, TokenAt tokenAt) co
     if (last != SpaceSymbol) {
         addTrigram((before * s + last) * s + SpaceSymbol);
     }
+    cost += quotes.unpaired() * UnpairedQuoteCost;
     return cost + *std::min_element(groupCosts.begin(), groupCosts.begin() + groups);
 }
 

@@ -16,8 +16,9 @@ namespace velmora {
 // punctuation, Latin letters with a mark and all other characters are one class each, whose
 // members add their own cost within the class. Letter case is scored apart, after the case of
 // the two characters before. Each group of languages has trigrams of its own, and a text costs
-// what its likeliest group says. Costs are -log2 of a probability in eighths of a bit: the
-// lower, the likelier.
+// what its likeliest group says. A quotation mark that opens and never closes, or closes and
+// never opened, costs UnpairedQuoteCost on top. Costs are -log2 of a probability in eighths of
+// a bit: the lower, the likelier.
 class LanguageModel {
 public:
     // What the model sees of one character.
@@ -27,6 +28,8 @@ public:
         std::uint8_t letterCase = 0;
         // The cost of the character within its class.
         std::uint16_t ownCost = 0;
+        // Which quotation mark the character is: 0 for none.
+        std::uint8_t quote = 0;
     };
 
     // The model in the file format train.py writes, or nothing when `bytes` are not one.
@@ -34,6 +37,10 @@ public:
     fromBytes(std::span<const unsigned char> bytes);
     // The model built into the library.
     [[nodiscard]] static LanguageModel builtIn();
+
+    // What a quotation mark left unpaired costs: in text as written quotation marks come in
+    // pairs, while a mix-up that turns a capital into one leaves it alone before the word.
+    static constexpr std::uint32_t UnpairedQuoteCost = 8 * 12;
 
     [[nodiscard]] Token tokenOf(char32_t ch) const;
     // The cost of the text whose character i is tokens[indices[i]], from a word boundary to a

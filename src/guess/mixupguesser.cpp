@@ -26,6 +26,13 @@ namespace {
 // What each step of a chain costs: a mix-up must make the text likelier by this much before
 // it wins over the text as it stands, which keeps right and English text unchanged.
 constexpr std::uint32_t StepCost = 8 * 12;
+// A step that changes only a character or two of the text costs less: the model can misjudge
+// only the few places it changed, whereas a step that changes many characters may make many a
+// wrong text look likely by chance. Such a step costs FewChangesCost and ChangeCost for each
+// character changed, StepCost at most.
+constexpr std::uint32_t FewChangesCost = 8 * 5;
+constexpr std::uint32_t ChangeCost = 8 * 3;
+constexpr std::size_t FewChanges = (StepCost - FewChangesCost) / ChangeCost;
 // How much likelier than the text as it stands a mix-up must be to come first: below it, the
 // guess is too close to call and the text is left alone.
 constexpr std::uint32_t ClearMargin = 8 * 3;
@@ -260,12 +267,44 @@ std::vector<LanguageModel::Token> tokensOf(const LanguageModel& model,
     return tokens;
 }
 
-std::uint32_t costOf(const LanguageModel& model, const Found& found, std::size_t length) {
+// How many of the first `length` characters of `restored` differ from those of `input`, counted
+// up to `limit`. A chain through UTF-8 has positions of its own and changes all.
+std::size_t changedCharacters(const Sample& restored, const Sample& input, std::size_t length,
+                              std::size_t limit) {
+    if (restored.positions != input.positions) {
+        return limit;
+    }
+    std::vector<bool> changes(restored.characters.size());
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        changes[i] = restored.characters[i] != input.characters[i];
+    }
+    const auto& positions = *restored.positions;
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < std::min(length, positions.size()) && changed < limit; ++i) {
+        changed += changes[positions[i]] ? 1 : 0;
+    }
+    return changed;
+}
+
+// What the steps of a chain that restores `input` as `found` cost: each StepCost, but the last
+// less when it changes only a few characters.
+std::uint32_t stepCostOf(const Found& found, const Sample& input, std::size_t length) {
+    const auto steps = static_cast<std::uint32_t>(found.chain.mixups().size());
+    if (steps == 0) {
+        return 0;
+    }
+    const std::size_t changed = changedCharacters(found.sample, input, length, FewChanges + 1);
+    const std::uint32_t last =
+        std::min(StepCost, FewChangesCost + static_cast<std::uint32_t>(changed) * ChangeCost);
+    return (steps - 1) * StepCost + last;
+}
+
+std::uint32_t costOf(const LanguageModel& model, const Found& found, const Sample& input,
+                     std::size_t length) {
     const std::vector<LanguageModel::Token> tokens = tokensOf(model, found.sample.characters);
     const auto& positions = *found.sample.positions;
-    const std::size_t steps = found.chain.mixups().size();
     return model.costOf(std::span(positions).first(std::min(length, positions.size())), tokens) +
-           static_cast<std::uint32_t>(steps) * StepCost;
+           stepCostOf(found, input, length);
 }
 
 // Whether a restored text costing `cost` is likelier than one costing `than` by the margin.
@@ -606,17 +645,18 @@ std::vector<Candidate> MixupGuesser::rank(const std::vector<Reader>& readers,
     // of the shortlist are undone on the whole sample.
     std::vector<Found> found;
     std::vector<Sample> samples;
+    // The sample each search ran on: the whole sample or its first PrefixLength characters.
+    std::vector<Sample> searched;
     for (const Reader& reader : readers) {
         samples.push_back(sampleOf(reader.sample, reader.cut));
         const bool longer = reader.sample.size() > PrefixLength;
-        Search(found, samples.size() - 1)
-            .run(reader.reading,
-                 longer ? sampleOf(headOf(reader.sample, PrefixLength), true) : samples.back(),
-                 longer);
+        searched.push_back(longer ? sampleOf(headOf(reader.sample, PrefixLength), true)
+                                  : samples.back());
+        Search(found, samples.size() - 1).run(reader.reading, searched.back(), longer);
     }
     const std::size_t nextOrder = found.size();
     for (Found& candidate : found) {
-        candidate.cost = costOf(model_, candidate, PrefixLength);
+        candidate.cost = costOf(model_, candidate, searched[candidate.reader], PrefixLength);
     }
     // The identities come first and always stay on the shortlist.
     const auto identities = static_cast<std::ptrdiff_t>(std::count_if(
@@ -630,7 +670,7 @@ std::vector<Candidate> MixupGuesser::rank(const std::vector<Reader>& readers,
     found.erase(shortlistEnd, found.end());
     found = onWholeSamples(found, samples, nextOrder);
     for (Found& candidate : found) {
-        candidate.cost = costOf(model_, candidate, SampleLength);
+        candidate.cost = costOf(model_, candidate, samples[candidate.reader], SampleLength);
     }
     std::sort(found.begin(), found.end(), better);
     keepUnlessClearlyBetter(found);

@@ -49,7 +49,16 @@ INSTANTIATE_TEST_SUITE_P(
                     CostRow{U"install the package", U"ШНСЕБКК ЕЗЕ ЗБЛЛБПЕ"},
                     CostRow{U"a  b", U"a \u2592 b"}, CostRow{U"водећих нула", U"водеМих нула"},
                     CostRow{U"бајти", U"баКти"}, CostRow{U"се мъчи,", U"хе осак,"},
-                    CostRow{U"Устарело", U"”старело"}, CostRow{U"приоритеты:", U"PRIORITETY:"}));
+                    CostRow{U"Устарело", U"”старело"}, CostRow{U"приоритеты:", U"PRIORITETY:"},
+                    CostRow{U"Добавлено:", U"„обавлено:"}, CostRow{U"Скрыть", U"‘крыть"}));
+
+TEST(LanguageModel, AQuotationMarkWithoutItsPartnerCostsMore) {
+    const LanguageModel model = LanguageModel::builtIn();
+    // The same classes of characters in the same order, the marks swapped: each of them opens
+    // and none closes.
+    EXPECT_EQ(model.costOf(U"“да„ нет"),
+              model.costOf(U"„да“ нет") + 2 * LanguageModel::UnpairedQuoteCost);
+}
 
 TEST(LanguageModel, RunsOfSpacesCostAsOneSpace) {
     const LanguageModel model = LanguageModel::builtIn();

@@ -79,6 +79,16 @@ const MixupRow MixupRows[] = {
      U"Ð¡ÑŠÐµÑˆÑŒ Ð¶Ðµ ÐµÑ‰Ñ‘ Ñ\u008DÑ‚Ð¸Ñ… Ð¼Ñ\u008FÐ³ÐºÐ¸Ñ… Ñ„Ñ€Ð°Ð½Ñ†ÑƒÐ·Ñ\u0081ÐºÐ¸Ñ… "
      U"Ð±ÑƒÐ»Ð¾Ðº, Ð´Ð° Ð²Ñ‹Ð¿ÐµÐ¹ Ñ‡Ð°ÑŽ.",
      MixupChain(Mixup{CodePage::Utf8, CodePage::Windows1252})},
+    // Mac Cyrillic and Windows-1251 differ in capitals only: a short text keeps all but one
+    // character, its capital turned into a sign.
+    {"MacAsWindowsShort", U"Добавить вкладку", U"„обавить вкладку",
+     MixupChain(Mixup{CodePage::MacCyrillic, CodePage::Windows1251})},
+    {"MacAsWindowsSerbianLetter", U"Показать все окна", U"Џоказать все окна",
+     MixupChain(Mixup{CodePage::MacCyrillic, CodePage::Windows1251})},
+    {"WindowsAsMacShort", U"Скрыть панель", U"—крыть панель",
+     MixupChain(Mixup{CodePage::Windows1251, CodePage::MacCyrillic})},
+    {"WindowsAsMacQuote", U"Удалить файл", U"”далить файл",
+     MixupChain(Mixup{CodePage::Windows1251, CodePage::MacCyrillic})},
     {"SevenBitKoi", U"Привет, мир! Как дела?", U"pRIWET, MIR! kAK DELA?",
      MixupChain(Mixup{CodePage::Koi8SevenBit, CodePage::Windows1251})},
     {"Utf8AsWindowsTwice", U"Съешь же ещё этих мягких французских булок, да выпей чаю.",
@@ -158,6 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                     U"Број водећих нула у бајтима није познат.", U"водећих нула",
                     U"Ќе ја зачуваме датотеката.", U"Слънцето се мъчи, на слънцето.",
                     U"Гэта ўласная праграма.", U"Біз қазақ тілінде сөйлейміз.",
+                    // Quotation marks in pairs, and apostrophes, are no garble.
+                    U"„Добавлено“ в список", U"«Да» и “нет”", U"М’ясо з’їли вчора.",
                     U"for (int i = 0; i < count; ++i) {", U"#include <stdio.h>",
                     // Capitals and small Latin letters read as KOI8 without the eighth bit
                     // are small and capital Cyrillic letters, the underscore a hard sign.
