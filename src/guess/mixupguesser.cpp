@@ -330,10 +330,15 @@ std::uint32_t marginOf(const MixupChain& chain) {
     return ClearMargin + (chain.mixups().size() > 1 ? TwoStepSevenBitMargin : SevenBitMargin);
 }
 
-// What a line must gain to be restored by `chain` in a repair by segment: what the whole text
-// would have to, the chain's margin and the cost of its steps, so that a text of one line, or
-// a line of code among right ones, is not changed where the same text alone would not be.
+// What a line must gain to be restored by `chain` in a repair by segment. A chain that reads
+// 7-bit text turns right code and English into plausible Cyrillic, so a line restored by one
+// must gain what the whole text would, the chain's margin and the cost of its steps: a text of
+// one line, or a line of code among right ones, is not changed where the same text alone would
+// not be.
 std::uint32_t lineMarginOf(const MixupChain& chain) {
+    if (!readsSevenBits(chain)) {
+        return marginOf(chain);
+    }
     return marginOf(chain) + static_cast<std::uint32_t>(chain.mixups().size()) * StepCost;
 }
 
