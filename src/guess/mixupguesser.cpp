@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "guess/mixupguesser.h"
 
+#include "core/unicode.h"
 #include "guess/pagelookup.h"
 #include "guess/unicodetext.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -58,91 +61,164 @@ struct Sample {
     }
 };
 
-// The index of each character of `text` in `characters`, which it extends by the new ones.
-template <typename IndexOf>
-std::vector<std::uint16_t> positionsOf(std::u32string_view text, std::vector<char32_t>& characters,
-                                       IndexOf indexOf) {
+// The index of each character of a new sample among its characters, which it extends by the
+// new ones. A character below FlatLimit is found directly, in a table of the thread that each
+// sample leaves as it found it; the others in a map of their own.
+class CharacterIndex {
+public:
+    CharacterIndex() : flat_(flatOfThread()) {}
+    ~CharacterIndex() { clearFlat(); }
+    CharacterIndex(const CharacterIndex&) = delete;
+    CharacterIndex& operator=(const CharacterIndex&) = delete;
+
+    std::uint16_t operator()(char32_t ch) {
+        std::uint16_t& index =
+            ch < FlatLimit ? flat_[ch] : others_.try_emplace(ch, NoIndex).first->second;
+        if (index == NoIndex) {
+            index = static_cast<std::uint16_t>(characters_.size());
+            characters_.push_back(ch);
+        }
+        return index;
+    }
+
+    // The characters in the order they came.
+    std::vector<char32_t> take() {
+        clearFlat();
+        return std::move(characters_);
+    }
+
+private:
+    static std::vector<std::uint16_t>& flatOfThread() {
+        thread_local std::vector<std::uint16_t> flat(FlatLimit, NoIndex);
+        return flat;
+    }
+
+    void clearFlat() {
+        for (const char32_t ch : characters_) {
+            if (ch < FlatLimit) {
+                flat_[ch] = NoIndex;
+            }
+        }
+    }
+
+    // Found once: each access to a variable of the thread asks whether it is made yet.
+    std::vector<std::uint16_t>& flat_;
+    std::unordered_map<char32_t, std::uint16_t> others_;
+    std::vector<char32_t> characters_;
+};
+
+Sample sampleOf(std::u32string_view text, bool cut) {
+    CharacterIndex indexOf;
     std::vector<std::uint16_t> positions;
     positions.reserve(text.size());
     for (const char32_t ch : text) {
-        std::uint16_t& index = indexOf(ch);
-        if (index == NoIndex) {
-            index = static_cast<std::uint16_t>(characters.size());
-            characters.push_back(ch);
-        }
-        positions.push_back(index);
+        positions.push_back(indexOf(ch));
     }
-    return positions;
+    return Sample{std::make_shared<const std::vector<std::uint16_t>>(std::move(positions)),
+                  indexOf.take(), cut};
 }
 
-Sample sampleOf(std::u32string_view text, bool cut) {
-    Sample sample;
-    sample.cut = cut;
-    // The index of a character below FlatLimit is found directly, in a table of the thread
-    // that each sample leaves as it found it; the others in a map of their own.
-    thread_local std::vector<std::uint16_t> flatIndex(FlatLimit, NoIndex);
-    std::unordered_map<char32_t, std::uint16_t> indexOf;
-    sample.positions = std::make_shared<const std::vector<std::uint16_t>>(
-        positionsOf(text, sample.characters, [&](char32_t ch) -> std::uint16_t& {
-            return ch < FlatLimit ? flatIndex[ch] : indexOf.try_emplace(ch, NoIndex).first->second;
-        }));
+// What one character becomes when its UTF-8 bytes are read in a single-byte code page.
+struct Reread {
+    std::array<char32_t, 4> characters{};
+    std::uint8_t length = 0;
+
+    [[nodiscard]] std::u32string_view view() const { return {characters.data(), length}; }
+};
+
+// The characters of the UTF-8 bytes of `ch` in `page`, as undoMixup reads them, nothing when
+// the page has no character for one of them.
+std::optional<Reread> rereadIn(CodePage page, char32_t ch) {
+    const Utf8Sequence sequence = utf8SequenceOf(ch);
+    const PageLookup& lookup = PageLookup::shared();
+    Reread result;
+    for (std::size_t i = 0; i < sequence.length; ++i) {
+        const auto character =
+            lookup.characterOf(page, static_cast<unsigned char>(sequence.bytes[i]));
+        if (!character) {
+            return std::nullopt;
+        }
+        result.characters[result.length++] = *character;
+    }
+    return result;
+}
+
+// The sample with a mix-up read as UTF-8 undone, up to SampleLength characters: each distinct
+// character's UTF-8 bytes read once in the page they were written in, and the pieces indexed
+// as they come, with no text made in between.
+std::optional<Sample> rereadSample(CodePage written, const Sample& sample) {
+    std::vector<Reread> pieces;
+    pieces.reserve(sample.characters.size());
     for (const char32_t ch : sample.characters) {
-        if (ch < FlatLimit) {
-            flatIndex[ch] = NoIndex;
+        const auto piece = rereadIn(written, ch);
+        if (!piece) {
+            return std::nullopt;
+        }
+        pieces.push_back(*piece);
+    }
+    // The index of each character of each piece, given when it first comes.
+    std::vector<std::array<std::uint16_t, 4>> pieceIndices(pieces.size());
+    for (auto& indices : pieceIndices) {
+        indices.fill(NoIndex);
+    }
+    const std::vector<std::uint16_t>& source = *sample.positions;
+    std::size_t length = 0;
+    for (const std::uint16_t index : source) {
+        length += pieces[index].length;
+    }
+    const bool longer = length > MixupGuesser::SampleLength;
+    std::vector<std::uint16_t> positions(std::min(length, MixupGuesser::SampleLength));
+    CharacterIndex indexOf;
+    std::size_t at = 0;
+    for (std::size_t i = 0; at < positions.size(); ++i) {
+        const Reread& piece = pieces[source[i]];
+        auto& indices = pieceIndices[source[i]];
+        for (std::size_t k = 0; k < piece.length && at < positions.size(); ++k) {
+            if (indices[k] == NoIndex) {
+                indices[k] = indexOf(piece.characters[k]);
+            }
+            positions[at++] = indices[k];
         }
     }
-    return sample;
+    return Sample{std::make_shared<const std::vector<std::uint16_t>>(std::move(positions)),
+                  indexOf.take(), sample.cut || longer};
 }
 
-// The sample's text with a mix-up through UTF-8 undone. Each distinct character is encoded
+// The sample's text with a mix-up written in UTF-8 undone. Each distinct character is encoded
 // once, and only the whole text's bytes are decoded, by positions: the sample is not encoded
 // anew for every chain that shares it.
 std::optional<std::u32string> undoneThroughUtf8(Mixup mixup, const Sample& sample) {
     const std::vector<std::uint16_t>& positions = *sample.positions;
-    if (mixup.written == CodePage::Utf8) {
-        std::string bytesOf(sample.characters.size(), '\0');
-        for (std::size_t i = 0; i < sample.characters.size(); ++i) {
-            const auto byte = PageLookup::shared().byteOf(mixup.read, sample.characters[i]);
-            if (!byte) {
-                return std::nullopt;
-            }
-            bytesOf[i] = static_cast<char>(*byte);
-        }
-        std::string bytes(positions.size(), '\0');
-        std::transform(positions.begin(), positions.end(), bytes.begin(),
-                       [&](std::uint16_t index) { return bytesOf[index]; });
-        return decodeUtf8(bytes, sample.cut ? Utf8Ending::MayBeCut : Utf8Ending::Complete);
-    }
-    // Read as UTF-8: each character's UTF-8 bytes, each read in the page it was written in.
-    std::vector<std::u32string> pieces;
-    pieces.reserve(sample.characters.size());
-    for (const char32_t ch : sample.characters) {
-        auto piece = undoMixup(mixup, std::u32string_view(&ch, 1));
-        if (!piece) {
+    std::string bytesOf(sample.characters.size(), '\0');
+    for (std::size_t i = 0; i < sample.characters.size(); ++i) {
+        const auto byte = PageLookup::shared().byteOf(mixup.read, sample.characters[i]);
+        if (!byte) {
             return std::nullopt;
         }
-        pieces.push_back(*std::move(piece));
+        bytesOf[i] = static_cast<char>(*byte);
     }
-    std::u32string text;
-    text.reserve(positions.size() * 2);
-    for (const std::uint16_t index : positions) {
-        text += pieces[index];
-    }
-    return text;
+    std::string bytes(positions.size(), '\0');
+    std::transform(positions.begin(), positions.end(), bytes.begin(),
+                   [&](std::uint16_t index) { return bytesOf[index]; });
+    return decodeUtf8(bytes, sample.cut ? Utf8Ending::MayBeCut : Utf8Ending::Complete);
 }
 
 std::optional<Sample> undone(Mixup mixup, const Sample& sample) {
     if (isSingleByte(mixup.read) && isSingleByte(mixup.written)) {
+        const PageLookup& lookup = PageLookup::shared();
         Sample result{sample.positions, {}, sample.cut};
         result.characters.reserve(sample.characters.size());
         for (const char32_t ch : sample.characters) {
-            const auto restored = PageLookup::shared().undo(mixup, ch);
+            const auto restored = lookup.undo(mixup, ch);
             if (!restored) {
                 return std::nullopt;
             }
             result.characters.push_back(*restored);
         }
         return result;
+    }
+    if (mixup.read == CodePage::Utf8) {
+        return rereadSample(mixup.written, sample);
     }
     auto text = undoneThroughUtf8(mixup, sample);
     if (!text) {
@@ -371,53 +447,87 @@ bool wholeRestoresWith(const LanguageModel& model, const MixupChain& chain,
     return true;
 }
 
-// The cost of each line restored by the chain, nothing for a line it fails on or leaves as
-// it is. A chain of single-byte steps is worked out once for each distinct character of the
-// sample, whose lines are spans of its positions.
-std::vector<std::optional<std::uint32_t>>
-byteTableCosts(const LanguageModel& model, const MixupChain& chain, const Sample& sample,
-               const std::vector<std::span<const std::uint16_t>>& spans) {
+// The cost of a line of the sample restored by the chain, by the line's number: nothing for a
+// line it fails on or leaves as it is.
+using LineCost = std::function<std::optional<std::uint32_t>(std::size_t)>;
+
+// A chain of single-byte steps is worked out once for each distinct character of the sample,
+// whose lines are spans of its positions.
+LineCost byteTableCosts(const LanguageModel& model, const MixupChain& chain, const Sample& sample,
+                        const std::vector<std::span<const std::uint16_t>>& spans) {
     // What the chain makes of each distinct character: nothing where a step fails on it.
-    std::vector<std::optional<char32_t>> undone;
-    undone.reserve(sample.characters.size());
+    auto undone = std::make_shared<std::vector<std::optional<char32_t>>>();
+    undone->reserve(sample.characters.size());
     for (const char32_t ch : sample.characters) {
         std::optional<char32_t> result = ch;
         const auto& mixups = chain.mixups();
         for (auto mixup = mixups.rbegin(); mixup != mixups.rend() && result; ++mixup) {
             result = PageLookup::shared().undo(*mixup, *result);
         }
-        undone.push_back(result);
+        undone->push_back(result);
     }
-    std::vector<char32_t> restored(undone.size());
-    std::transform(undone.begin(), undone.end(), restored.begin(),
+    std::vector<char32_t> restored(undone->size());
+    std::transform(undone->begin(), undone->end(), restored.begin(),
                    [](std::optional<char32_t> ch) { return ch.value_or(U'\0'); });
-    const std::vector<LanguageModel::Token> tokens = tokensOf(model, restored);
-    std::vector<std::optional<std::uint32_t>> costs;
-    costs.reserve(spans.size());
-    for (const auto span : spans) {
+    auto tokens =
+        std::make_shared<const std::vector<LanguageModel::Token>>(tokensOf(model, restored));
+    return [&model, &sample, &spans, undone, tokens](std::size_t line) {
+        const auto span = spans[line];
         bool fails = false;
         bool changes = false;
         for (const std::uint16_t index : span) {
-            fails = fails || !undone[index];
-            changes = changes || (undone[index] && *undone[index] != sample.characters[index]);
+            const std::optional<char32_t> ch = (*undone)[index];
+            fails = fails || !ch;
+            changes = changes || (ch && *ch != sample.characters[index]);
         }
-        costs.push_back(fails || !changes ? std::nullopt
-                                          : std::optional(model.costOf(span, tokens)));
-    }
-    return costs;
+        return fails || !changes ? std::nullopt : std::optional(model.costOf(span, *tokens));
+    };
 }
 
-std::vector<std::optional<std::uint32_t>> lineCosts(const LanguageModel& model,
-                                                    const MixupChain& chain,
-                                                    const std::vector<std::u32string_view>& lines) {
-    std::vector<std::optional<std::uint32_t>> costs;
-    costs.reserve(lines.size());
-    for (const std::u32string_view line : lines) {
-        const auto restored = chain.undo(line);
-        costs.push_back(!restored || *restored == line ? std::nullopt
-                                                       : std::optional(model.costOf(*restored)));
+LineCost lineCosts(const LanguageModel& model, const MixupChain& chain,
+                   const std::vector<std::u32string_view>& lines) {
+    return [&model, &chain, &lines](std::size_t line) -> std::optional<std::uint32_t> {
+        const auto restored = chain.undo(lines[line]);
+        if (!restored || *restored == lines[line]) {
+            return std::nullopt;
+        }
+        return model.costOf(*restored);
+    };
+}
+
+// What a repair by segment with one chain gains: the cost it takes off the lines it makes
+// clearly likelier, less a cost for each step, and how many lines those are.
+struct SegmentGain {
+    std::int64_t gain = 0;
+    std::size_t restored = 0;
+};
+
+// The chain's gain over lines that cost `costs` as they stand, or nothing once the lines left
+// cannot bring it up to `floor`: a line restored gains at most its cost less the margin.
+std::optional<SegmentGain> segmentGain(const MixupChain& chain, const LineCost& restoredCost,
+                                       const std::vector<std::uint32_t>& costs,
+                                       std::int64_t floor) {
+    const std::uint32_t margin = marginOf(chain);
+    const auto mostGained = [margin](std::uint32_t cost) {
+        return static_cast<std::int64_t>(cost > margin ? cost - margin : 0);
+    };
+    std::int64_t left = 0;
+    for (const std::uint32_t cost : costs) {
+        left += mostGained(cost);
     }
-    return costs;
+    SegmentGain result{-static_cast<std::int64_t>(chain.mixups().size() * StepCost), 0};
+    for (std::size_t i = 0; i < costs.size(); ++i) {
+        if (result.gain + left < floor) {
+            return std::nullopt;
+        }
+        left -= mostGained(costs[i]);
+        const std::optional<std::uint32_t> restored = restoredCost(i);
+        if (restored && clearlyLikelier(*restored, margin, costs[i])) {
+            result.gain += costs[i] - *restored;
+            ++result.restored;
+        }
+    }
+    return result;
 }
 
 // The shortlisted chains and their twins undone on the whole samples of their readers, each
@@ -548,23 +658,30 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
     for (const auto span : spans) {
         costs.push_back(model_.costOf(span, tokens));
     }
+    const std::vector<MixupChain> chains = segmentChains(reader.reading, ranked);
+    const auto restoredCost = [&](const MixupChain& chain) {
+        return chain.isByteTable() ? byteTableCosts(model_, chain, sample, spans)
+                                   : lineCosts(model_, chain, lines);
+    };
+    // The best candidate for the whole text most often gains the most: its gain, worked out
+    // first, spares the chains that cannot reach it the lines past the point where that shows.
+    // Only a chain that gains more than every one before it is taken, so none of those is.
+    std::int64_t floor = 0;
+    if (!ranked.empty() &&
+        std::find(chains.begin(), chains.end(), ranked.front().chain) != chains.end()) {
+        const MixupChain& likeliest = ranked.front().chain;
+        if (const auto gain = segmentGain(likeliest, restoredCost(likeliest), costs, 0);
+            gain && gain->restored > 0) {
+            floor = std::max(floor, gain->gain);
+        }
+    }
     std::optional<SegmentRepair> best;
     std::int64_t bestGain = 0;
-    for (const MixupChain& chain : segmentChains(reader.reading, ranked)) {
-        const std::vector<std::optional<std::uint32_t>> restoredCosts =
-            chain.isByteTable() ? byteTableCosts(model_, chain, sample, spans)
-                                : lineCosts(model_, chain, lines);
-        std::int64_t gain = -static_cast<std::int64_t>(chain.mixups().size() * StepCost);
-        std::size_t restored = 0;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (restoredCosts[i] && clearlyLikelier(*restoredCosts[i], marginOf(chain), costs[i])) {
-                gain += costs[i] - *restoredCosts[i];
-                ++restored;
-            }
-        }
-        if (restored > 0 && gain > bestGain) {
-            bestGain = gain;
-            best = SegmentRepair{chain, reader.reading, restored, lines.size(), false};
+    for (const MixupChain& chain : chains) {
+        const auto gain = segmentGain(chain, restoredCost(chain), costs, floor);
+        if (gain && gain->restored > 0 && gain->gain > bestGain) {
+            bestGain = gain->gain;
+            best = SegmentRepair{chain, reader.reading, gain->restored, lines.size(), false};
         }
     }
     return best;
