@@ -29,6 +29,8 @@ constexpr char32_t TokenTableSize = 0x2200;
 // The Latin letters with marks of Latin-1 and Latin Extended-A, but for × and ÷ among them.
 constexpr char32_t FirstAccented = 0xC0;
 constexpr char32_t EndOfAccented = 0x180;
+// How often a cost with a limit looks whether it has passed it, in characters.
+constexpr std::size_t LimitCheckInterval = 32;
 
 std::uint8_t accentedCase(char32_t ch) {
     constexpr char32_t FirstLatin1Small = 0xDF;
@@ -169,12 +171,19 @@ std::uint32_t LanguageModel::costOf(std::span<const std::uint16_t> indices,
     return costOfTokens(indices.size(), [&](std::size_t i) { return tokens[indices[i]]; });
 }
 
+std::uint32_t LanguageModel::costOf(std::span<const std::uint16_t> indices,
+                                    std::span<const Token> tokens, std::uint32_t limit) const {
+    return costOfTokens(
+        indices.size(), [&](std::size_t i) { return tokens[indices[i]]; }, limit);
+}
+
 std::uint32_t LanguageModel::costOf(std::u32string_view text) const {
     return costOfTokens(text.size(), [&](std::size_t i) { return tokenOf(text[i]); });
 }
 
 template <typename TokenAt>
-std::uint32_t LanguageModel::costOfTokens(std::size_t count, TokenAt tokenAt) const {
+std::uint32_t LanguageModel::costOfTokens(std::size_t count, TokenAt tokenAt,
+                                          std::uint32_t limit) const {
     const std::size_t s = symbolCount_;
     std::size_t before = SpaceSymbol;
     std::size_t last = SpaceSymbol;
@@ -187,7 +196,13 @@ std::uint32_t LanguageModel::costOfTokens(std::size_t count, TokenAt tokenAt) co
             groupCosts[group] += trigramCosts_[group][trigram];
         }
     };
+    const auto costSoFar = [&] {
+        return cost + *std::min_element(groupCosts.begin(), groupCosts.begin() + groups);
+    };
     for (std::size_t i = 0; i < count; ++i) {
+        if (i % LimitCheckInterval == 0 && costSoFar() > limit) {
+            return costSoFar();
+        }
         const Token token = tokenAt(i);
         if (token.symbol == SpaceSymbol && last == SpaceSymbol) {
             continue;
@@ -204,7 +219,7 @@ std::uint32_t LanguageModel::costOfTokens(std::size_t count, TokenAt tokenAt) co
     if (last != SpaceSymbol) {
         addTrigram((before * s + last) * s + SpaceSymbol);
     }
-    return cost + *std::min_element(groupCosts.begin(), groupCosts.begin() + groups);
+    return costSoFar();
 }
 
 } // namespace velmora

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -335,12 +336,16 @@ std::vector<LanguageModel::Token> tokensOf(const LanguageModel& model,
     return tokens;
 }
 
-std::uint32_t costOf(const LanguageModel& model, const Found& found, std::size_t length) {
+// The candidate's cost on its first `length` characters and for its steps; past `limit`, some
+// cost above it that is no more than that.
+std::uint32_t costOf(const LanguageModel& model, const Found& found, std::size_t length,
+                     std::uint32_t limit = UINT32_MAX) {
     const std::vector<LanguageModel::Token> tokens = tokensOf(model, found.sample.characters);
     const auto& positions = *found.sample.positions;
-    const std::size_t steps = found.chain.mixups().size();
-    return model.costOf(std::span(positions).first(std::min(length, positions.size())), tokens) +
-           static_cast<std::uint32_t>(steps) * StepCost;
+    const auto stepsCost = static_cast<std::uint32_t>(found.chain.mixups().size()) * StepCost;
+    return model.costOf(std::span(positions).first(std::min(length, positions.size())), tokens,
+                        limit > stepsCost ? limit - stepsCost : 0) +
+           stepsCost;
 }
 
 // Whether a restored text costing `cost` is likelier than one costing `than` by the margin.
@@ -379,6 +384,34 @@ void keepUnlessClearlyBetter(std::vector<Found>& found) {
     });
     const auto first = winner == identity ? identity : winner;
     std::rotate(found.begin(), first, first + 1);
+}
+
+// The identities, which always stay, then the ShortlistLength other candidates of least cost
+// on the prefix, best first. A candidate is scored only until it costs more than the last of
+// the best so far, which it then cannot join.
+void keepShortlist(const LanguageModel& model, std::vector<Found>& found) {
+    const auto firstOther = std::stable_partition(
+        found.begin(), found.end(), [](const Found& f) { return f.chain.isIdentity(); });
+    // The best so far as a heap whose top is the last of them.
+    std::vector<Found> best;
+    best.reserve(ShortlistLength + 1);
+    for (auto candidate = firstOther; candidate != found.end(); ++candidate) {
+        const bool full = best.size() == ShortlistLength;
+        candidate->cost =
+            costOf(model, *candidate, PrefixLength, full ? best.front().cost : UINT32_MAX);
+        if (full && !better(*candidate, best.front())) {
+            continue;
+        }
+        best.push_back(std::move(*candidate));
+        std::push_heap(best.begin(), best.end(), better);
+        if (best.size() > ShortlistLength) {
+            std::pop_heap(best.begin(), best.end(), better);
+            best.pop_back();
+        }
+    }
+    std::sort_heap(best.begin(), best.end(), better);
+    found.erase(firstOther, found.end());
+    std::move(best.begin(), best.end(), std::back_inserter(found));
 }
 
 // The candidate's share of the likelihood 2^-cost of all candidates found.
@@ -702,19 +735,7 @@ std::vector<Candidate> MixupGuesser::rank(const std::vector<Reader>& readers,
                  longer);
     }
     const std::size_t nextOrder = found.size();
-    for (Found& candidate : found) {
-        candidate.cost = costOf(model_, candidate, PrefixLength);
-    }
-    // The identities come first and always stay on the shortlist.
-    const auto identities = static_cast<std::ptrdiff_t>(std::count_if(
-        found.begin(), found.end(), [](const Found& f) { return f.chain.isIdentity(); }));
-    std::stable_partition(found.begin(), found.end(),
-                          [](const Found& f) { return f.chain.isIdentity(); });
-    const auto shortlistEnd =
-        found.begin() + std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(found.size()),
-                                                 identities + ShortlistLength);
-    std::partial_sort(found.begin() + identities, shortlistEnd, found.end(), better);
-    found.erase(shortlistEnd, found.end());
+    keepShortlist(model_, found);
     found = onWholeSamples(found, samples, nextOrder);
     for (Found& candidate : found) {
         candidate.cost = costOf(model_, candidate, SampleLength);
