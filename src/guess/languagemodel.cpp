@@ -187,13 +187,20 @@ std::uint32_t LanguageModel::costOfTokens(std::size_t count, TokenAt tokenAt,
     const std::size_t s = symbolCount_;
     std::size_t before = SpaceSymbol;
     std::size_t last = SpaceSymbol;
+    // The case of the character before the last one, and of the last one.
     std::size_t caseContext = 0;
+    std::uint8_t lastCase = 0;
     std::uint32_t cost = 0;
     std::array<std::uint32_t, MaxGroups> groupCosts{};
     const std::size_t groups = trigramCosts_.size();
+    // Taken out of the spans once, not for every character.
+    std::array<const unsigned char*, MaxGroups> tables{};
+    for (std::size_t group = 0; group < groups; ++group) {
+        tables[group] = trigramCosts_[group].data();
+    }
     const auto addTrigram = [&](std::size_t trigram) {
         for (std::size_t group = 0; group < groups; ++group) {
-            groupCosts[group] += trigramCosts_[group][trigram];
+            groupCosts[group] += tables[group][trigram];
         }
     };
     const auto costSoFar = [&] {
@@ -212,7 +219,8 @@ std::uint32_t LanguageModel::costOfTokens(std::size_t count, TokenAt tokenAt,
         if (token.letterCase != 0) {
             cost += caseCosts_[caseContext * 2 + token.letterCase - 1];
         }
-        caseContext = (caseContext % 3) * 3 + token.letterCase;
+        caseContext = lastCase * 3U + token.letterCase;
+        lastCase = token.letterCase;
         before = last;
         last = token.symbol;
     }
