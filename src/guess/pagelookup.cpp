@@ -16,9 +16,10 @@ const PageLookup& PageLookup::shared() {
     return lookup;
 }
 
-PageLookup::PageLookup() : bytes_(PageCount * FlatLimit, NoByte) {
+PageLookup::PageLookup() {
     for (std::size_t page = 0; page < PageCount; ++page) {
         const auto codePage = static_cast<CodePage>(page);
+        blockOf_[page].fill(NoBlock);
         for (std::size_t byte = 0; byte < 256; ++byte) {
             const auto ch = codePage == CodePage::Utf8
                                 ? std::nullopt
@@ -26,9 +27,17 @@ PageLookup::PageLookup() : bytes_(PageCount * FlatLimit, NoByte) {
             characters_[page][byte] = ch.value_or(NoCharacter);
             // Only the pages a text can be written in give bytes of characters; the first
             // byte of a character is its byte.
-            if (ch && *ch < FlatLimit && canEncode(codePage) &&
-                bytes_[page * FlatLimit + *ch] == NoByte) {
-                bytes_[page * FlatLimit + *ch] = static_cast<std::int16_t>(byte);
+            if (!ch || *ch >= FlatLimit || !canEncode(codePage)) {
+                continue;
+            }
+            std::uint16_t& block = blockOf_[page][*ch / BlockLength];
+            if (block == NoBlock) {
+                block = static_cast<std::uint16_t>(blocks_.size());
+                blocks_.emplace_back().fill(NoByte);
+            }
+            std::int16_t& own = blocks_[block][*ch % BlockLength];
+            if (own == NoByte) {
+                own = static_cast<std::int16_t>(byte);
             }
         }
     }
@@ -38,7 +47,11 @@ std::optional<unsigned char> PageLookup::byteOf(CodePage codePage, char32_t ch) 
     if (ch >= FlatLimit || codePage == CodePage::Utf8) {
         return velmora::byteOf(codePage, ch);
     }
-    const std::int16_t byte = bytes_[indexOf(codePage) * FlatLimit + ch];
+    const std::uint16_t block = blockOf_[indexOf(codePage)][ch / BlockLength];
+    if (block == NoBlock) {
+        return std::nullopt;
+    }
+    const std::int16_t byte = blocks_[block][ch % BlockLength];
     if (byte == NoByte) {
         return std::nullopt;
     }

@@ -29,12 +29,21 @@ private:
 
     static constexpr char32_t FlatLimit = 0x2600;
     static constexpr std::size_t PageCount = 11;
+    // The bytes of a page's characters are kept for blocks of this many characters, and only
+    // for the blocks that hold some of them: a few in each page, not the whole range.
+    static constexpr std::size_t BlockLength = 256;
+    static constexpr std::size_t BlockCount = FlatLimit / BlockLength;
     // A byte, or NoCharacter / NoByte where there is none.
     static constexpr char32_t NoCharacter = 0xFFFFFFFF;
     static constexpr std::int16_t NoByte = -1;
+    // In blockOf_, a block with no character of the page.
+    static constexpr std::uint16_t NoBlock = 0xFFFF;
+    using Block = std::array<std::int16_t, BlockLength>;
 
     std::array<std::array<char32_t, 256>, PageCount> characters_{};
-    std::vector<std::int16_t> bytes_;
+    // For each page and each block of characters, where its bytes are in blocks_.
+    std::array<std::array<std::uint16_t, BlockCount>, PageCount> blockOf_{};
+    std::vector<Block> blocks_;
 };
 
 } // namespace velmora
