@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -121,7 +122,8 @@ Sample sampleOf(std::u32string_view text, bool cut) {
 
 // What one character becomes when its UTF-8 bytes are read in a single-byte code page.
 struct Reread {
-    std::array<char32_t, 4> characters{};
+    using Characters = std::array<char32_t, 4>;
+    Characters characters{};
     std::uint8_t length = 0;
 
     [[nodiscard]] std::u32string_view view() const { return {characters.data(), length}; }
@@ -146,8 +148,9 @@ std::optional<Reread> rereadIn(CodePage page, char32_t ch) {
 
 // The sample with a mix-up read as UTF-8 undone, up to SampleLength characters: each distinct
 // character's UTF-8 bytes read once in the page they were written in, and the pieces indexed
-// as they come, with no text made in between.
-std::optional<Sample> rereadSample(CodePage written, const Sample& sample) {
+// as they come, with no text made in between. Only the first `kept` positions are kept; the
+// characters are those of the whole text all the same.
+std::optional<Sample> rereadSample(CodePage written, const Sample& sample, std::size_t kept) {
     std::vector<Reread> pieces;
     pieces.reserve(sample.characters.size());
     for (const char32_t ch : sample.characters) {
@@ -158,7 +161,8 @@ std::optional<Sample> rereadSample(CodePage written, const Sample& sample) {
         pieces.push_back(*piece);
     }
     // The index of each character of each piece, given when it first comes.
-    std::vector<std::array<std::uint16_t, 4>> pieceIndices(pieces.size());
+    std::vector<std::array<std::uint16_t, std::tuple_size_v<Reread::Characters>>> pieceIndices(
+        pieces.size());
     for (auto& indices : pieceIndices) {
         indices.fill(NoIndex);
     }
@@ -168,19 +172,30 @@ std::optional<Sample> rereadSample(CodePage written, const Sample& sample) {
         length += pieces[index].length;
     }
     const bool longer = length > MixupGuesser::SampleLength;
-    std::vector<std::uint16_t> positions(std::min(length, MixupGuesser::SampleLength));
+    const std::size_t total = std::min(length, MixupGuesser::SampleLength);
+    kept = std::min(kept, total);
+    // Each piece's indices are copied whole, the room past the last piece taking what the
+    // last one leaves over.
+    std::vector<std::uint16_t> positions(kept + std::tuple_size_v<Reread::Characters>);
     CharacterIndex indexOf;
     std::size_t at = 0;
-    for (std::size_t i = 0; at < positions.size(); ++i) {
+    for (std::size_t i = 0; at < total; ++i) {
         const Reread& piece = pieces[source[i]];
         auto& indices = pieceIndices[source[i]];
-        for (std::size_t k = 0; k < piece.length && at < positions.size(); ++k) {
-            if (indices[k] == NoIndex) {
+        // The first time a piece comes, its characters come in the text for the first time, or
+        // again: the index of each is taken then, up to the end of the text.
+        if (indices.front() == NoIndex) {
+            for (std::size_t k = 0; k < piece.length && at + k < total; ++k) {
                 indices[k] = indexOf(piece.characters[k]);
             }
-            positions[at++] = indices[k];
         }
+        if (at < kept) {
+            std::copy(indices.begin(), indices.end(),
+                      positions.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        at += piece.length;
     }
+    positions.resize(kept);
     return Sample{std::make_shared<const std::vector<std::uint16_t>>(std::move(positions)),
                   indexOf.take(), sample.cut || longer};
 }
@@ -204,7 +219,10 @@ std::optional<std::u32string> undoneThroughUtf8(Mixup mixup, const Sample& sampl
     return decodeUtf8(bytes, sample.cut ? Utf8Ending::MayBeCut : Utf8Ending::Complete);
 }
 
-std::optional<Sample> undone(Mixup mixup, const Sample& sample) {
+// The sample with the mix-up undone. A text that the step makes anew keeps only its first
+// `kept` positions, but all its characters: a step that fails on a character fails on the text.
+std::optional<Sample> undone(Mixup mixup, const Sample& sample,
+                             std::size_t kept = MixupGuesser::SampleLength) {
     if (isSingleByte(mixup.read) && isSingleByte(mixup.written)) {
         const PageLookup& lookup = PageLookup::shared();
         Sample result{sample.positions, {}, sample.cut};
@@ -219,7 +237,7 @@ std::optional<Sample> undone(Mixup mixup, const Sample& sample) {
         return result;
     }
     if (mixup.read == CodePage::Utf8) {
-        return rereadSample(mixup.written, sample);
+        return rereadSample(mixup.written, sample, kept);
     }
     auto text = undoneThroughUtf8(mixup, sample);
     if (!text) {
@@ -227,7 +245,13 @@ std::optional<Sample> undone(Mixup mixup, const Sample& sample) {
     }
     const bool longer = text->size() > MixupGuesser::SampleLength;
     text->resize(std::min(text->size(), MixupGuesser::SampleLength));
-    return sampleOf(*text, sample.cut || longer);
+    Sample result = sampleOf(*text, sample.cut || longer);
+    if (result.positions->size() > kept) {
+        result.positions = std::make_shared<const std::vector<std::uint16_t>>(
+            result.positions->begin(),
+            result.positions->begin() + static_cast<std::ptrdiff_t>(kept));
+    }
+    return result;
 }
 
 // Two samples alike share their positions and hold the same characters.
@@ -304,7 +328,9 @@ public:
                 if (first.read == second.written) {
                     continue;
                 }
-                if (auto result = undone(first, sample)) {
+                // A chain of two steps is taken no further, and only its start is scored on
+                // the prefix; it is undone again on the whole sample should it be shortlisted.
+                if (auto result = undone(first, sample, PrefixLength)) {
                     add(MixupChain(first, second), reading, *result);
                 }
             }
@@ -313,19 +339,42 @@ public:
 
 private:
     bool add(MixupChain chain, Reading reading, const Sample& sample) {
-        const auto [seen, isNew] = seen_.try_emplace(keyOf(sample), found_.size());
-        if (!isNew) {
-            found_[seen->second].twins.push_back(std::move(chain));
-            return false;
-        }
         found_.push_back({std::move(chain), reading, reader_, sample, 0, found_.size(), {}});
-        return true;
+        const auto [seen, isNew] = seen_.insert(found_.size() - 1);
+        if (!isNew) {
+            MixupChain twin = std::move(found_.back().chain);
+            found_.pop_back();
+            found_[*seen].twins.push_back(std::move(twin));
+        }
+        return isNew;
     }
+
+    // Two samples alike share their positions and hold the same characters; they are compared
+    // where they stand in found_, with no key made for each.
+    struct SampleHash {
+        const std::vector<Found>* found;
+        std::size_t operator()(std::size_t index) const {
+            const Sample& sample = (*found)[index].sample;
+            const std::u32string_view characters(sample.characters.data(),
+                                                 sample.characters.size());
+            return std::hash<std::u32string_view>{}(characters) ^
+                   std::hash<const void*>{}(sample.positions.get());
+        }
+    };
+    struct SampleEqual {
+        const std::vector<Found>* found;
+        bool operator()(std::size_t left, std::size_t right) const {
+            const Sample& a = (*found)[left].sample;
+            const Sample& b = (*found)[right].sample;
+            return a.positions == b.positions && a.characters == b.characters;
+        }
+    };
 
     std::vector<Found>& found_;
     std::size_t reader_;
     // The index in found_ of the chain that first restored each sample.
-    std::unordered_map<std::u32string, std::size_t> seen_;
+    std::unordered_set<std::size_t, SampleHash, SampleEqual> seen_{0, SampleHash{&found_},
+                                                                   SampleEqual{&found_}};
 };
 
 std::vector<LanguageModel::Token> tokensOf(const LanguageModel& model,
