@@ -46,4 +46,37 @@ private:
     std::vector<Block> blocks_;
 };
 
+// Defined here, as the search calls them for each character it undoes.
+inline std::optional<unsigned char> PageLookup::byteOf(CodePage codePage, char32_t ch) const {
+    if (ch >= FlatLimit || codePage == CodePage::Utf8) {
+        return velmora::byteOf(codePage, ch);
+    }
+    const std::uint16_t block = blockOf_[static_cast<std::size_t>(codePage)][ch / BlockLength];
+    if (block == NoBlock) {
+        return std::nullopt;
+    }
+    const std::int16_t byte = blocks_[block][ch % BlockLength];
+    if (byte == NoByte) {
+        return std::nullopt;
+    }
+    return static_cast<unsigned char>(byte);
+}
+
+inline std::optional<char32_t> PageLookup::characterOf(CodePage codePage,
+                                                       unsigned char byte) const {
+    const char32_t ch = characters_[static_cast<std::size_t>(codePage)][byte];
+    if (ch == NoCharacter) {
+        return std::nullopt;
+    }
+    return ch;
+}
+
+inline std::optional<char32_t> PageLookup::undo(Mixup mixup, char32_t ch) const {
+    const auto byte = byteOf(mixup.read, ch);
+    if (!byte) {
+        return std::nullopt;
+    }
+    return characterOf(mixup.written, *byte);
+}
+
 } // namespace velmora
