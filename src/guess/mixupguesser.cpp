@@ -167,25 +167,22 @@ std::optional<Sample> rereadSample(CodePage written, const Sample& sample, std::
         indices.fill(NoIndex);
     }
     const std::vector<std::uint16_t>& source = *sample.positions;
-    std::size_t length = 0;
-    for (const std::uint16_t index : source) {
-        length += pieces[index].length;
-    }
-    const bool longer = length > MixupGuesser::SampleLength;
-    const std::size_t total = std::min(length, MixupGuesser::SampleLength);
-    kept = std::min(kept, total);
+    constexpr std::size_t Limit = MixupGuesser::SampleLength;
+    constexpr std::size_t LongestPiece = std::tuple_size_v<Reread::Characters>;
     // Each piece's indices are copied whole, the room past the last piece taking what the
     // last one leaves over.
-    std::vector<std::uint16_t> positions(kept + std::tuple_size_v<Reread::Characters>);
+    std::vector<std::uint16_t> positions(std::min(kept, source.size() * LongestPiece) +
+                                         LongestPiece);
     CharacterIndex indexOf;
     std::size_t at = 0;
-    for (std::size_t i = 0; at < total; ++i) {
+    std::size_t i = 0;
+    for (; i < source.size() && at < Limit; ++i) {
         const Reread& piece = pieces[source[i]];
         auto& indices = pieceIndices[source[i]];
         // The first time a piece comes, its characters come in the text for the first time, or
         // again: the index of each is taken then, up to the end of the text.
         if (indices.front() == NoIndex) {
-            for (std::size_t k = 0; k < piece.length && at + k < total; ++k) {
+            for (std::size_t k = 0; k < piece.length && at + k < Limit; ++k) {
                 indices[k] = indexOf(piece.characters[k]);
             }
         }
@@ -195,7 +192,8 @@ std::optional<Sample> rereadSample(CodePage written, const Sample& sample, std::
         }
         at += piece.length;
     }
-    positions.resize(kept);
+    const bool longer = at > Limit || i < source.size();
+    positions.resize(std::min({kept, at, Limit}));
     return Sample{std::make_shared<const std::vector<std::uint16_t>>(std::move(positions)),
                   indexOf.take(), sample.cut || longer};
 }
