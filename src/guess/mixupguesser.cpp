@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <numeric>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -582,11 +583,12 @@ struct SegmentGain {
     std::size_t restored = 0;
 };
 
-// The chain's gain over lines that cost `costs` as they stand, or nothing once the lines left
-// cannot bring it up to `floor`: a line restored gains at most its cost less the margin.
+// The chain's gain over lines that cost `costs` as they stand, taken in `order`, or nothing
+// once the lines left cannot bring it up to `floor`: a line restored gains at most its cost
+// less the margin.
 std::optional<SegmentGain> segmentGain(const MixupChain& chain, const LineCost& restoredCost,
                                        const std::vector<std::uint32_t>& costs,
-                                       std::int64_t floor) {
+                                       const std::vector<std::size_t>& order, std::int64_t floor) {
     const std::uint32_t margin = marginOf(chain);
     const auto mostGained = [margin](std::uint32_t cost) {
         return static_cast<std::int64_t>(cost > margin ? cost - margin : 0);
@@ -596,7 +598,7 @@ std::optional<SegmentGain> segmentGain(const MixupChain& chain, const LineCost& 
         left += mostGained(cost);
     }
     SegmentGain result{-static_cast<std::int64_t>(chain.mixups().size() * StepCost), 0};
-    for (std::size_t i = 0; i < costs.size(); ++i) {
+    for (const std::size_t i : order) {
         if (result.gain + left < floor) {
             return std::nullopt;
         }
@@ -738,6 +740,13 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
     for (const auto span : spans) {
         costs.push_back(model_.costOf(span, tokens));
     }
+    // The costliest lines first: they can gain the most, so that a chain that gains little
+    // shows it soonest.
+    std::vector<std::size_t> order(lines.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t left, std::size_t right) {
+        return costs[left] > costs[right];
+    });
     const std::vector<MixupChain> chains = segmentChains(reader.reading, ranked);
     const auto restoredCost = [&](const MixupChain& chain) {
         return chain.isByteTable() ? byteTableCosts(model_, chain, sample, spans)
@@ -750,7 +759,7 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
     if (!ranked.empty() &&
         std::find(chains.begin(), chains.end(), ranked.front().chain) != chains.end()) {
         const MixupChain& likeliest = ranked.front().chain;
-        if (const auto gain = segmentGain(likeliest, restoredCost(likeliest), costs, 0);
+        if (const auto gain = segmentGain(likeliest, restoredCost(likeliest), costs, order, 0);
             gain && gain->restored > 0) {
             floor = std::max(floor, gain->gain);
         }
@@ -758,7 +767,7 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
     std::optional<SegmentRepair> best;
     std::int64_t bestGain = 0;
     for (const MixupChain& chain : chains) {
-        const auto gain = segmentGain(chain, restoredCost(chain), costs, floor);
+        const auto gain = segmentGain(chain, restoredCost(chain), costs, order, floor);
         if (gain && gain->restored > 0 && gain->gain > bestGain) {
             bestGain = gain->gain;
             best = SegmentRepair{chain, reader.reading, gain->restored, lines.size(), false};
