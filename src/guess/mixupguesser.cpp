@@ -147,11 +147,9 @@ std::optional<Reread> rereadIn(CodePage page, char32_t ch) {
     return result;
 }
 
-// The sample with a mix-up read as UTF-8 undone, up to SampleLength characters: each distinct
-// character's UTF-8 bytes read once in the page they were written in, and the pieces indexed
-// as they come, with no text made in between. Only the first `kept` positions are kept; the
-// characters are those of the whole text all the same.
-std::optional<Sample> rereadSample(CodePage written, const Sample& sample, std::size_t kept) {
+// Each distinct character of the sample read again as UTF-8 in `written`, nothing when the
+// page has no character for one of its bytes.
+std::optional<std::vector<Reread>> rereadPieces(CodePage written, const Sample& sample) {
     std::vector<Reread> pieces;
     pieces.reserve(sample.characters.size());
     for (const char32_t ch : sample.characters) {
@@ -161,19 +159,55 @@ std::optional<Sample> rereadSample(CodePage written, const Sample& sample, std::
         }
         pieces.push_back(*piece);
     }
-    // The index of each character of each piece, given when it first comes.
-    std::vector<std::array<std::uint16_t, std::tuple_size_v<Reread::Characters>>> pieceIndices(
-        pieces.size());
+    return pieces;
+}
+
+using PieceIndices = std::array<std::uint16_t, std::tuple_size_v<Reread::Characters>>;
+constexpr std::size_t LongestPiece = std::tuple_size_v<Reread::Characters>;
+
+// The first `kept` positions of the text that the pieces make at `source`, each piece's
+// indices copied whole, the room past the last piece taking what it leaves over.
+std::vector<std::uint16_t> piecePositions(const std::vector<Reread>& pieces,
+                                          const std::vector<PieceIndices>& pieceIndices,
+                                          const std::vector<std::uint16_t>& source,
+                                          std::size_t kept) {
+    std::vector<std::uint16_t> positions(std::min(kept, source.size() * LongestPiece) +
+                                         LongestPiece);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < source.size() && at < kept; ++i) {
+        const PieceIndices& indices = pieceIndices[source[i]];
+        std::copy(indices.begin(), indices.end(),
+                  positions.begin() + static_cast<std::ptrdiff_t>(at));
+        at += pieces[source[i]].length;
+    }
+    positions.resize(std::min(kept, at));
+    return positions;
+}
+
+// The sample read again, when all of the text fits in a sample: every piece's characters come
+// in it, and are indexed piece by piece, in the order of the sample's own characters.
+Sample rereadWhole(const std::vector<Reread>& pieces, const Sample& sample, std::size_t kept) {
+    std::vector<PieceIndices> pieceIndices(pieces.size());
+    CharacterIndex indexOf;
+    for (std::size_t j = 0; j < pieces.size(); ++j) {
+        for (std::size_t k = 0; k < pieces[j].length; ++k) {
+            pieceIndices[j][k] = indexOf(pieces[j].characters[k]);
+        }
+    }
+    auto positions = piecePositions(pieces, pieceIndices, *sample.positions, kept);
+    return Sample{std::make_shared<const std::vector<std::uint16_t>>(std::move(positions)),
+                  indexOf.take(), sample.cut};
+}
+
+// The sample read again, when the text may be longer than a sample: its characters are those
+// of the first SampleLength, indexed as they come.
+Sample rereadCut(const std::vector<Reread>& pieces, const Sample& sample, std::size_t kept) {
+    std::vector<PieceIndices> pieceIndices(pieces.size());
     for (auto& indices : pieceIndices) {
         indices.fill(NoIndex);
     }
     const std::vector<std::uint16_t>& source = *sample.positions;
     constexpr std::size_t Limit = MixupGuesser::SampleLength;
-    constexpr std::size_t LongestPiece = std::tuple_size_v<Reread::Characters>;
-    // Each piece's indices are copied whole, the room past the last piece taking what the
-    // last one leaves over.
-    std::vector<std::uint16_t> positions(std::min(kept, source.size() * LongestPiece) +
-                                         LongestPiece);
     CharacterIndex indexOf;
     std::size_t at = 0;
     std::size_t i = 0;
@@ -187,16 +221,32 @@ std::optional<Sample> rereadSample(CodePage written, const Sample& sample, std::
                 indices[k] = indexOf(piece.characters[k]);
             }
         }
-        if (at < kept) {
-            std::copy(indices.begin(), indices.end(),
-                      positions.begin() + static_cast<std::ptrdiff_t>(at));
-        }
         at += piece.length;
     }
     const bool longer = at > Limit || i < source.size();
-    positions.resize(std::min({kept, at, Limit}));
+    auto positions = piecePositions(pieces, pieceIndices, source, std::min(kept, Limit));
     return Sample{std::make_shared<const std::vector<std::uint16_t>>(std::move(positions)),
                   indexOf.take(), sample.cut || longer};
+}
+
+// The sample with a mix-up read as UTF-8 undone, up to SampleLength characters: each distinct
+// character's UTF-8 bytes read once in the page they were written in, and the pieces indexed,
+// with no text made in between. Only the first `kept` positions are kept; the characters are
+// those of the whole text all the same. Their order is any one: a sample made anew is like no
+// other, and its characters are found by their positions.
+std::optional<Sample> rereadSample(CodePage written, const Sample& sample, std::size_t kept) {
+    const auto pieces = rereadPieces(written, sample);
+    if (!pieces) {
+        return std::nullopt;
+    }
+    std::size_t longest = 0;
+    for (const Reread& piece : *pieces) {
+        longest = std::max<std::size_t>(longest, piece.length);
+    }
+    if (sample.positions->size() * longest <= MixupGuesser::SampleLength) {
+        return rereadWhole(*pieces, sample, kept);
+    }
+    return rereadCut(*pieces, sample, kept);
 }
 
 // The sample's text with a mix-up written in UTF-8 undone. Each distinct character is encoded
