@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -173,12 +174,14 @@ std::vector<std::uint16_t> piecePositions(const std::vector<Reread>& pieces,
                                           std::size_t kept) {
     std::vector<std::uint16_t> positions(std::min(kept, source.size() * LongestPiece) +
                                          LongestPiece);
+    // Plain pointers, which the copies cannot be taken to change.
+    std::uint16_t* const out = positions.data();
+    const PieceIndices* const indices = pieceIndices.data();
+    const Reread* const lengths = pieces.data();
     std::size_t at = 0;
     for (std::size_t i = 0; i < source.size() && at < kept; ++i) {
-        const PieceIndices& indices = pieceIndices[source[i]];
-        std::copy(indices.begin(), indices.end(),
-                  positions.begin() + static_cast<std::ptrdiff_t>(at));
-        at += pieces[source[i]].length;
+        std::memcpy(out + at, indices[source[i]].data(), sizeof(PieceIndices));
+        at += lengths[source[i]].length;
     }
     positions.resize(std::min(kept, at));
     return positions;
