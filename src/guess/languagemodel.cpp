@@ -184,6 +184,21 @@ std::uint32_t LanguageModel::costOf(std::u32string_view text) const {
 template <typename TokenAt>
 std::uint32_t LanguageModel::costOfTokens(std::size_t count, TokenAt tokenAt,
                                           std::uint32_t limit) const {
+    switch (trigramCosts_.size()) {
+    case 1:
+        return costOfGroups<1>(count, tokenAt, limit);
+    case 2:
+        return costOfGroups<2>(count, tokenAt, limit);
+    case 3:
+        return costOfGroups<3>(count, tokenAt, limit);
+    default:
+        return costOfGroups<MaxGroups>(count, tokenAt, limit);
+    }
+}
+
+template <std::size_t Groups, typename TokenAt>
+std::uint32_t LanguageModel::costOfGroups(std::size_t count, TokenAt tokenAt,
+                                          std::uint32_t limit) const {
     const std::size_t s = symbolCount_;
     std::size_t before = SpaceSymbol;
     std::size_t last = SpaceSymbol;
@@ -191,20 +206,19 @@ std::uint32_t LanguageModel::costOfTokens(std::size_t count, TokenAt tokenAt,
     std::size_t caseContext = 0;
     std::uint8_t lastCase = 0;
     std::uint32_t cost = 0;
-    std::array<std::uint32_t, MaxGroups> groupCosts{};
-    const std::size_t groups = trigramCosts_.size();
+    std::array<std::uint32_t, Groups> groupCosts{};
     // Taken out of the spans once, not for every character.
-    std::array<const unsigned char*, MaxGroups> tables{};
-    for (std::size_t group = 0; group < groups; ++group) {
+    std::array<const unsigned char*, Groups> tables{};
+    for (std::size_t group = 0; group < Groups; ++group) {
         tables[group] = trigramCosts_[group].data();
     }
     const auto addTrigram = [&](std::size_t trigram) {
-        for (std::size_t group = 0; group < groups; ++group) {
+        for (std::size_t group = 0; group < Groups; ++group) {
             groupCosts[group] += tables[group][trigram];
         }
     };
     const auto costSoFar = [&] {
-        return cost + *std::min_element(groupCosts.begin(), groupCosts.begin() + groups);
+        return cost + *std::min_element(groupCosts.begin(), groupCosts.end());
     };
     for (std::size_t i = 0; i < count; ++i) {
         if (i % LimitCheckInterval == 0 && costSoFar() > limit) {

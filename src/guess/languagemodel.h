@@ -52,6 +52,11 @@ private:
     template <typename TokenAt>
     [[nodiscard]] std::uint32_t costOfTokens(std::size_t count, TokenAt tokenAt,
                                              std::uint32_t limit = UINT32_MAX) const;
+    // The same with the number of groups known to the compiler, which keeps their costs in
+    // registers.
+    template <std::size_t Groups, typename TokenAt>
+    [[nodiscard]] std::uint32_t costOfGroups(std::size_t count, TokenAt tokenAt,
+                                             std::uint32_t limit) const;
 
     static constexpr std::size_t MaxGroups = 4;
 
