@@ -127,8 +127,6 @@ struct Reread {
     using Characters = std::array<char32_t, 4>;
     Characters characters{};
     std::uint8_t length = 0;
-
-    [[nodiscard]] std::u32string_view view() const { return {characters.data(), length}; }
 };
 
 // The characters of the UTF-8 bytes of `ch` in `page`, as undoMixup reads them, nothing when
@@ -807,7 +805,8 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
     };
     // The best candidate for the whole text most often gains the most: its gain, worked out
     // first, spares the chains that cannot reach it the lines past the point where that shows.
-    // Only a chain that gains more than every one before it is taken, so none of those is.
+    // A chain is taken only when it gains more than every one before it, so a chain that gains
+    // less than some other one is never taken.
     std::int64_t floor = 0;
     if (!ranked.empty() &&
         std::find(chains.begin(), chains.end(), ranked.front().chain) != chains.end()) {
