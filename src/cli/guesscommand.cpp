@@ -25,8 +25,9 @@ namespace velmora {
 namespace {
 
 // Writes the input decoded once through the table, as --from does with a ready table: the
-// table goes into the cells, through which the import takes each byte, while the table of the
-// conversion stays as the Simple preset leaves it.
+// table goes into the cells, through which the import takes each byte, and the text stops
+// there. The conversion's table would be the Simple preset's, which gives each byte of a
+// Text back as it is.
 Result writeThroughTable(const SubstitutionTable& winner, int width, InputFile& input,
                          ByteSink& output, bool utf8) {
     SubstitutionTable table;
@@ -35,7 +36,7 @@ Result writeThroughTable(const SubstitutionTable& winner, int width, InputFile& 
     for (std::size_t slot = 0; slot < SubstitutionTable::SlotCount; ++slot) {
         cells.setControlText(ControlId::cell(slot), winner.slot(slot));
     }
-    BlockConverter converter(table, cells, width, false);
+    BlockConverter converter(table, cells, width, true);
     return convertStream(input, converter, output, utf8);
 }
 

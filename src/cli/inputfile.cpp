@@ -4,6 +4,7 @@
 #include "cli/diagnostics.h"
 #include "cli/messagetext.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -18,6 +19,8 @@ namespace {
 // Large enough for few system calls, small enough to stay in the processor's caches
 // while it passes from reading through the conversion to writing.
 constexpr std::size_t BlockSize = std::size_t{1} << 20;
+// The least a block of a regular file asks for, should the file have grown past its size.
+constexpr std::size_t LeastBlockSize = std::size_t{1} << 12;
 
 } // namespace
 
@@ -55,6 +58,7 @@ Result InputFile::open() {
     if (known && S_ISREG(status.st_mode)) {
         size = static_cast<std::uint64_t>(status.st_size);
     }
+    size_ = size;
     // Typed input shows none: the line would come between what the user types.
     if (showsProgress_ && ::isatty(descriptor_) != 1) {
         progress_.emplace(path_ ? shownName(*path_) : "standard input", size);
@@ -73,11 +77,12 @@ Result InputFile::readBlock(std::string& block) {
         block.clear();
         return {};
     }
-    block.resize(BlockSize);
+    block.resize(nextBlockSize());
     for (;;) {
         const ssize_t count = ::read(descriptor_, block.data(), block.size());
         if (count >= 0) {
             block.resize(static_cast<std::size_t>(count));
+            delivered_ += static_cast<std::uint64_t>(count);
             ended_ = count == 0;
             if (progress_ && ended_) {
                 progress_->clear();
@@ -91,6 +96,16 @@ Result InputFile::readBlock(std::string& block) {
             return failure(FailureKind::ReadFailed, "cannot read", errno);
         }
     }
+}
+
+std::size_t InputFile::nextBlockSize() const {
+    if (!size_) {
+        return BlockSize;
+    }
+    // What is left and one byte more, which finds the end in the same read when it can: a small
+    // file fills no large block, whose pages would be touched for nothing.
+    const std::uint64_t left = *size_ > delivered_ ? *size_ - delivered_ : 0;
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(left + 1, LeastBlockSize, BlockSize));
 }
 
 Result InputFile::peek(std::size_t length, std::string& head) {

@@ -5,6 +5,7 @@
 #include "core/outcome.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,12 +39,17 @@ public:
 
 private:
     [[nodiscard]] Failure failure(FailureKind kind, const char* action, int error) const;
+    // How many bytes the next read asks for.
+    [[nodiscard]] std::size_t nextBlockSize() const;
 
     std::optional<std::string> path_;
     int descriptor_ = -1;
     // Bytes already read that readBlock gives out first.
     std::string pending_;
     bool ended_ = false;
+    // The size of a regular file when it was opened, and the bytes read from it so far.
+    std::optional<std::uint64_t> size_;
+    std::uint64_t delivered_ = 0;
     bool showsProgress_;
     std::optional<ProgressLine> progress_;
 };

@@ -29,6 +29,8 @@ constexpr char32_t TokenTableSize = 0x2200;
 // The Latin letters with marks of Latin-1 and Latin Extended-A, but for × and ÷ among them.
 constexpr char32_t FirstAccented = 0xC0;
 constexpr char32_t EndOfAccented = 0x180;
+// How often a cost with a limit looks whether it has passed it, in characters.
+constexpr std::size_t LimitCheckInterval = 32;
 
 std::uint8_t accentedCase(char32_t ch) {
     constexpr char32_t FirstLatin1Small = 0xDF;
@@ -223,26 +225,60 @@ std::uint32_t LanguageModel::costOf(std::span<const std::uint16_t> indices,
     return costOfTokens(indices.size(), [&](std::size_t i) { return tokens[indices[i]]; });
 }
 
+std::uint32_t LanguageModel::costOf(std::span<const std::uint16_t> indices,
+                                    std::span<const Token> tokens, std::uint32_t limit) const {
+    return costOfTokens(
+        indices.size(), [&](std::size_t i) { return tokens[indices[i]]; }, limit);
+}
+
 std::uint32_t LanguageModel::costOf(std::u32string_view text) const {
     return costOfTokens(text.size(), [&](std::size_t i) { return tokenOf(text[i]); });
 }
 
 template <typename TokenAt>
-std::uint32_t LanguageModel::costOfTokens(std::size_t count, TokenAt tokenAt) const {
+std::uint32_t LanguageModel::costOfTokens(std::size_t count, TokenAt tokenAt,
+                                          std::uint32_t limit) const {
+    switch (trigramCosts_.size()) {
+    case 1:
+        return costOfGroups<1>(count, tokenAt, limit);
+    case 2:
+        return costOfGroups<2>(count, tokenAt, limit);
+    case 3:
+        return costOfGroups<3>(count, tokenAt, limit);
+    default:
+        return costOfGroups<MaxGroups>(count, tokenAt, limit);
+    }
+}
+
+template <std::size_t Groups, typename TokenAt>
+std::uint32_t LanguageModel::costOfGroups(std::size_t count, TokenAt tokenAt,
+                                          std::uint32_t limit) const {
     const std::size_t s = symbolCount_;
     std::size_t before = SpaceSymbol;
     std::size_t last = SpaceSymbol;
+    // The case of the character before the last one, and of the last one.
     std::size_t caseContext = 0;
+    std::uint8_t lastCase = 0;
     std::uint32_t cost = 0;
-    std::array<std::uint32_t, MaxGroups> groupCosts{};
+    std::array<std::uint32_t, Groups> groupCosts{};
     QuoteBalance quotes;
-    const std::size_t groups = trigramCosts_.size();
+    // Taken out of the spans once, not for every character.
+    std::array<const unsigned char*, Groups> tables{};
+    for (std::size_t group = 0; group < Groups; ++group) {
+        tables[group] = trigramCosts_[group].data();
+    }
     const auto addTrigram = [&](std::size_t trigram) {
-        for (std::size_t group = 0; group < groups; ++group) {
-            groupCosts[group] += trigramCosts_[group][trigram];
+        for (std::size_t group = 0; group < Groups; ++group) {
+            groupCosts[group] += tables[group][trigram];
         }
     };
+    const auto costSoFar = [&] {
+        return cost + *std::min_element(groupCosts.begin(), groupCosts.end());
+    };
     for (std::size_t i = 0; i < count; ++i) {
+        if (i % LimitCheckInterval == 0 && costSoFar() > limit) {
+            return costSoFar();
+        }
         const Token token = tokenAt(i);
         if (token.symbol == SpaceSymbol && last == SpaceSymbol) {
             continue;
@@ -253,15 +289,17 @@ std::uint32_t LanguageModel::costOfTokens(std::size_t count, TokenAt tokenAt) co
         if (token.letterCase != 0) {
             cost += caseCosts_[caseContext * 2 + token.letterCase - 1];
         }
-        caseContext = (caseContext % 3) * 3 + token.letterCase;
+        caseContext = lastCase * 3U + token.letterCase;
+        lastCase = token.letterCase;
         before = last;
         last = token.symbol;
     }
     if (last != SpaceSymbol) {
         addTrigram((before * s + last) * s + SpaceSymbol);
     }
+    // The quotes only add to the cost, so that what was found so far stays a bound below it.
     cost += quotes.unpaired() * UnpairedQuoteCost;
-    return cost + *std::min_element(groupCosts.begin(), groupCosts.begin() + groups);
+    return costSoFar();
 }
 
 } // namespace velmora

@@ -48,11 +48,22 @@ public:
     [[nodiscard]] std::uint32_t costOf(std::span<const std::uint16_t> indices,
                                        std::span<const Token> tokens) const;
     [[nodiscard]] std::uint32_t costOf(std::u32string_view text) const;
+    // The same, unless the start of the text already costs more than `limit`: then what the
+    // start costs, which is more than `limit` and no more than the whole text costs. Every
+    // character adds to the cost, so the start of a text never costs more than all of it.
+    [[nodiscard]] std::uint32_t costOf(std::span<const std::uint16_t> indices,
+                                       std::span<const Token> tokens, std::uint32_t limit) const;
 
 private:
     LanguageModel() = default;
     template <typename TokenAt>
-    [[nodiscard]] std::uint32_t costOfTokens(std::size_t count, TokenAt tokenAt) const;
+    [[nodiscard]] std::uint32_t costOfTokens(std::size_t count, TokenAt tokenAt,
+                                             std::uint32_t limit = UINT32_MAX) const;
+    // The same with the number of groups known to the compiler, which keeps their costs in
+    // registers.
+    template <std::size_t Groups, typename TokenAt>
+    [[nodiscard]] std::uint32_t costOfGroups(std::size_t count, TokenAt tokenAt,
+                                             std::uint32_t limit) const;
 
     static constexpr std::size_t MaxGroups = 4;
 

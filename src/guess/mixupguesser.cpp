@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "guess/mixupguesser.h"
 
+#include "core/unicode.h"
 #include "guess/pagelookup.h"
 #include "guess/runrepair.h"
 #include "guess/unicodetext.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <numeric>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -66,85 +73,220 @@ struct Sample {
     }
 };
 
-// The index of each character of `text` in `characters`, which it extends by the new ones.
-template <typename IndexOf>
-std::vector<std::uint16_t> positionsOf(std::u32string_view text, std::vector<char32_t>& characters,
-                                       IndexOf indexOf) {
+// The index of each character of a new sample among its characters, which it extends by the
+// new ones. A character below FlatLimit is found directly, in a table of the thread that each
+// sample leaves as it found it; the others in a map of their own.
+class CharacterIndex {
+public:
+    CharacterIndex() : flat_(flatOfThread()) {}
+    ~CharacterIndex() { clearFlat(); }
+    CharacterIndex(const CharacterIndex&) = delete;
+    CharacterIndex& operator=(const CharacterIndex&) = delete;
+
+    std::uint16_t operator()(char32_t ch) {
+        std::uint16_t& index =
+            ch < FlatLimit ? flat_[ch] : others_.try_emplace(ch, NoIndex).first->second;
+        if (index == NoIndex) {
+            index = static_cast<std::uint16_t>(characters_.size());
+            characters_.push_back(ch);
+        }
+        return index;
+    }
+
+    // The characters in the order they came.
+    std::vector<char32_t> take() {
+        clearFlat();
+        return std::move(characters_);
+    }
+
+private:
+    static std::vector<std::uint16_t>& flatOfThread() {
+        thread_local std::vector<std::uint16_t> flat(FlatLimit, NoIndex);
+        return flat;
+    }
+
+    void clearFlat() {
+        for (const char32_t ch : characters_) {
+            if (ch < FlatLimit) {
+                flat_[ch] = NoIndex;
+            }
+        }
+    }
+
+    // Found once: each access to a variable of the thread asks whether it is made yet.
+    std::vector<std::uint16_t>& flat_;
+    std::unordered_map<char32_t, std::uint16_t> others_;
+    std::vector<char32_t> characters_;
+};
+
+Sample sampleOf(std::u32string_view text, bool cut) {
+    CharacterIndex indexOf;
     std::vector<std::uint16_t> positions;
     positions.reserve(text.size());
     for (const char32_t ch : text) {
-        std::uint16_t& index = indexOf(ch);
-        if (index == NoIndex) {
-            index = static_cast<std::uint16_t>(characters.size());
-            characters.push_back(ch);
-        }
-        positions.push_back(index);
+        positions.push_back(indexOf(ch));
     }
+    return Sample{std::make_shared<const std::vector<std::uint16_t>>(std::move(positions)),
+                  indexOf.take(), cut};
+}
+
+// What one character becomes when its UTF-8 bytes are read in a single-byte code page.
+struct Reread {
+    using Characters = std::array<char32_t, 4>;
+    Characters characters{};
+    std::uint8_t length = 0;
+};
+
+// The characters of the UTF-8 bytes of `ch` in `page`, as undoMixup reads them, nothing when
+// the page has no character for one of them.
+std::optional<Reread> rereadIn(CodePage page, char32_t ch) {
+    const Utf8Sequence sequence = utf8SequenceOf(ch);
+    const PageLookup& lookup = PageLookup::shared();
+    Reread result;
+    for (std::size_t i = 0; i < sequence.length; ++i) {
+        const auto character =
+            lookup.characterOf(page, static_cast<unsigned char>(sequence.bytes[i]));
+        if (!character) {
+            return std::nullopt;
+        }
+        result.characters[result.length++] = *character;
+    }
+    return result;
+}
+
+// Each distinct character of the sample read again as UTF-8 in `written`, nothing when the
+// page has no character for one of its bytes.
+std::optional<std::vector<Reread>> rereadPieces(CodePage written, const Sample& sample) {
+    std::vector<Reread> pieces;
+    pieces.reserve(sample.characters.size());
+    for (const char32_t ch : sample.characters) {
+        const auto piece = rereadIn(written, ch);
+        if (!piece) {
+            return std::nullopt;
+        }
+        pieces.push_back(*piece);
+    }
+    return pieces;
+}
+
+using PieceIndices = std::array<std::uint16_t, std::tuple_size_v<Reread::Characters>>;
+constexpr std::size_t LongestPiece = std::tuple_size_v<Reread::Characters>;
+
+// The first `kept` positions of the text that the pieces make at `source`, each piece's
+// indices copied whole, the room past the last piece taking what it leaves over.
+std::vector<std::uint16_t> piecePositions(const std::vector<Reread>& pieces,
+                                          const std::vector<PieceIndices>& pieceIndices,
+                                          const std::vector<std::uint16_t>& source,
+                                          std::size_t kept) {
+    std::vector<std::uint16_t> positions(std::min(kept, source.size() * LongestPiece) +
+                                         LongestPiece);
+    // Plain pointers, which the copies cannot be taken to change.
+    std::uint16_t* const out = positions.data();
+    const PieceIndices* const indices = pieceIndices.data();
+    const Reread* const lengths = pieces.data();
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < source.size() && at < kept; ++i) {
+        std::memcpy(out + at, indices[source[i]].data(), sizeof(PieceIndices));
+        at += lengths[source[i]].length;
+    }
+    positions.resize(std::min(kept, at));
     return positions;
 }
 
-Sample sampleOf(std::u32string_view text, bool cut) {
-    Sample sample;
-    sample.cut = cut;
-    // The index of a character below FlatLimit is found directly, in a table of the thread
-    // that each sample leaves as it found it; the others in a map of their own.
-    thread_local std::vector<std::uint16_t> flatIndex(FlatLimit, NoIndex);
-    std::unordered_map<char32_t, std::uint16_t> indexOf;
-    sample.positions = std::make_shared<const std::vector<std::uint16_t>>(
-        positionsOf(text, sample.characters, [&](char32_t ch) -> std::uint16_t& {
-            return ch < FlatLimit ? flatIndex[ch] : indexOf.try_emplace(ch, NoIndex).first->second;
-        }));
-    for (const char32_t ch : sample.characters) {
-        if (ch < FlatLimit) {
-            flatIndex[ch] = NoIndex;
+// The sample read again, when all of the text fits in a sample: every piece's characters come
+// in it, and are indexed piece by piece, in the order of the sample's own characters.
+Sample rereadWhole(const std::vector<Reread>& pieces, const Sample& sample, std::size_t kept) {
+    std::vector<PieceIndices> pieceIndices(pieces.size());
+    CharacterIndex indexOf;
+    for (std::size_t j = 0; j < pieces.size(); ++j) {
+        for (std::size_t k = 0; k < pieces[j].length; ++k) {
+            pieceIndices[j][k] = indexOf(pieces[j].characters[k]);
         }
     }
-    return sample;
+    auto positions = piecePositions(pieces, pieceIndices, *sample.positions, kept);
+    return Sample{std::make_shared<const std::vector<std::uint16_t>>(std::move(positions)),
+                  indexOf.take(), sample.cut};
 }
 
-// The sample's text with a mix-up through UTF-8 undone. Each distinct character is encoded
+// The sample read again, when the text may be longer than a sample: its characters are those
+// of the first SampleLength, indexed as they come.
+Sample rereadCut(const std::vector<Reread>& pieces, const Sample& sample, std::size_t kept) {
+    std::vector<PieceIndices> pieceIndices(pieces.size());
+    for (auto& indices : pieceIndices) {
+        indices.fill(NoIndex);
+    }
+    const std::vector<std::uint16_t>& source = *sample.positions;
+    constexpr std::size_t Limit = MixupGuesser::SampleLength;
+    CharacterIndex indexOf;
+    std::size_t at = 0;
+    std::size_t i = 0;
+    for (; i < source.size() && at < Limit; ++i) {
+        const Reread& piece = pieces[source[i]];
+        auto& indices = pieceIndices[source[i]];
+        // The first time a piece comes, its characters come in the text for the first time, or
+        // again: the index of each is taken then, up to the end of the text.
+        if (indices.front() == NoIndex) {
+            for (std::size_t k = 0; k < piece.length && at + k < Limit; ++k) {
+                indices[k] = indexOf(piece.characters[k]);
+            }
+        }
+        at += piece.length;
+    }
+    const bool longer = at > Limit || i < source.size();
+    auto positions = piecePositions(pieces, pieceIndices, source, std::min(kept, Limit));
+    return Sample{std::make_shared<const std::vector<std::uint16_t>>(std::move(positions)),
+                  indexOf.take(), sample.cut || longer};
+}
+
+// The sample with a mix-up read as UTF-8 undone, up to SampleLength characters: each distinct
+// character's UTF-8 bytes read once in the page they were written in, and the pieces indexed,
+// with no text made in between. Only the first `kept` positions are kept; the characters are
+// those of the whole text all the same. Their order is any one: a sample made anew is like no
+// other, and its characters are found by their positions.
+std::optional<Sample> rereadSample(CodePage written, const Sample& sample, std::size_t kept) {
+    const auto pieces = rereadPieces(written, sample);
+    if (!pieces) {
+        return std::nullopt;
+    }
+    std::size_t longest = 0;
+    for (const Reread& piece : *pieces) {
+        longest = std::max<std::size_t>(longest, piece.length);
+    }
+    if (sample.positions->size() * longest <= MixupGuesser::SampleLength) {
+        return rereadWhole(*pieces, sample, kept);
+    }
+    return rereadCut(*pieces, sample, kept);
+}
+
+// The sample's text with a mix-up written in UTF-8 undone. Each distinct character is encoded
 // once, and only the whole text's bytes are decoded, by positions: the sample is not encoded
 // anew for every chain that shares it.
 std::optional<std::u32string> undoneThroughUtf8(Mixup mixup, const Sample& sample) {
     const std::vector<std::uint16_t>& positions = *sample.positions;
-    if (mixup.written == CodePage::Utf8) {
-        std::string bytesOf(sample.characters.size(), '\0');
-        for (std::size_t i = 0; i < sample.characters.size(); ++i) {
-            const auto byte = PageLookup::shared().byteOf(mixup.read, sample.characters[i]);
-            if (!byte) {
-                return std::nullopt;
-            }
-            bytesOf[i] = static_cast<char>(*byte);
-        }
-        std::string bytes(positions.size(), '\0');
-        std::transform(positions.begin(), positions.end(), bytes.begin(),
-                       [&](std::uint16_t index) { return bytesOf[index]; });
-        return decodeUtf8(bytes, sample.cut ? Utf8Ending::MayBeCut : Utf8Ending::Complete);
-    }
-    // Read as UTF-8: each character's UTF-8 bytes, each read in the page it was written in.
-    std::vector<std::u32string> pieces;
-    pieces.reserve(sample.characters.size());
-    for (const char32_t ch : sample.characters) {
-        auto piece = undoMixup(mixup, std::u32string_view(&ch, 1));
-        if (!piece) {
+    std::string bytesOf(sample.characters.size(), '\0');
+    for (std::size_t i = 0; i < sample.characters.size(); ++i) {
+        const auto byte = PageLookup::shared().byteOf(mixup.read, sample.characters[i]);
+        if (!byte) {
             return std::nullopt;
         }
-        pieces.push_back(*std::move(piece));
+        bytesOf[i] = static_cast<char>(*byte);
     }
-    std::u32string text;
-    text.reserve(positions.size() * 2);
-    for (const std::uint16_t index : positions) {
-        text += pieces[index];
-    }
-    return text;
+    std::string bytes(positions.size(), '\0');
+    std::transform(positions.begin(), positions.end(), bytes.begin(),
+                   [&](std::uint16_t index) { return bytesOf[index]; });
+    return decodeUtf8(bytes, sample.cut ? Utf8Ending::MayBeCut : Utf8Ending::Complete);
 }
 
-std::optional<Sample> undone(Mixup mixup, const Sample& sample) {
+// The sample with the mix-up undone. A text that the step makes anew keeps only its first
+// `kept` positions, but all its characters: a step that fails on a character fails on the text.
+std::optional<Sample> undone(Mixup mixup, const Sample& sample,
+                             std::size_t kept = MixupGuesser::SampleLength) {
     if (isSingleByte(mixup.read) && isSingleByte(mixup.written)) {
+        const PageLookup& lookup = PageLookup::shared();
         Sample result{sample.positions, {}, sample.cut};
         result.characters.reserve(sample.characters.size());
         for (const char32_t ch : sample.characters) {
-            const auto restored = PageLookup::shared().undo(mixup, ch);
+            const auto restored = lookup.undo(mixup, ch);
             if (!restored) {
                 return std::nullopt;
             }
@@ -152,13 +294,22 @@ std::optional<Sample> undone(Mixup mixup, const Sample& sample) {
         }
         return result;
     }
+    if (mixup.read == CodePage::Utf8) {
+        return rereadSample(mixup.written, sample, kept);
+    }
     auto text = undoneThroughUtf8(mixup, sample);
     if (!text) {
         return std::nullopt;
     }
     const bool longer = text->size() > MixupGuesser::SampleLength;
     text->resize(std::min(text->size(), MixupGuesser::SampleLength));
-    return sampleOf(*text, sample.cut || longer);
+    Sample result = sampleOf(*text, sample.cut || longer);
+    if (result.positions->size() > kept) {
+        result.positions = std::make_shared<const std::vector<std::uint16_t>>(
+            result.positions->begin(),
+            result.positions->begin() + static_cast<std::ptrdiff_t>(kept));
+    }
+    return result;
 }
 
 // Two samples alike share their positions and hold the same characters.
@@ -235,7 +386,9 @@ public:
                 if (first.read == second.written) {
                     continue;
                 }
-                if (auto result = undone(first, sample)) {
+                // A chain of two steps is taken no further, and only its start is scored on
+                // the prefix; it is undone again on the whole sample should it be shortlisted.
+                if (auto result = undone(first, sample, PrefixLength)) {
                     add(MixupChain(first, second), reading, *result);
                 }
             }
@@ -244,19 +397,42 @@ public:
 
 private:
     bool add(MixupChain chain, Reading reading, const Sample& sample) {
-        const auto [seen, isNew] = seen_.try_emplace(keyOf(sample), found_.size());
-        if (!isNew) {
-            found_[seen->second].twins.push_back(std::move(chain));
-            return false;
-        }
         found_.push_back({std::move(chain), reading, reader_, sample, 0, found_.size(), {}});
-        return true;
+        const auto [seen, isNew] = seen_.insert(found_.size() - 1);
+        if (!isNew) {
+            MixupChain twin = std::move(found_.back().chain);
+            found_.pop_back();
+            found_[*seen].twins.push_back(std::move(twin));
+        }
+        return isNew;
     }
+
+    // Two samples alike share their positions and hold the same characters; they are compared
+    // where they stand in found_, with no key made for each.
+    struct SampleHash {
+        const std::vector<Found>* found;
+        std::size_t operator()(std::size_t index) const {
+            const Sample& sample = (*found)[index].sample;
+            const std::u32string_view characters(sample.characters.data(),
+                                                 sample.characters.size());
+            return std::hash<std::u32string_view>{}(characters) ^
+                   std::hash<const void*>{}(sample.positions.get());
+        }
+    };
+    struct SampleEqual {
+        const std::vector<Found>* found;
+        bool operator()(std::size_t left, std::size_t right) const {
+            const Sample& a = (*found)[left].sample;
+            const Sample& b = (*found)[right].sample;
+            return a.positions == b.positions && a.characters == b.characters;
+        }
+    };
 
     std::vector<Found>& found_;
     std::size_t reader_;
     // The index in found_ of the chain that first restored each sample.
-    std::unordered_map<std::u32string, std::size_t> seen_;
+    std::unordered_set<std::size_t, SampleHash, SampleEqual> seen_{0, SampleHash{&found_},
+                                                                   SampleEqual{&found_}};
 };
 
 std::vector<LanguageModel::Token> tokensOf(const LanguageModel& model,
@@ -299,12 +475,16 @@ std::uint32_t stepCostOf(const Found& found, const Sample& input, std::size_t le
     return (steps - 1) * StepCost + last;
 }
 
+// The candidate's cost on its first `length` characters and for its steps, `input` being the
+// sample it restores; past `limit`, some cost above it that is no more than that.
 std::uint32_t costOf(const LanguageModel& model, const Found& found, const Sample& input,
-                     std::size_t length) {
+                     std::size_t length, std::uint32_t limit = UINT32_MAX) {
     const std::vector<LanguageModel::Token> tokens = tokensOf(model, found.sample.characters);
     const auto& positions = *found.sample.positions;
-    return model.costOf(std::span(positions).first(std::min(length, positions.size())), tokens) +
-           stepCostOf(found, input, length);
+    const std::uint32_t stepsCost = stepCostOf(found, input, length);
+    return model.costOf(std::span(positions).first(std::min(length, positions.size())), tokens,
+                        limit > stepsCost ? limit - stepsCost : 0) +
+           stepsCost;
 }
 
 // Whether a restored text costing `cost` is likelier than one costing `than` by the margin.
@@ -355,6 +535,35 @@ void keepUnlessClearlyBetter(std::vector<Found>& found) {
     });
     const auto first = winner == identity ? identity : winner;
     std::rotate(found.begin(), first, first + 1);
+}
+
+// The identities, which always stay, then the ShortlistLength other candidates of least cost
+// on the prefix, best first. A candidate is scored only until it costs more than the last of
+// the best so far, which it then cannot join.
+void keepShortlist(const LanguageModel& model, std::vector<Found>& found,
+                   const std::vector<Sample>& searched) {
+    const auto firstOther = std::stable_partition(
+        found.begin(), found.end(), [](const Found& f) { return f.chain.isIdentity(); });
+    // The best so far as a heap whose top is the last of them.
+    std::vector<Found> best;
+    best.reserve(ShortlistLength + 1);
+    for (auto candidate = firstOther; candidate != found.end(); ++candidate) {
+        const bool full = best.size() == ShortlistLength;
+        candidate->cost = costOf(model, *candidate, searched[candidate->reader], PrefixLength,
+                                 full ? best.front().cost : UINT32_MAX);
+        if (full && !better(*candidate, best.front())) {
+            continue;
+        }
+        best.push_back(std::move(*candidate));
+        std::push_heap(best.begin(), best.end(), better);
+        if (best.size() > ShortlistLength) {
+            std::pop_heap(best.begin(), best.end(), better);
+            best.pop_back();
+        }
+    }
+    std::sort_heap(best.begin(), best.end(), better);
+    found.erase(firstOther, found.end());
+    std::move(best.begin(), best.end(), std::back_inserter(found));
 }
 
 // The candidate's share of the likelihood 2^-cost of all candidates found.
@@ -431,53 +640,99 @@ bool runsDoBetter(const RunRepair& runs, std::u32string_view sample, bool cut) {
                        [&](std::u32string_view line) { return runs.betterThanWhole(line); });
 }
 
-// The cost of each line restored by the chain, nothing for a line it fails on or leaves as
-// it is. A chain of single-byte steps is worked out once for each distinct character of the
-// sample, whose lines are spans of its positions.
-std::vector<std::optional<std::uint32_t>>
-byteTableCosts(const LanguageModel& model, const MixupChain& chain, const Sample& sample,
-               const std::vector<std::span<const std::uint16_t>>& spans) {
+// The cost of a line of the sample restored by the chain, by the line's number: nothing for a
+// line it fails on or leaves as it is.
+using LineCost = std::function<std::optional<std::uint32_t>(std::size_t)>;
+
+// A chain of single-byte steps is worked out once for each distinct character of the sample,
+// whose lines are spans of its positions.
+LineCost byteTableCosts(const LanguageModel& model, const MixupChain& chain, const Sample& sample,
+                        const std::vector<std::span<const std::uint16_t>>& spans) {
     // What the chain makes of each distinct character: nothing where a step fails on it.
-    std::vector<std::optional<char32_t>> undone;
-    undone.reserve(sample.characters.size());
+    auto undone = std::make_shared<std::vector<std::optional<char32_t>>>();
+    undone->reserve(sample.characters.size());
     for (const char32_t ch : sample.characters) {
         std::optional<char32_t> result = ch;
         const auto& mixups = chain.mixups();
         for (auto mixup = mixups.rbegin(); mixup != mixups.rend() && result; ++mixup) {
             result = PageLookup::shared().undo(*mixup, *result);
         }
-        undone.push_back(result);
+        undone->push_back(result);
     }
-    std::vector<char32_t> restored(undone.size());
-    std::transform(undone.begin(), undone.end(), restored.begin(),
+    std::vector<char32_t> restored(undone->size());
+    std::transform(undone->begin(), undone->end(), restored.begin(),
                    [](std::optional<char32_t> ch) { return ch.value_or(U'\0'); });
-    const std::vector<LanguageModel::Token> tokens = tokensOf(model, restored);
-    std::vector<std::optional<std::uint32_t>> costs;
-    costs.reserve(spans.size());
-    for (const auto span : spans) {
+    auto tokens =
+        std::make_shared<const std::vector<LanguageModel::Token>>(tokensOf(model, restored));
+    return [&model, &sample, &spans, undone, tokens](std::size_t line) {
+        const auto span = spans[line];
         bool fails = false;
         bool changes = false;
         for (const std::uint16_t index : span) {
-            fails = fails || !undone[index];
-            changes = changes || (undone[index] && *undone[index] != sample.characters[index]);
+            const std::optional<char32_t> ch = (*undone)[index];
+            fails = fails || !ch;
+            changes = changes || (ch && *ch != sample.characters[index]);
         }
-        costs.push_back(fails || !changes ? std::nullopt
-                                          : std::optional(model.costOf(span, tokens)));
-    }
-    return costs;
+        return fails || !changes ? std::nullopt : std::optional(model.costOf(span, *tokens));
+    };
 }
 
-std::vector<std::optional<std::uint32_t>> lineCosts(const LanguageModel& model,
-                                                    const MixupChain& chain,
-                                                    const std::vector<std::u32string_view>& lines) {
-    std::vector<std::optional<std::uint32_t>> costs;
-    costs.reserve(lines.size());
-    for (const std::u32string_view line : lines) {
-        const auto restored = chain.undo(line);
-        costs.push_back(!restored || *restored == line ? std::nullopt
-                                                       : std::optional(model.costOf(*restored)));
+LineCost lineCosts(const LanguageModel& model, const MixupChain& chain,
+                   const std::vector<std::u32string_view>& lines) {
+    return [&model, &chain, &lines](std::size_t line) -> std::optional<std::uint32_t> {
+        const auto restored = chain.undo(lines[line]);
+        if (!restored || *restored == lines[line]) {
+            return std::nullopt;
+        }
+        return model.costOf(*restored);
+    };
+}
+
+// What a repair by segment with one chain gains: the cost it takes off the lines it makes
+// clearly likelier, less a cost for each step, and how many lines those are.
+struct SegmentGain {
+    std::int64_t gain = 0;
+    std::size_t restored = 0;
+};
+
+// The lines of a sample as a repair by segment weighs them: the stretches where each may hold
+// garbled runs, what each costs as it stands, and the order they are taken in.
+struct SegmentLines {
+    const std::vector<std::u32string_view>& lines;
+    const std::vector<std::vector<WordStretch>>& stretches;
+    const std::vector<std::uint32_t>& costs;
+    const std::vector<std::size_t>& order;
+};
+
+// The chain's gain over the lines, restored whole or in their runs, or nothing once the lines
+// left cannot bring it up to `floor`: a line gains at most what it costs as it stands.
+std::optional<SegmentGain> segmentGain(const LanguageModel& model, const MixupChain& chain,
+                                       const LineCost& restoredCost, const SegmentLines& lines,
+                                       std::int64_t floor) {
+    const std::uint32_t margin = lineMarginOf(chain);
+    const RunRepair runs(model, chain);
+    std::int64_t left = 0;
+    for (const std::uint32_t cost : lines.costs) {
+        left += cost;
     }
-    return costs;
+    SegmentGain result{-static_cast<std::int64_t>(chain.mixups().size() * StepCost), 0};
+    for (const std::size_t i : lines.order) {
+        if (result.gain + left < floor) {
+            return std::nullopt;
+        }
+        const std::uint32_t cost = lines.costs[i];
+        left -= cost;
+        const std::optional<std::uint32_t> restored = restoredCost(i);
+        if (restored && clearlyLikelier(*restored, margin, cost)) {
+            result.gain += cost - runs.repairedCost(lines.lines[i], lines.stretches[i], *restored);
+            ++result.restored;
+        } else if (const std::uint32_t runGain = runs.gainOf(lines.lines[i], lines.stretches[i]);
+                   runGain > 0) {
+            result.gain += runGain;
+            ++result.restored;
+        }
+    }
+    return result;
 }
 
 // The shortlisted chains and their twins undone on the whole samples of their readers, each
@@ -616,29 +871,40 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
     for (const std::u32string_view line : lines) {
         stretches.push_back(stretchesOf(line));
     }
+    // The costliest lines first: they can gain the most, so that a chain that gains little
+    // shows it soonest.
+    std::vector<std::size_t> order(lines.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t left, std::size_t right) {
+        return costs[left] > costs[right];
+    });
+    const SegmentLines segmentLines{lines, stretches, costs, order};
+    const std::vector<MixupChain> chains = segmentChains(reader.reading, ranked);
+    const auto restoredCost = [&](const MixupChain& chain) {
+        return chain.isByteTable() ? byteTableCosts(model_, chain, sample, spans)
+                                   : lineCosts(model_, chain, lines);
+    };
+    // The best candidate for the whole text most often gains the most: its gain, worked out
+    // first, spares the chains that cannot reach it the lines past the point where that shows.
+    // A chain is taken only when it gains more than every one before it, so a chain that gains
+    // less than some other one is never taken.
+    std::int64_t floor = 0;
+    if (!ranked.empty() &&
+        std::find(chains.begin(), chains.end(), ranked.front().chain) != chains.end()) {
+        const MixupChain& likeliest = ranked.front().chain;
+        if (const auto gain =
+                segmentGain(model_, likeliest, restoredCost(likeliest), segmentLines, 0);
+            gain && gain->restored > 0) {
+            floor = std::max(floor, gain->gain);
+        }
+    }
     std::optional<SegmentRepair> best;
     std::int64_t bestGain = 0;
-    for (const MixupChain& chain : segmentChains(reader.reading, ranked)) {
-        const std::vector<std::optional<std::uint32_t>> restoredCosts =
-            chain.isByteTable() ? byteTableCosts(model_, chain, sample, spans)
-                                : lineCosts(model_, chain, lines);
-        const RunRepair runs(model_, chain);
-        std::int64_t gain = -static_cast<std::int64_t>(chain.mixups().size() * StepCost);
-        std::size_t restored = 0;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (restoredCosts[i] &&
-                clearlyLikelier(*restoredCosts[i], lineMarginOf(chain), costs[i])) {
-                gain += costs[i] - runs.repairedCost(lines[i], stretches[i], *restoredCosts[i]);
-                ++restored;
-            } else if (const std::uint32_t runGain = runs.gainOf(lines[i], stretches[i]);
-                       runGain > 0) {
-                gain += runGain;
-                ++restored;
-            }
-        }
-        if (restored > 0 && gain > bestGain) {
-            bestGain = gain;
-            best = SegmentRepair{chain, reader.reading, restored, lines.size(), false};
+    for (const MixupChain& chain : chains) {
+        const auto gain = segmentGain(model_, chain, restoredCost(chain), segmentLines, floor);
+        if (gain && gain->restored > 0 && gain->gain > bestGain) {
+            bestGain = gain->gain;
+            best = SegmentRepair{chain, reader.reading, gain->restored, lines.size(), false};
         }
     }
     return best;
@@ -660,19 +926,7 @@ std::vector<Candidate> MixupGuesser::rank(const std::vector<Reader>& readers,
         Search(found, samples.size() - 1).run(reader.reading, searched.back(), longer);
     }
     const std::size_t nextOrder = found.size();
-    for (Found& candidate : found) {
-        candidate.cost = costOf(model_, candidate, searched[candidate.reader], PrefixLength);
-    }
-    // The identities come first and always stay on the shortlist.
-    const auto identities = static_cast<std::ptrdiff_t>(std::count_if(
-        found.begin(), found.end(), [](const Found& f) { return f.chain.isIdentity(); }));
-    std::stable_partition(found.begin(), found.end(),
-                          [](const Found& f) { return f.chain.isIdentity(); });
-    const auto shortlistEnd =
-        found.begin() + std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(found.size()),
-                                                 identities + ShortlistLength);
-    std::partial_sort(found.begin() + identities, shortlistEnd, found.end(), better);
-    found.erase(shortlistEnd, found.end());
+    keepShortlist(model_, found, searched);
     found = onWholeSamples(found, samples, nextOrder);
     for (Found& candidate : found) {
         candidate.cost = costOf(model_, candidate, samples[candidate.reader], SampleLength);

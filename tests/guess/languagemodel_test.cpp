@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <string_view>
 #include <vector>
 
 using namespace velmora;
@@ -69,6 +72,42 @@ TEST(LanguageModel, AnUnderscoreJoinsTheWordsOfANameAsASpace) {
     const LanguageModel model = LanguageModel::builtIn();
     EXPECT_EQ(model.costOf(U"REG_RSI"), model.costOf(U"REG RSI"));
     EXPECT_EQ(model.costOf(U"__init"), model.costOf(U" init"));
+}
+
+// The text as indices into its own tokens, one per character.
+struct IndexedText {
+    std::vector<std::uint16_t> indices;
+    std::vector<LanguageModel::Token> tokens;
+};
+
+IndexedText indexed(const LanguageModel& model, std::u32string_view text) {
+    IndexedText result;
+    for (const char32_t ch : text) {
+        result.indices.push_back(static_cast<std::uint16_t>(result.tokens.size()));
+        result.tokens.push_back(model.tokenOf(ch));
+    }
+    return result;
+}
+
+// The search stops scoring a candidate once its start costs more than the last of the best:
+// what it gets must then be more than the limit, yet no more than the whole text costs, so
+// that the candidate is rightly left out.
+TEST(LanguageModel, ACostWithALimitIsTheCostWithinItAndALowerBoundPastIt) {
+    const LanguageModel model = LanguageModel::builtIn();
+    const std::u32string text = U"Широкая электрификация южных губерний даст мощный толчок "
+                                U"подъёму сельского хозяйства. оПХБЕР, ЛХП! Ïðèâåò, ìèð 12345 "
+                                U"install the package ▒▒ REG_RSI été";
+    const IndexedText input = indexed(model, text);
+    const std::uint32_t whole = model.costOf(input.indices, input.tokens);
+    EXPECT_EQ(model.costOf(text), whole);
+    for (const std::uint32_t limit : {whole, whole + 1, UINT32_MAX}) {
+        EXPECT_EQ(model.costOf(input.indices, input.tokens, limit), whole) << limit;
+    }
+    for (const std::uint32_t limit : {0U, 1U, whole / 10, whole / 2, whole - 1}) {
+        const std::uint32_t bounded = model.costOf(input.indices, input.tokens, limit);
+        EXPECT_GT(bounded, limit) << limit;
+        EXPECT_LE(bounded, whole) << limit;
+    }
 }
 
 } // namespace
