@@ -889,19 +889,24 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
     // A chain is taken only when it gains more than every one before it, so a chain that gains
     // less than some other one is never taken.
     std::int64_t floor = 0;
+    const MixupChain* likeliest = nullptr;
+    std::optional<SegmentGain> likeliestGain;
     if (!ranked.empty() &&
         std::find(chains.begin(), chains.end(), ranked.front().chain) != chains.end()) {
-        const MixupChain& likeliest = ranked.front().chain;
-        if (const auto gain =
-                segmentGain(model_, likeliest, restoredCost(likeliest), segmentLines, 0);
-            gain && gain->restored > 0) {
-            floor = std::max(floor, gain->gain);
+        likeliest = &ranked.front().chain;
+        likeliestGain = segmentGain(model_, *likeliest, restoredCost(*likeliest), segmentLines, 0);
+        if (likeliestGain && likeliestGain->restored > 0) {
+            floor = std::max(floor, likeliestGain->gain);
         }
     }
     std::optional<SegmentRepair> best;
     std::int64_t bestGain = 0;
     for (const MixupChain& chain : chains) {
-        const auto gain = segmentGain(model_, chain, restoredCost(chain), segmentLines, floor);
+        // The likeliest chain's gain is known already, and no floor cuts it short.
+        const auto gain =
+            likeliest != nullptr && chain == *likeliest
+                ? likeliestGain
+                : segmentGain(model_, chain, restoredCost(chain), segmentLines, floor);
         if (gain && gain->restored > 0 && gain->gain > bestGain) {
             bestGain = gain->gain;
             best = SegmentRepair{chain, reader.reading, gain->restored, lines.size(), false};
