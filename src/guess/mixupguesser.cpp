@@ -264,8 +264,9 @@ std::optional<Sample> rereadSample(CodePage written, const Sample& sample, std::
 std::optional<std::u32string> undoneThroughUtf8(Mixup mixup, const Sample& sample) {
     const std::vector<std::uint16_t>& positions = *sample.positions;
     std::string bytesOf(sample.characters.size(), '\0');
+    const PageLookup& lookup = PageLookup::shared();
     for (std::size_t i = 0; i < sample.characters.size(); ++i) {
-        const auto byte = PageLookup::shared().byteOf(mixup.read, sample.characters[i]);
+        const auto byte = lookup.byteOf(mixup.read, sample.characters[i]);
         if (!byte) {
             return std::nullopt;
         }
@@ -651,11 +652,12 @@ LineCost byteTableCosts(const LanguageModel& model, const MixupChain& chain, con
     // What the chain makes of each distinct character: nothing where a step fails on it.
     auto undone = std::make_shared<std::vector<std::optional<char32_t>>>();
     undone->reserve(sample.characters.size());
+    const PageLookup& lookup = PageLookup::shared();
     for (const char32_t ch : sample.characters) {
         std::optional<char32_t> result = ch;
         const auto& mixups = chain.mixups();
         for (auto mixup = mixups.rbegin(); mixup != mixups.rend() && result; ++mixup) {
-            result = PageLookup::shared().undo(*mixup, *result);
+            result = lookup.undo(*mixup, *result);
         }
         undone->push_back(result);
     }
@@ -696,10 +698,11 @@ struct SegmentGain {
 };
 
 // The lines of a sample as a repair by segment weighs them: the stretches where each may hold
-// garbled runs, what each costs as it stands, and the order they are taken in.
+// garbled runs, with their words weighed, what each costs as it stands, and the order they are
+// taken in.
 struct SegmentLines {
     const std::vector<std::u32string_view>& lines;
-    const std::vector<std::vector<WordStretch>>& stretches;
+    const std::vector<std::vector<WeighedStretch>>& stretches;
     const std::vector<std::uint32_t>& costs;
     const std::vector<std::size_t>& order;
 };
@@ -865,11 +868,12 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
     for (const auto span : spans) {
         costs.push_back(model_.costOf(span, tokens));
     }
-    // The stretches where a line may hold garbled runs, found once for all chains.
-    std::vector<std::vector<WordStretch>> stretches;
+    // The stretches where a line may hold garbled runs, and what their words cost as they
+    // stand, found once for all chains.
+    std::vector<std::vector<WeighedStretch>> stretches;
     stretches.reserve(lines.size());
     for (const std::u32string_view line : lines) {
-        stretches.push_back(stretchesOf(line));
+        stretches.push_back(RunRepair::weighedStretchesOf(model_, line));
     }
     // The costliest lines first: they can gain the most, so that a chain that gains little
     // shows it soonest.
