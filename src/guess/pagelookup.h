@@ -12,8 +12,9 @@
 namespace velmora {
 
 // The single-byte code pages' characters of each byte and bytes of each character below
-// U+2600 as flat tables, built once from characterOf: the guesser's search looks up a
-// character's byte many thousand times a guess, which byteOf does by a search of its table.
+// U+2600 as flat tables, built once from characterOf: the guesser's search and the chains it
+// undoes look up a character's byte many thousand times a guess, which byteOf does by a search
+// of its table.
 // Gives what characterOf, byteOf and undoCharacter give.
 class PageLookup {
 public:
