@@ -60,7 +60,7 @@ bool keepsAscii(const MixupChain& chain) {
 
 RunRepair::RunRepair(const LanguageModel& model, MixupChain chain)
     : model_(model), chain_(std::move(chain)),
-      keepsAscii_(!chain_.isIdentity() && keepsAscii(chain_)) {}
+      keepsAscii_(!chain_.isIdentity() && keepsAscii(chain_)), byteTable_(chain_.isByteTable()) {}
 
 std::vector<WeighedStretch> RunRepair::weighedStretchesOf(const LanguageModel& model,
                                                           std::u32string_view line) {
@@ -101,11 +101,12 @@ std::vector<RestoredRun> RunRepair::runsOf(std::u32string_view line,
     if (!keepsAscii_) {
         return runs;
     }
+    const LineUndo undo = lineUndo(line);
     std::vector<WordPart> parts;
     for (const WeighedStretch& words : stretches) {
         parts.clear();
         for (const WeighedWord& word : words) {
-            parts.push_back(partOf(line, word));
+            parts.push_back(partOf(undo, word));
         }
         // Two words are in one run when neither leaves signs of its own between them.
         const auto joins = [&](std::size_t k) {
@@ -130,9 +131,9 @@ std::vector<RestoredRun> RunRepair::runsOf(std::u32string_view line,
             // A run of one word was restored and weighed already.
             auto run =
                 last == i
-                    ? clearRun(line, parts[i].part.span, std::move(parts[i].change.restored),
+                    ? clearRun(line, parts[i].part.span, parts[i].change.restored,
                                parts[i].part.cost, parts[i].change.restoredCost)
-                    : restoredRun(line, {parts[i].part.span.start,
+                    : restoredRun(undo, {parts[i].part.span.start,
                                          parts[last].part.span.end() - parts[i].part.span.start});
             if (run) {
                 runs.push_back(*std::move(run));
@@ -200,13 +201,29 @@ std::uint32_t RunRepair::gainOf(std::u32string_view line,
     return gain;
 }
 
-RunRepair::WordPart RunRepair::partOf(std::u32string_view line, const WeighedWord& word) const {
-    PartChange change = changeOf(line, word.whole);
+RunRepair::LineUndo RunRepair::lineUndo(std::u32string_view line) const {
+    LineUndo undo{line, {}};
+    if (!byteTable_) {
+        return undo;
+    }
+    undo.characters.assign(line);
+    const auto& mixups = chain_.mixups();
+    const PageLookup& lookup = PageLookup::shared();
+    for (char32_t& ch : undo.characters) {
+        for (auto mixup = mixups.rbegin(); mixup != mixups.rend() && ch != NotUndone; ++mixup) {
+            ch = lookup.undo(*mixup, ch).value_or(NotUndone);
+        }
+    }
+    return undo;
+}
+
+RunRepair::WordPart RunRepair::partOf(const LineUndo& undo, const WeighedWord& word) const {
+    PartChange change = changeOf(undo, word.whole);
     if (change.change != WordChange::Other) {
         return {word.whole, std::move(change)};
     }
     for (const WeighedSpan& part : word.parts) {
-        change = changeOf(line, part);
+        change = changeOf(undo, part);
         if (change.change == WordChange::Likelier) {
             return {part, std::move(change)};
         }
@@ -214,34 +231,35 @@ RunRepair::WordPart RunRepair::partOf(std::u32string_view line, const WeighedWor
     return {word.whole, PartChange{}};
 }
 
-RunRepair::PartChange RunRepair::changeOf(std::u32string_view line, const WeighedSpan& part) const {
-    const std::u32string_view text = line.substr(part.span.start, part.span.length);
-    auto restored = undone(text);
+RunRepair::PartChange RunRepair::changeOf(const LineUndo& undo, const WeighedSpan& part) const {
+    std::u32string undone;
+    const auto restored = undonePart(undo, part.span, undone);
     if (!restored) {
         return {};
     }
-    if (*restored == text) {
+    if (*restored == undo.line.substr(part.span.start, part.span.length)) {
         return {WordChange::Kept, {}, 0};
     }
     const std::uint32_t restoredCost = model_.costOf(*restored);
     if (restoredCost >= part.cost) {
         return {};
     }
-    return {WordChange::Likelier, *std::move(restored), restoredCost};
+    return {WordChange::Likelier, std::u32string(*restored), restoredCost};
 }
 
-std::optional<RestoredRun> RunRepair::restoredRun(std::u32string_view line, LineSpan span) const {
-    const std::u32string_view run = line.substr(span.start, span.length);
-    auto restored = undone(run);
+std::optional<RestoredRun> RunRepair::restoredRun(const LineUndo& undo, LineSpan span) const {
+    std::u32string undone;
+    const auto restored = undonePart(undo, span, undone);
     if (!restored) {
         return std::nullopt;
     }
-    const std::uint32_t restoredCost = model_.costOf(*restored);
-    return clearRun(line, span, *std::move(restored), model_.costOf(run), restoredCost);
+    return clearRun(undo.line, span, *restored,
+                    model_.costOf(undo.line.substr(span.start, span.length)),
+                    model_.costOf(*restored));
 }
 
 std::optional<RestoredRun> RunRepair::clearRun(std::u32string_view line, LineSpan span,
-                                               std::u32string restored, std::uint32_t cost,
+                                               std::u32string_view restored, std::uint32_t cost,
                                                std::uint32_t restoredCost) const {
     const std::u32string_view run = line.substr(span.start, span.length);
     // Undoing a mix-up gives letters back; turning letters into signs ("Дневник" into
@@ -250,27 +268,25 @@ std::optional<RestoredRun> RunRepair::clearRun(std::u32string_view line, LineSpa
         signsIn(model_, restored) > signsIn(model_, run)) {
         return std::nullopt;
     }
-    return RestoredRun{span, std::move(restored), cost - restoredCost};
+    return RestoredRun{span, std::u32string(restored), cost - restoredCost};
 }
 
-// A chain of single-byte steps undoes each character by itself, through the shared lookup.
-std::optional<std::u32string> RunRepair::undone(std::u32string_view part) const {
-    if (!chain_.isByteTable()) {
-        return chain_.undo(part);
-    }
-    std::u32string text(part);
-    const auto& mixups = chain_.mixups();
-    const PageLookup& lookup = PageLookup::shared();
-    for (char32_t& ch : text) {
-        for (auto mixup = mixups.rbegin(); mixup != mixups.rend(); ++mixup) {
-            const auto restored = lookup.undo(*mixup, ch);
-            if (!restored) {
-                return std::nullopt;
-            }
-            ch = *restored;
+std::optional<std::u32string_view> RunRepair::undonePart(const LineUndo& undo, LineSpan span,
+                                                         std::u32string& undone) const {
+    if (byteTable_) {
+        const std::u32string_view part =
+            std::u32string_view(undo.characters).substr(span.start, span.length);
+        if (part.find(NotUndone) != std::u32string_view::npos) {
+            return std::nullopt;
         }
+        return part;
     }
-    return text;
+    auto restored = chain_.undo(undo.line.substr(span.start, span.length));
+    if (!restored) {
+        return std::nullopt;
+    }
+    undone = *std::move(restored);
+    return undone;
 }
 
 } // namespace velmora

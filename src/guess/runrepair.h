@@ -95,25 +95,40 @@ private:
         PartChange change;
     };
 
+    // A line and, for a chain of single-byte steps, what the chain makes of each of its
+    // characters (NotUndone where a step fails on it): such a chain undoes each part of the line
+    // as it undoes the part's characters, worked out once for all parts.
+    struct LineUndo {
+        std::u32string_view line;
+        std::u32string characters;
+    };
+    static constexpr char32_t NotUndone = 0xFFFFFFFF;
+
+    [[nodiscard]] LineUndo lineUndo(std::u32string_view line) const;
     // A word that the chain fails on or makes less likely may hold a garbled part within
     // signs of the line's own, as "«РџСЂРёРІРµС‚»" or "РјРёСЂ…" does: its part is the word with
     // the fewest signs cut off its ends that the chain makes likelier.
-    [[nodiscard]] WordPart partOf(std::u32string_view line, const WeighedWord& word) const;
-    [[nodiscard]] PartChange changeOf(std::u32string_view line, const WeighedSpan& part) const;
-    [[nodiscard]] std::optional<RestoredRun> restoredRun(std::u32string_view line,
-                                                         LineSpan span) const;
+    [[nodiscard]] WordPart partOf(const LineUndo& undo, const WeighedWord& word) const;
+    [[nodiscard]] PartChange changeOf(const LineUndo& undo, const WeighedSpan& part) const;
+    [[nodiscard]] std::optional<RestoredRun> restoredRun(const LineUndo& undo, LineSpan span) const;
     // The run restored as `restored`, costing `restoredCost` where it costs `cost` as it
     // stands, when that makes it clearly likelier.
     [[nodiscard]] std::optional<RestoredRun> clearRun(std::u32string_view line, LineSpan span,
-                                                      std::u32string restored, std::uint32_t cost,
+                                                      std::u32string_view restored,
+                                                      std::uint32_t cost,
                                                       std::uint32_t restoredCost) const;
-    [[nodiscard]] std::optional<std::u32string> undone(std::u32string_view part) const;
+    // What the chain makes of a part of the line: a view of the line's characters undone for
+    // a chain of single-byte steps, else of the part undone into `undone`; nothing when a step
+    // fails on it.
+    [[nodiscard]] std::optional<std::u32string_view> undonePart(const LineUndo& undo, LineSpan span,
+                                                                std::u32string& undone) const;
     // Whether the line with its runs restored is clearly likelier than the line undone whole.
     [[nodiscard]] bool clearlyBetter(std::u32string_view runs, std::u32string_view whole) const;
 
     const LanguageModel& model_;
     MixupChain chain_;
     bool keepsAscii_;
+    bool byteTable_;
 };
 
 } // namespace velmora
