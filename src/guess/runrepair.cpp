@@ -95,6 +95,10 @@ std::vector<WeighedStretch> RunRepair::weighedStretchesOf(const LanguageModel& m
     return stretches;
 }
 
+bool RunRepair::repairsRuns() const {
+    return keepsAscii_;
+}
+
 std::vector<RestoredRun> RunRepair::runsOf(std::u32string_view line,
                                            const std::vector<WeighedStretch>& stretches) const {
     std::vector<RestoredRun> runs;
@@ -207,12 +211,9 @@ RunRepair::LineUndo RunRepair::lineUndo(std::u32string_view line) const {
         return undo;
     }
     undo.characters.assign(line);
-    const auto& mixups = chain_.mixups();
     const PageLookup& lookup = PageLookup::shared();
     for (char32_t& ch : undo.characters) {
-        for (auto mixup = mixups.rbegin(); mixup != mixups.rend() && ch != NotUndone; ++mixup) {
-            ch = lookup.undo(*mixup, ch).value_or(NotUndone);
-        }
+        ch = lookup.undo(chain_, ch).value_or(NotUndone);
     }
     return undo;
 }

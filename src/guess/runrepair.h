@@ -76,6 +76,8 @@ public:
     // Whether restoring only the runs of `line` makes it clearly likelier than undoing the
     // chain on all of it.
     [[nodiscard]] bool betterThanWhole(std::u32string_view line) const;
+    // Whether the chain repairs runs at all: only one that keeps ASCII as it is does.
+    [[nodiscard]] bool repairsRuns() const;
     // How much likelier the runs restored make `line`: 0 when none is.
     [[nodiscard]] std::uint32_t gainOf(std::u32string_view line,
                                        const std::vector<WeighedStretch>& stretches) const;
