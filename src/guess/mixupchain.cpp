@@ -5,6 +5,7 @@
 #include "core/memorycontrols.h"
 #include "core/presets.h"
 #include "core/textprimitives.h"
+#include "guess/pagelookup.h"
 
 #include <algorithm>
 #include <array>
@@ -14,56 +15,6 @@
 namespace velmora {
 
 namespace {
-
-// The bytes of one code page's characters below FlatLimit by direct lookup, the rest by
-// search: a long text pays the table's making once and then a lookup per character.
-class ByteLookup {
-public:
-    static constexpr char32_t FlatLimit = 0x2600;
-
-    explicit ByteLookup(CodePage codePage) : codePage_(codePage), bytes_(FlatLimit, NoByte) {
-        for (int code = 255; code >= 0; --code) {
-            const auto byte = static_cast<unsigned char>(code);
-            const auto ch = characterOf(codePage, byte);
-            if (ch && *ch < FlatLimit && byteOf(codePage, *ch) == byte) {
-                bytes_[*ch] = static_cast<std::int16_t>(byte);
-            }
-        }
-    }
-
-    [[nodiscard]] std::optional<unsigned char> operator()(char32_t ch) const {
-        if (ch >= FlatLimit) {
-            return byteOf(codePage_, ch);
-        }
-        const std::int16_t byte = bytes_[ch];
-        return byte == NoByte ? std::nullopt : std::optional(static_cast<unsigned char>(byte));
-    }
-
-private:
-    static constexpr std::int16_t NoByte = -1;
-    CodePage codePage_;
-    std::vector<std::int16_t> bytes_;
-};
-
-// The characters of the 256 bytes of a single-byte code page, U+FFFFFFFF for none.
-class CharacterLookup {
-public:
-    explicit CharacterLookup(CodePage codePage) {
-        for (std::size_t code = 0; code < characters_.size(); ++code) {
-            characters_[code] =
-                characterOf(codePage, static_cast<unsigned char>(code)).value_or(NoCharacter);
-        }
-    }
-
-    [[nodiscard]] std::optional<char32_t> operator()(unsigned char byte) const {
-        const char32_t ch = characters_[byte];
-        return ch == NoCharacter ? std::nullopt : std::optional(ch);
-    }
-
-private:
-    static constexpr char32_t NoCharacter = 0xFFFFFFFF;
-    std::array<char32_t, 256> characters_{};
-};
 
 template <typename DecodeByte>
 std::optional<std::u32string> decodeEachByte(std::string_view bytes,
@@ -93,22 +44,16 @@ std::optional<std::string> encodeEachCharacter(std::u32string_view text,
     return bytes;
 }
 
-// Texts shorter than this look each character up by itself: making a table would cost more.
-constexpr std::size_t ShortText = 1024;
-
+// Each character through the shared lookup, whose tables are made once for all texts.
 std::optional<std::u32string> decodeSingleByte(CodePage codePage, std::string_view bytes) {
-    if (bytes.size() < ShortText) {
-        return decodeEachByte(
-            bytes, [codePage](unsigned char byte) { return characterOf(codePage, byte); });
-    }
-    return decodeEachByte(bytes, CharacterLookup(codePage));
+    const PageLookup& lookup = PageLookup::shared();
+    return decodeEachByte(bytes,
+                          [&](unsigned char byte) { return lookup.characterOf(codePage, byte); });
 }
 
 std::optional<std::string> encodeSingleByte(CodePage codePage, std::u32string_view text) {
-    if (text.size() < ShortText) {
-        return encodeEachCharacter(text, [codePage](char32_t ch) { return byteOf(codePage, ch); });
-    }
-    return encodeEachCharacter(text, ByteLookup(codePage));
+    const PageLookup& lookup = PageLookup::shared();
+    return encodeEachCharacter(text, [&](char32_t ch) { return lookup.byteOf(codePage, ch); });
 }
 
 bool isC1Control(char32_t ch) {

@@ -264,8 +264,9 @@ std::optional<Sample> rereadSample(CodePage written, const Sample& sample, std::
 std::optional<std::u32string> undoneThroughUtf8(Mixup mixup, const Sample& sample) {
     const std::vector<std::uint16_t>& positions = *sample.positions;
     std::string bytesOf(sample.characters.size(), '\0');
+    const PageLookup& lookup = PageLookup::shared();
     for (std::size_t i = 0; i < sample.characters.size(); ++i) {
-        const auto byte = PageLookup::shared().byteOf(mixup.read, sample.characters[i]);
+        const auto byte = lookup.byteOf(mixup.read, sample.characters[i]);
         if (!byte) {
             return std::nullopt;
         }
@@ -644,21 +645,25 @@ bool runsDoBetter(const RunRepair& runs, std::u32string_view sample, bool cut) {
 // line it fails on or leaves as it is.
 using LineCost = std::function<std::optional<std::uint32_t>(std::size_t)>;
 
+// What a chain of single-byte steps makes of each distinct character of the sample: nothing
+// where a step fails on it.
+std::vector<std::optional<char32_t>> undoneCharacters(const MixupChain& chain,
+                                                      const Sample& sample) {
+    std::vector<std::optional<char32_t>> undone;
+    undone.reserve(sample.characters.size());
+    const PageLookup& lookup = PageLookup::shared();
+    for (const char32_t ch : sample.characters) {
+        undone.push_back(lookup.undo(chain, ch));
+    }
+    return undone;
+}
+
 // A chain of single-byte steps is worked out once for each distinct character of the sample,
 // whose lines are spans of its positions.
 LineCost byteTableCosts(const LanguageModel& model, const MixupChain& chain, const Sample& sample,
                         const std::vector<std::span<const std::uint16_t>>& spans) {
-    // What the chain makes of each distinct character: nothing where a step fails on it.
-    auto undone = std::make_shared<std::vector<std::optional<char32_t>>>();
-    undone->reserve(sample.characters.size());
-    for (const char32_t ch : sample.characters) {
-        std::optional<char32_t> result = ch;
-        const auto& mixups = chain.mixups();
-        for (auto mixup = mixups.rbegin(); mixup != mixups.rend() && result; ++mixup) {
-            result = PageLookup::shared().undo(*mixup, *result);
-        }
-        undone->push_back(result);
-    }
+    auto undone = std::make_shared<const std::vector<std::optional<char32_t>>>(
+        undoneCharacters(chain, sample));
     std::vector<char32_t> restored(undone->size());
     std::transform(undone->begin(), undone->end(), restored.begin(),
                    [](std::optional<char32_t> ch) { return ch.value_or(U'\0'); });
@@ -688,18 +693,40 @@ LineCost lineCosts(const LanguageModel& model, const MixupChain& chain,
     };
 }
 
+// Whether a repair by segment weighs each line of the sample alike with `chain` and with
+// `other`, which makes `otherUndone` of the sample's characters: both are chains of
+// single-byte steps that undo each character alike, with as many steps, the same margin and
+// runs repaired alike.
+bool weighsAlike(const LanguageModel& model, const MixupChain& chain, const MixupChain& other,
+                 const std::vector<std::optional<char32_t>>& otherUndone, const Sample& sample) {
+    const PageLookup& lookup = PageLookup::shared();
+    const auto undoesAlike = [&](char32_t ch, std::optional<char32_t> undone) {
+        return lookup.undo(chain, ch) == undone;
+    };
+    return chain.isByteTable() && other.isByteTable() &&
+           chain.mixups().size() == other.mixups().size() &&
+           lineMarginOf(chain) == lineMarginOf(other) &&
+           std::equal(sample.characters.begin(), sample.characters.end(), otherUndone.begin(),
+                      otherUndone.end(), undoesAlike) &&
+           RunRepair(model, chain).repairsRuns() == RunRepair(model, other).repairsRuns();
+}
+
 // What a repair by segment with one chain gains: the cost it takes off the lines it makes
 // clearly likelier, less a cost for each step, and how many lines those are.
 struct SegmentGain {
     std::int64_t gain = 0;
     std::size_t restored = 0;
+    // The lowest that the gain so far and what the lines left can add came to before a line:
+    // a floor above it cuts the chain short.
+    std::int64_t leastReach = 0;
 };
 
 // The lines of a sample as a repair by segment weighs them: the stretches where each may hold
-// garbled runs, what each costs as it stands, and the order they are taken in.
+// garbled runs, with their words weighed, what each costs as it stands, and the order they are
+// taken in.
 struct SegmentLines {
     const std::vector<std::u32string_view>& lines;
-    const std::vector<std::vector<WordStretch>>& stretches;
+    const std::vector<std::vector<WeighedStretch>>& stretches;
     const std::vector<std::uint32_t>& costs;
     const std::vector<std::size_t>& order;
 };
@@ -715,8 +742,9 @@ std::optional<SegmentGain> segmentGain(const LanguageModel& model, const MixupCh
     for (const std::uint32_t cost : lines.costs) {
         left += cost;
     }
-    SegmentGain result{-static_cast<std::int64_t>(chain.mixups().size() * StepCost), 0};
+    SegmentGain result{-static_cast<std::int64_t>(chain.mixups().size() * StepCost), 0, INT64_MAX};
     for (const std::size_t i : lines.order) {
+        result.leastReach = std::min(result.leastReach, result.gain + left);
         if (result.gain + left < floor) {
             return std::nullopt;
         }
@@ -865,11 +893,12 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
     for (const auto span : spans) {
         costs.push_back(model_.costOf(span, tokens));
     }
-    // The stretches where a line may hold garbled runs, found once for all chains.
-    std::vector<std::vector<WordStretch>> stretches;
+    // The stretches where a line may hold garbled runs, and what their words cost as they
+    // stand, found once for all chains.
+    std::vector<std::vector<WeighedStretch>> stretches;
     stretches.reserve(lines.size());
     for (const std::u32string_view line : lines) {
-        stretches.push_back(stretchesOf(line));
+        stretches.push_back(RunRepair::weighedStretchesOf(model_, line));
     }
     // The costliest lines first: they can gain the most, so that a chain that gains little
     // shows it soonest.
@@ -899,14 +928,24 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
             floor = std::max(floor, likeliestGain->gain);
         }
     }
+    const auto likeliestUndone = likeliest != nullptr && likeliest->isByteTable()
+                                     ? undoneCharacters(*likeliest, sample)
+                                     : std::vector<std::optional<char32_t>>();
     std::optional<SegmentRepair> best;
     std::int64_t bestGain = 0;
     for (const MixupChain& chain : chains) {
         // The likeliest chain's gain is known already, and no floor cuts it short.
-        const auto gain =
-            likeliest != nullptr && chain == *likeliest
-                ? likeliestGain
-                : segmentGain(model_, chain, restoredCost(chain), segmentLines, floor);
+        std::optional<SegmentGain> gain;
+        if (likeliest != nullptr && chain == *likeliest) {
+            gain = likeliestGain;
+        } else if (likeliest != nullptr &&
+                   weighsAlike(model_, chain, *likeliest, likeliestUndone, sample)) {
+            // It gains what the likeliest chain gains, unless the floor cuts it short.
+            gain =
+                likeliestGain && likeliestGain->leastReach >= floor ? likeliestGain : std::nullopt;
+        } else {
+            gain = segmentGain(model_, chain, restoredCost(chain), segmentLines, floor);
+        }
         if (gain && gain->restored > 0 && gain->gain > bestGain) {
             bestGain = gain->gain;
             best = SegmentRepair{chain, reader.reading, gain->restored, lines.size(), false};

@@ -12,8 +12,9 @@
 namespace velmora {
 
 // The single-byte code pages' characters of each byte and bytes of each character below
-// U+2600 as flat tables, built once from characterOf: the guesser's search looks up a
-// character's byte many thousand times a guess, which byteOf does by a search of its table.
+// U+2600 as flat tables, built once from characterOf: the guesser's search and the chains it
+// undoes look up a character's byte many thousand times a guess, which byteOf does by a search
+// of its table.
 // Gives what characterOf, byteOf and undoCharacter give.
 class PageLookup {
 public:
@@ -23,6 +24,8 @@ public:
     [[nodiscard]] std::optional<char32_t> characterOf(CodePage codePage, unsigned char byte) const;
     // The character that undoing a mix-up of two single-byte code pages makes of `ch`.
     [[nodiscard]] std::optional<char32_t> undo(Mixup mixup, char32_t ch) const;
+    // The character that undoing a chain of single-byte steps makes of `ch`, the last step first.
+    [[nodiscard]] std::optional<char32_t> undo(const MixupChain& chain, char32_t ch) const;
 
 private:
     PageLookup();
@@ -77,6 +80,15 @@ inline std::optional<char32_t> PageLookup::undo(Mixup mixup, char32_t ch) const 
         return std::nullopt;
     }
     return characterOf(mixup.written, *byte);
+}
+
+inline std::optional<char32_t> PageLookup::undo(const MixupChain& chain, char32_t ch) const {
+    std::optional<char32_t> result = ch;
+    const auto& mixups = chain.mixups();
+    for (auto mixup = mixups.rbegin(); mixup != mixups.rend() && result; ++mixup) {
+        result = undo(*mixup, *result);
+    }
+    return result;
 }
 
 } // namespace velmora

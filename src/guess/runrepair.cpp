@@ -60,41 +60,86 @@ bool keepsAscii(const MixupChain& chain) {
 
 RunRepair::RunRepair(const LanguageModel& model, MixupChain chain)
     : model_(model), chain_(std::move(chain)),
-      keepsAscii_(!chain_.isIdentity() && keepsAscii(chain_)) {}
+      keepsAscii_(!chain_.isIdentity() && keepsAscii(chain_)), byteTable_(chain_.isByteTable()) {}
+
+std::vector<WeighedStretch> RunRepair::weighedStretchesOf(const LanguageModel& model,
+                                                          std::u32string_view line) {
+    const auto isSign = [&](char32_t ch) { return model.tokenOf(ch).letterCase == 0; };
+    const auto weighed = [&](LineSpan span) {
+        return WeighedSpan{span, model.costOf(line.substr(span.start, span.length))};
+    };
+    std::vector<WeighedStretch> stretches;
+    for (const WordStretch& words : stretchesOf(line)) {
+        WeighedStretch& stretch = stretches.emplace_back();
+        stretch.reserve(words.size());
+        for (const LineSpan word : words) {
+            WeighedWord& weighedWord = stretch.emplace_back(WeighedWord{weighed(word), {}});
+            const std::u32string_view text = line.substr(word.start, word.length);
+            const auto leading =
+                std::min(MaxSignsCut,
+                         static_cast<std::size_t>(
+                             std::find_if_not(text.begin(), text.end(), isSign) - text.begin()));
+            const auto trailing =
+                std::min(MaxSignsCut,
+                         static_cast<std::size_t>(
+                             std::find_if_not(text.rbegin(), text.rend(), isSign) - text.rbegin()));
+            // The fewest signs cut off first.
+            for (std::size_t cut = 1; cut <= leading + trailing && cut < word.length; ++cut) {
+                for (std::size_t lead = cut - std::min(cut, trailing);
+                     lead <= std::min(cut, leading); ++lead) {
+                    weighedWord.parts.push_back(weighed({word.start + lead, word.length - cut}));
+                }
+            }
+        }
+    }
+    return stretches;
+}
+
+bool RunRepair::repairsRuns() const {
+    return keepsAscii_;
+}
 
 std::vector<RestoredRun> RunRepair::runsOf(std::u32string_view line,
-                                           const std::vector<WordStretch>& stretches) const {
+                                           const std::vector<WeighedStretch>& stretches) const {
     std::vector<RestoredRun> runs;
     if (!keepsAscii_) {
         return runs;
     }
-    for (const WordStretch& words : stretches) {
-        std::vector<WordPart> parts;
-        parts.reserve(words.size());
-        for (const LineSpan word : words) {
-            parts.push_back(partOf(line, word));
+    const LineUndo undo = lineUndo(line);
+    std::vector<WordPart> parts;
+    for (const WeighedStretch& words : stretches) {
+        parts.clear();
+        for (const WeighedWord& word : words) {
+            parts.push_back(partOf(undo, word));
         }
         // Two words are in one run when neither leaves signs of its own between them.
         const auto joins = [&](std::size_t k) {
-            return parts[k - 1].span.end() == words[k - 1].end() &&
-                   parts[k].span.start == words[k].start;
+            return parts[k - 1].part.span.end() == words[k - 1].whole.span.end() &&
+                   parts[k].part.span.start == words[k].whole.span.start;
         };
+        const auto changeAt = [&](std::size_t k) { return parts[k].change.change; };
         // A run starts and ends at a word made likelier; words kept as they are may stand
         // between, as a dash or a quotation mark that the chain leaves alone.
         std::size_t i = 0;
         while (i < words.size()) {
-            if (parts[i].change != WordChange::Likelier) {
+            if (changeAt(i) != WordChange::Likelier) {
                 ++i;
                 continue;
             }
             std::size_t last = i;
             for (std::size_t next = i + 1;
-                 next < words.size() && parts[next].change != WordChange::Other && joins(next);
+                 next < words.size() && changeAt(next) != WordChange::Other && joins(next);
                  ++next) {
-                last = parts[next].change == WordChange::Likelier ? next : last;
+                last = changeAt(next) == WordChange::Likelier ? next : last;
             }
-            const LineSpan span{parts[i].span.start, parts[last].span.end() - parts[i].span.start};
-            if (auto run = restoredRun(line, span)) {
+            // A run of one word was restored and weighed already.
+            auto run =
+                last == i
+                    ? clearRun(line, parts[i].part.span, parts[i].change.restored,
+                               parts[i].part.cost, parts[i].change.restoredCost)
+                    : restoredRun(undo, {parts[i].part.span.start,
+                                         parts[last].part.span.end() - parts[i].part.span.start});
+            if (run) {
                 runs.push_back(*std::move(run));
             }
             i = last + 1;
@@ -104,11 +149,11 @@ std::vector<RestoredRun> RunRepair::runsOf(std::u32string_view line,
 }
 
 std::optional<std::u32string> RunRepair::repaired(std::u32string_view line) const {
-    return keepsAscii_ ? repaired(line, stretchesOf(line)) : std::nullopt;
+    return keepsAscii_ ? repaired(line, weighedStretchesOf(model_, line)) : std::nullopt;
 }
 
-std::optional<std::u32string> RunRepair::repaired(std::u32string_view line,
-                                                  const std::vector<WordStretch>& stretches) const {
+std::optional<std::u32string>
+RunRepair::repaired(std::u32string_view line, const std::vector<WeighedStretch>& stretches) const {
     const std::vector<RestoredRun> runs = runsOf(line, stretches);
     if (runs.empty()) {
         return std::nullopt;
@@ -131,7 +176,7 @@ std::optional<std::u32string> RunRepair::repairedLine(std::u32string_view line,
 }
 
 std::uint32_t RunRepair::repairedCost(std::u32string_view line,
-                                      const std::vector<WordStretch>& stretches,
+                                      const std::vector<WeighedStretch>& stretches,
                                       std::uint32_t wholeCost) const {
     const auto runs = repaired(line, stretches);
     const std::uint32_t cost = runs ? model_.costOf(*runs) : wholeCost;
@@ -152,7 +197,7 @@ bool RunRepair::clearlyBetter(std::u32string_view runs, std::u32string_view whol
 }
 
 std::uint32_t RunRepair::gainOf(std::u32string_view line,
-                                const std::vector<WordStretch>& stretches) const {
+                                const std::vector<WeighedStretch>& stretches) const {
     std::uint32_t gain = 0;
     for (const RestoredRun& run : runsOf(line, stretches)) {
         gain += run.gain;
@@ -160,78 +205,89 @@ std::uint32_t RunRepair::gainOf(std::u32string_view line,
     return gain;
 }
 
-RunRepair::WordPart RunRepair::partOf(std::u32string_view line, LineSpan word) const {
-    const WordChange change = changeOf(line.substr(word.start, word.length));
-    if (change != WordChange::Other) {
-        return {change, word};
+RunRepair::LineUndo RunRepair::lineUndo(std::u32string_view line) const {
+    LineUndo undo{line, {}};
+    if (!byteTable_) {
+        return undo;
     }
-    const auto isSign = [&](char32_t ch) { return model_.tokenOf(ch).letterCase == 0; };
-    const std::u32string_view text = line.substr(word.start, word.length);
-    const auto leading = std::min(
-        MaxSignsCut, static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), isSign) -
-                                              text.begin()));
-    const auto trailing = std::min(
-        MaxSignsCut, static_cast<std::size_t>(std::find_if_not(text.rbegin(), text.rend(), isSign) -
-                                              text.rbegin()));
-    // The fewest signs cut off first.
-    for (std::size_t cut = 1; cut <= leading + trailing && cut < word.length; ++cut) {
-        for (std::size_t lead = cut - std::min(cut, trailing); lead <= std::min(cut, leading);
-             ++lead) {
-            const LineSpan part{word.start + lead, word.length - cut};
-            if (changeOf(line.substr(part.start, part.length)) == WordChange::Likelier) {
-                return {WordChange::Likelier, part};
-            }
+    undo.characters.assign(line);
+    const PageLookup& lookup = PageLookup::shared();
+    for (char32_t& ch : undo.characters) {
+        ch = lookup.undo(chain_, ch).value_or(NotUndone);
+    }
+    return undo;
+}
+
+RunRepair::WordPart RunRepair::partOf(const LineUndo& undo, const WeighedWord& word) const {
+    PartChange change = changeOf(undo, word.whole);
+    if (change.change != WordChange::Other) {
+        return {word.whole, std::move(change)};
+    }
+    for (const WeighedSpan& part : word.parts) {
+        change = changeOf(undo, part);
+        if (change.change == WordChange::Likelier) {
+            return {part, std::move(change)};
         }
     }
-    return {WordChange::Other, word};
+    return {word.whole, PartChange{}};
 }
 
-RunRepair::WordChange RunRepair::changeOf(std::u32string_view word) const {
-    const auto restored = undone(word);
+RunRepair::PartChange RunRepair::changeOf(const LineUndo& undo, const WeighedSpan& part) const {
+    std::u32string undone;
+    const auto restored = undonePart(undo, part.span, undone);
     if (!restored) {
-        return WordChange::Other;
+        return {};
     }
-    if (*restored == word) {
-        return WordChange::Kept;
+    if (*restored == undo.line.substr(part.span.start, part.span.length)) {
+        return {WordChange::Kept, {}, 0};
     }
-    return model_.costOf(*restored) < model_.costOf(word) ? WordChange::Likelier
-                                                          : WordChange::Other;
+    const std::uint32_t restoredCost = model_.costOf(*restored);
+    if (restoredCost >= part.cost) {
+        return {};
+    }
+    return {WordChange::Likelier, std::u32string(*restored), restoredCost};
 }
 
-std::optional<RestoredRun> RunRepair::restoredRun(std::u32string_view line, LineSpan span) const {
-    const std::u32string_view run = line.substr(span.start, span.length);
-    auto restored = undone(run);
+std::optional<RestoredRun> RunRepair::restoredRun(const LineUndo& undo, LineSpan span) const {
+    std::u32string undone;
+    const auto restored = undonePart(undo, span, undone);
     if (!restored) {
         return std::nullopt;
     }
-    const std::uint32_t cost = model_.costOf(run);
-    const std::uint32_t restoredCost = model_.costOf(*restored);
+    return clearRun(undo.line, span, *restored,
+                    model_.costOf(undo.line.substr(span.start, span.length)),
+                    model_.costOf(*restored));
+}
+
+std::optional<RestoredRun> RunRepair::clearRun(std::u32string_view line, LineSpan span,
+                                               std::u32string_view restored, std::uint32_t cost,
+                                               std::uint32_t restoredCost) const {
+    const std::u32string_view run = line.substr(span.start, span.length);
     // Undoing a mix-up gives letters back; turning letters into signs ("Дневник" into
     // "„невник") restores nothing.
-    if (restoredCost + marginOfRun(restored->size()) > cost ||
-        signsIn(model_, *restored) > signsIn(model_, run)) {
+    if (restoredCost + marginOfRun(restored.size()) > cost ||
+        signsIn(model_, restored) > signsIn(model_, run)) {
         return std::nullopt;
     }
-    return RestoredRun{span, *std::move(restored), cost - restoredCost};
+    return RestoredRun{span, std::u32string(restored), cost - restoredCost};
 }
 
-// A chain of single-byte steps undoes each character by itself, through the shared lookup.
-std::optional<std::u32string> RunRepair::undone(std::u32string_view part) const {
-    if (!chain_.isByteTable()) {
-        return chain_.undo(part);
-    }
-    std::u32string text(part);
-    const auto& mixups = chain_.mixups();
-    for (char32_t& ch : text) {
-        for (auto mixup = mixups.rbegin(); mixup != mixups.rend(); ++mixup) {
-            const auto restored = PageLookup::shared().undo(*mixup, ch);
-            if (!restored) {
-                return std::nullopt;
-            }
-            ch = *restored;
+std::optional<std::u32string_view> RunRepair::undonePart(const LineUndo& undo, LineSpan span,
+                                                         std::u32string& undone) const {
+    if (byteTable_) {
+        const std::u32string_view part =
+            std::u32string_view(undo.characters).substr(span.start, span.length);
+        if (part.find(NotUndone) != std::u32string_view::npos) {
+            return std::nullopt;
         }
+        return part;
     }
-    return text;
+    auto restored = chain_.undo(undo.line.substr(span.start, span.length));
+    if (!restored) {
+        return std::nullopt;
+    }
+    undone = *std::move(restored);
+    return undone;
 }
 
 } // namespace velmora

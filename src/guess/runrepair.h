@@ -21,6 +21,23 @@ struct RestoredRun {
     std::uint32_t gain = 0;
 };
 
+// A part of a line with what the language model says it costs as it stands.
+struct WeighedSpan {
+    LineSpan span;
+    std::uint32_t cost = 0;
+};
+
+// A word of a stretch as the repair of runs tries it: whole, then, when a chain fails on it or
+// makes it less likely, the parts within signs cut off its ends, fewest signs first. What they
+// cost as they stand is the same for every chain.
+struct WeighedWord {
+    WeighedSpan whole;
+    std::vector<WeighedSpan> parts;
+};
+
+// The words of a stretch (see stretchesOf), weighed.
+using WeighedStretch = std::vector<WeighedWord>;
+
 // The repair inside a line that mixes a garbled phrase with right text or plain ASCII, such as
 // "Файл РџСЂРёРІРµС‚.txt сохранён": in each stretch of words outside ASCII (see stretchesOf), the
 // words that the chain makes likelier one by one, with the words it keeps as they are between
@@ -32,14 +49,19 @@ public:
     // `model` must outlive the repair.
     RunRepair(const LanguageModel& model, MixupChain chain);
 
+    // The stretches of `line` with their words weighed by `model`, found once by a caller that
+    // tries many chains on one line.
+    [[nodiscard]] static std::vector<WeighedStretch> weighedStretchesOf(const LanguageModel& model,
+                                                                        std::u32string_view line);
+
     // The runs of `line` that the chain restores, in the order of the line; `stretches` are
-    // the line's, found once by a caller that tries many chains on one line.
-    [[nodiscard]] std::vector<RestoredRun> runsOf(std::u32string_view line,
-                                                  const std::vector<WordStretch>& stretches) const;
+    // the line's, weighed by the repair's model.
+    [[nodiscard]] std::vector<RestoredRun>
+    runsOf(std::u32string_view line, const std::vector<WeighedStretch>& stretches) const;
     // `line` with those runs restored, or nothing when there are none.
     [[nodiscard]] std::optional<std::u32string> repaired(std::u32string_view line) const;
     [[nodiscard]] std::optional<std::u32string>
-    repaired(std::u32string_view line, const std::vector<WordStretch>& stretches) const;
+    repaired(std::u32string_view line, const std::vector<WeighedStretch>& stretches) const;
     // `line` as a repair by segment writes it, given what the whole-line repair makes of it
     // (nothing when it leaves the line as it stands): with its runs restored when the chain
     // does not restore the whole line, or when restoring only the runs makes the line clearly
@@ -49,37 +71,66 @@ public:
     // The cost of `line` as repairedLine writes it when the chain restores the whole line at
     // `wholeCost`: the cost of the runs restored where that is clearly likelier.
     [[nodiscard]] std::uint32_t repairedCost(std::u32string_view line,
-                                             const std::vector<WordStretch>& stretches,
+                                             const std::vector<WeighedStretch>& stretches,
                                              std::uint32_t wholeCost) const;
     // Whether restoring only the runs of `line` makes it clearly likelier than undoing the
     // chain on all of it.
     [[nodiscard]] bool betterThanWhole(std::u32string_view line) const;
+    // Whether the chain repairs runs at all: only one that keeps ASCII as it is does.
+    [[nodiscard]] bool repairsRuns() const;
     // How much likelier the runs restored make `line`: 0 when none is.
     [[nodiscard]] std::uint32_t gainOf(std::u32string_view line,
-                                       const std::vector<WordStretch>& stretches) const;
+                                       const std::vector<WeighedStretch>& stretches) const;
 
 private:
     enum class WordChange { Likelier, Kept, Other };
+    // What the chain does to a part of a line: for a part made likelier, its text restored
+    // and what that costs.
+    struct PartChange {
+        WordChange change = WordChange::Other;
+        std::u32string restored;
+        std::uint32_t restoredCost = 0;
+    };
     // What the chain does to a word, and to which part of it.
     struct WordPart {
-        WordChange change;
-        LineSpan span;
+        WeighedSpan part;
+        PartChange change;
     };
 
+    // A line and, for a chain of single-byte steps, what the chain makes of each of its
+    // characters (NotUndone where a step fails on it): such a chain undoes each part of the line
+    // as it undoes the part's characters, worked out once for all parts.
+    struct LineUndo {
+        std::u32string_view line;
+        std::u32string characters;
+    };
+    static constexpr char32_t NotUndone = 0xFFFFFFFF;
+
+    [[nodiscard]] LineUndo lineUndo(std::u32string_view line) const;
     // A word that the chain fails on or makes less likely may hold a garbled part within
     // signs of the line's own, as "«РџСЂРёРІРµС‚»" or "РјРёСЂ…" does: its part is the word with
     // the fewest signs cut off its ends that the chain makes likelier.
-    [[nodiscard]] WordPart partOf(std::u32string_view line, LineSpan word) const;
-    [[nodiscard]] WordChange changeOf(std::u32string_view word) const;
-    [[nodiscard]] std::optional<RestoredRun> restoredRun(std::u32string_view line,
-                                                         LineSpan span) const;
-    [[nodiscard]] std::optional<std::u32string> undone(std::u32string_view part) const;
+    [[nodiscard]] WordPart partOf(const LineUndo& undo, const WeighedWord& word) const;
+    [[nodiscard]] PartChange changeOf(const LineUndo& undo, const WeighedSpan& part) const;
+    [[nodiscard]] std::optional<RestoredRun> restoredRun(const LineUndo& undo, LineSpan span) const;
+    // The run restored as `restored`, costing `restoredCost` where it costs `cost` as it
+    // stands, when that makes it clearly likelier.
+    [[nodiscard]] std::optional<RestoredRun> clearRun(std::u32string_view line, LineSpan span,
+                                                      std::u32string_view restored,
+                                                      std::uint32_t cost,
+                                                      std::uint32_t restoredCost) const;
+    // What the chain makes of a part of the line: a view of the line's characters undone for
+    // a chain of single-byte steps, else of the part undone into `undone`; nothing when a step
+    // fails on it.
+    [[nodiscard]] std::optional<std::u32string_view> undonePart(const LineUndo& undo, LineSpan span,
+                                                                std::u32string& undone) const;
     // Whether the line with its runs restored is clearly likelier than the line undone whole.
     [[nodiscard]] bool clearlyBetter(std::u32string_view runs, std::u32string_view whole) const;
 
     const LanguageModel& model_;
     MixupChain chain_;
     bool keepsAscii_;
+    bool byteTable_;
 };
 
 } // namespace velmora
