@@ -14,7 +14,8 @@ void print(std::FILE* stream, const QString& text) {
 }
 
 Failure refusal(const QString& argument, const QString& line) {
-    return Failure(FailureKind::InvalidAnswer, argument.toStdString(), 0, line.toStdString());
+    return Failure(FailureKind::InvalidAnswer, QFile::encodeName(argument).toStdString(), 0,
+                   line.toStdString());
 }
 
 } // namespace
