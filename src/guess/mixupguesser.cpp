@@ -451,14 +451,12 @@ std::size_t changedCharacters(const Sample& restored, const Sample& input, std::
     if (restored.positions != input.positions) {
         return limit;
     }
-    std::vector<bool> changes(restored.characters.size());
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        changes[i] = restored.characters[i] != input.characters[i];
-    }
+    // The two share their positions, so a position names the same character in both.
     const auto& positions = *restored.positions;
     std::size_t changed = 0;
     for (std::size_t i = 0; i < std::min(length, positions.size()) && changed < limit; ++i) {
-        changed += changes[positions[i]] ? 1 : 0;
+        const std::uint16_t at = positions[i];
+        changed += restored.characters[at] != input.characters[at] ? 1 : 0;
     }
     return changed;
 }
