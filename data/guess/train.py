@@ -22,7 +22,8 @@ class, a digit one in ten, a marked Latin letter ACCENTED_COST, any other charac
 OTHER_COST. Letter case is a model of its own: the cost of a capital or small letter after
 the case of the two characters before it. Each line of the training text begins after two
 spaces, as the guesser begins a text, and the first character of a text is learnt from the
-starts of all words (with_word_starts).
+starts of all words of the messages (with_word_starts) and of their lines, never from the
+words of a list.
 
 Costs are -log2 of the probability in eighths of a bit, one byte each, at most 255.
 
@@ -172,16 +173,17 @@ def word_list(path):
 
 
 def training_texts(languages=CYRILLIC_LANGUAGES + ["en"]):
-    """Each language's training texts with their weights, the language's total weight 1."""
+    """Each language's training texts with their weights, the language's total weight 1, and
+    whether each is running text (messages) rather than a word list."""
     found = messages()
     for language in languages:
         running = "\n".join(found.get(language, []))
         words = "\n".join(word for path in DICTIONARIES[language] for word in word_list(path))
         mass = len(running) + WORD_LIST_WEIGHT * len(words)
         if running:
-            yield running, len(running) / mass / len(running)
+            yield running, len(running) / mass / len(running), True
         if words:
-            yield words, WORD_LIST_WEIGHT / mass
+            yield words, WORD_LIST_WEIGHT / mass, False
 
 
 def symbol_of(ch):
@@ -203,7 +205,7 @@ def collect(texts):
     trigrams = collections.Counter()
     cases = collections.Counter()
     punctuation = collections.Counter()
-    for text, weight in texts:
+    for text, weight, running in texts:
         # Each line (a message's line, a word of a list) is a text of its own, which begins
         # after two spaces as the guesser begins a text.
         text = "".join("  " + re.sub(r"[ \t\r_]+", " ", line).strip(" ") + " "
@@ -212,8 +214,13 @@ def collect(texts):
         counted = collections.Counter(symbols[i:i + 3] for i in range(len(symbols) - 2))
         for gram, count in counted.items():
             # A space after a space stands only between two lines, where the guesser never looks.
-            if gram[1:] != bytes([SPACE, SPACE]):
-                trigrams[gram] += count * weight
+            if gram[1:] == bytes([SPACE, SPACE]):
+                continue
+            # A word of a list is no text of its own: how a text begins is learnt from running
+            # text alone, where a common word begins many a line and a rare word few.
+            if gram[:2] == bytes([SPACE, SPACE]) and not running:
+                continue
+            trigrams[gram] += count * weight
         case_classes = bytes(case_of(ch) for ch in text)
         counted = collections.Counter(case_classes[i - 2:i + 1] for i in range(2, len(text))
                                       if case_classes[i])
@@ -278,7 +285,7 @@ def model_bytes():
     for language in CYRILLIC_LANGUAGES + ["en"]:
         texts = list(training_texts([language]))
         counted[language] = collect(texts)
-        smallest[language] = min(weight for _, weight in texts)
+        smallest[language] = min(weight for _, weight, _ in texts)
     cases = sum((counted[language][1] for language in counted), collections.Counter())
     punctuation = sum((counted[language][2] for language in counted), collections.Counter())
     least = min(smallest.values())

@@ -33,13 +33,15 @@ namespace {
 // What each step of a chain costs: a mix-up must make the text likelier by this much before
 // it wins over the text as it stands, which keeps right and English text unchanged.
 constexpr std::uint32_t StepCost = 8 * 12;
-// A step that changes only a character or two of the text costs less: the model can misjudge
-// only the few places it changed, whereas a step that changes many characters may make many a
-// wrong text look likely by chance. Such a step costs FewChangesCost and ChangeCost for each
-// character changed, StepCost at most.
-constexpr std::uint32_t FewChangesCost = 8 * 5;
+// A step that changes only a character or two of a longer text costs less: the model can
+// misjudge only the few places it changed, and the rest of the text vouches for its reading,
+// whereas a step that changes many characters may make many a wrong text look likely by
+// chance. Such a step costs FewChangesCost and ChangeCost for each character changed, StepCost
+// at most. A change counts as few when at least FewChangesShare - 1 characters stay for each.
+constexpr std::uint32_t FewChangesCost = 8 * 1;
 constexpr std::uint32_t ChangeCost = 8 * 3;
 constexpr std::size_t FewChanges = (StepCost - FewChangesCost) / ChangeCost;
+constexpr std::size_t FewChangesShare = 4;
 // How much likelier than the text as it stands a mix-up must be to come first: below it, the
 // guess is too close to call and the text is left alone.
 constexpr std::uint32_t ClearMargin = 8 * 3;
@@ -468,9 +470,12 @@ std::uint32_t stepCostOf(const Found& found, const Sample& input, std::size_t le
     if (steps == 0) {
         return 0;
     }
+    const std::size_t scored = std::min(length, found.sample.positions->size());
     const std::size_t changed = changedCharacters(found.sample, input, length, FewChanges + 1);
     const std::uint32_t last =
-        std::min(StepCost, FewChangesCost + static_cast<std::uint32_t>(changed) * ChangeCost);
+        changed * FewChangesShare > scored
+            ? StepCost
+            : std::min(StepCost, FewChangesCost + static_cast<std::uint32_t>(changed) * ChangeCost);
     return (steps - 1) * StepCost + last;
 }
 

@@ -85,6 +85,11 @@ const MixupRow MixupRows[] = {
      MixupChain(Mixup{CodePage::MacCyrillic, CodePage::Windows1251})},
     {"MacAsWindowsSerbianLetter", U"Показать все окна", U"Џоказать все окна",
      MixupChain(Mixup{CodePage::MacCyrillic, CodePage::Windows1251})},
+    // One capital or the last letter turned is all that tells a short text from its garble.
+    {"MacAsWindowsOneCapital", U"Повторен опит", U"Џовторен опит",
+     MixupChain(Mixup{CodePage::MacCyrillic, CodePage::Windows1251})},
+    {"MacAsWindowsLastLetter", U"приставка за медия", U"приставка за медиЯ",
+     MixupChain(Mixup{CodePage::MacCyrillic, CodePage::Windows1251})},
     {"WindowsAsMacShort", U"Скрыть панель", U"—крыть панель",
      MixupChain(Mixup{CodePage::Windows1251, CodePage::MacCyrillic})},
     {"WindowsAsMacQuote", U"Удалить файл", U"”далить файл",
@@ -167,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // hold as other letters or signs.
                     U"Број водећих нула у бајтима није познат.", U"водећих нула",
                     U"Ќе ја зачуваме датотеката.", U"Слънцето се мъчи, на слънцето.",
-                    U"Гэта ўласная праграма.", U"Біз қазақ тілінде сөйлейміз.",
+                    U"Гэта ўласная праграма.", U"Біз қазақ тілінде сөйлейміз.", U"Џем од јагода",
+                    U"Ђорђе Балашевић", U"Ќе ни помогнете?",
                     // Quotation marks in pairs, and apostrophes, are no garble.
                     U"„Добавлено“ в список", U"«Да» и “нет”", U"М’ясо з’їли вчора.",
                     U"for (int i = 0; i < count; ++i) {", U"#include <stdio.h>",
