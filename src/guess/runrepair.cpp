@@ -28,8 +28,9 @@ constexpr std::size_t MaxSignsCut = 2;
 
 // How much likelier than the line restored whole its runs restored must make it: restoring
 // the whole line changes words that the runs leave, and only where those were right is the
-// line clearly likelier without the change.
-constexpr std::uint32_t WholeLineMargin = 8 * 12;
+// line clearly likelier without the change. A short word in capitals, garbled with the rest
+// of its line, reads as a likelier small word and must not tip the scale alone.
+constexpr std::uint32_t WholeLineMargin = 8 * 14;
 
 bool runsClearlyBetter(std::uint32_t runsCost, std::uint32_t wholeCost) {
     return runsCost + WholeLineMargin <= wholeCost;

@@ -141,6 +141,14 @@ void PrintTo(const MixedLineRow& row, std::ostream* stream) {
 const std::string Koi8Phrase =
     "\xD1\xE2\xEE\xE9 URL \xD5\xC3\xCD\xC0\xCF\xDE\xD4\xC5\xCC\xD5\xDA\r\n";
 
+// Two right Macedonian lines in Windows-1251 and "УСБ е оневозможено" in KOI8-R: its runs
+// alone would leave the capitals "УСБ" as the likely small word "хув".
+const std::string Koi8LineWithCapitals =
+    "\xCF\xEE\xF1\xF2\xE0\xE2\xEA\xE8\xF2\xE5 \xF1\xE5 \xE7\xE0\xF7\xF3\xE2\xE0\xED\xE8.\r\n"
+    "\xC4\xE0\xF2\xEE\xF2\xE5\xEA\xE0\xF2\xE0 \xED\xE5 \xEC\xEE\xE6\xE5 \xE4\xE0 \xF1\xE5 "
+    "\xEE\xF2\xE2\xEE\xF0\xE8.\r\n"
+    "\xF5\xF3\xE2 \xC5 \xCF\xCE\xC5\xD7\xCF\xDA\xCD\xCF\xD6\xC5\xCE\xCF\r\n";
+
 const MixedLineRow MixedLineRows[] = {
     {"Utf8FileWithAPastedPhrase",
      "Файл РџСЂРёРІРµС‚.txt сохранён\n2024-01-05 ERROR failed\nАвтор: Пушкин\n",
@@ -150,6 +158,8 @@ const MixedLineRow MixedLineRows[] = {
      "Автор: Пушкин\n"},
     {"RightWordKeptWhereTheWholeLineIsLikelier", Koi8Phrase, "Windows-1251 read as KOI8-R", 1, 1,
      "Свой URL изображения\r\n"},
+    {"ShortCapitalsRestoredWithTheirLine", Koi8LineWithCapitals, "KOI8-R read as Windows-1251", 1,
+     3, "Поставките се зачувани.\r\nДатотеката не може да се отвори.\r\nУСБ е оневозможено\r\n"},
 };
 
 class MixedLineTest : public testing::TestWithParam<MixedLineRow> {};
