@@ -20,7 +20,8 @@ every one-step mix-up. Mixed files of 20 lines of one language, 10% to 90% of th
 (first, last or spread), go to velmora-convert --guess as a user would give them: a UTF-8 file
 with lines pasted as UTF-8 read as Windows-1251, and a Windows-1251 file with KOI8-R lines.
 A right sentence with one phrase of it garbled goes there as a line of a UTF-8 file, and so
-does every text as it stands, which must come back unchanged.
+does every text as it stands, which must come back unchanged. The English sentences typed with
+Caps Lock on are counted apart: left unchanged is right for them too.
 
 Usage: evaluate.py GUESS_QUALITY [REPORT]
 GUESS_QUALITY is the built bench/guess_quality program, velmora-convert is taken from the same
@@ -442,6 +443,16 @@ def main(arguments):
     keys += [f"{language}, {kind}" for language in LANGUAGES for kind in kinds
              if any(by_kind[(f"{language}, {kind}", b)][1] for b, _, _ in BUCKETS)]
     report.append(band_table(by_kind, keys, "language, mix-ups"))
+    # English typed with Caps Lock on is no garble, though its words come out as those of a
+    # text whose letter case was swapped.
+    caps_texts = [text.swapcase() for language, text in texts if language == "en"]
+    caps_lock = collections.defaultdict(lambda: [0, 0])
+    for text, result in zip(caps_texts, run_guesser(program, caps_texts)):
+        caps_lock[("en", bucket_of(text))][0] += result == text
+        caps_lock[("en", bucket_of(text))][1] += 1
+    report += ["", "## English typed with Caps Lock on (each letter's case swapped): left"
+               " unchanged, in percent (texts)", ""]
+    report.append(band_table(caps_lock, ["en"], "language"))
     report += ["", "## Each mix-up, all languages", ""]
     names = sorted({name for name, _ in by_mixup})
     report.append(band_table(by_mixup, names, "mix-up"))

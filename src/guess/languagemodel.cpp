@@ -93,6 +93,55 @@ private:
     std::uint32_t unpairedClosings_ = 0;
 };
 
+// What the words of a text in inverted case cost: a small letter, then capitals only, as
+// "wELOSIPED". That is how a word in sentence case comes out of a reading that swaps the case
+// of every letter, and text as written has few such words, all of them short: "iOS", "mRNA",
+// "pDATA". So a word costs a share of InvertedCaseCost for each capital, the whole of it
+// from FullCostCapitals capitals on.
+class InvertedCaseWords {
+public:
+    // `letterCase`: a token's case, 0 for a character that is no letter.
+    void add(std::uint8_t letterCase) {
+        if (letterCase == 0) {
+            endWord();
+            return;
+        }
+        if (!inWord_) {
+            inWord_ = true;
+            inverted_ = letterCase == SmallCase;
+        } else if (letterCase == CapitalCase) {
+            ++capitals_;
+        } else {
+            inverted_ = false;
+        }
+    }
+    [[nodiscard]] std::uint32_t cost() {
+        endWord();
+        return cost_;
+    }
+
+private:
+    static constexpr std::uint8_t SmallCase = 1;
+    static constexpr std::uint8_t CapitalCase = 2;
+    static constexpr std::uint32_t MinimumCapitals = 6;
+    static constexpr std::uint32_t FullCostCapitals = 6;
+
+    void endWord() {
+        if (inverted_ && capitals_ >= MinimumCapitals) {
+            cost_ += LanguageModel::InvertedCaseCost * std::min(capitals_, FullCostCapitals) /
+                     FullCostCapitals;
+        }
+        inWord_ = false;
+        inverted_ = false;
+        capitals_ = 0;
+    }
+
+    bool inWord_ = false;
+    bool inverted_ = false;
+    std::uint32_t capitals_ = 0;
+    std::uint32_t cost_ = 0;
+};
+
 // Reads the fields of the model file in order; every read past the end fails the whole parse.
 class ModelReader {
 public:
@@ -262,6 +311,7 @@ std::uint32_t LanguageModel::costOfGroups(std::size_t count, TokenAt tokenAt,
     std::uint32_t cost = 0;
     std::array<std::uint32_t, Groups> groupCosts{};
     QuoteBalance quotes;
+    InvertedCaseWords invertedWords;
     // Taken out of the spans once, not for every character.
     std::array<const unsigned char*, Groups> tables{};
     for (std::size_t group = 0; group < Groups; ++group) {
@@ -286,6 +336,7 @@ std::uint32_t LanguageModel::costOfGroups(std::size_t count, TokenAt tokenAt,
         addTrigram((before * s + last) * s + token.symbol);
         cost += token.ownCost;
         quotes.add(token.quote, caseContext % 3 != 0);
+        invertedWords.add(token.letterCase);
         if (token.letterCase != 0) {
             cost += caseCosts_[caseContext * 2 + token.letterCase - 1];
         }
@@ -297,8 +348,8 @@ std::uint32_t LanguageModel::costOfGroups(std::size_t count, TokenAt tokenAt,
     if (last != SpaceSymbol) {
         addTrigram((before * s + last) * s + SpaceSymbol);
     }
-    // The quotes only add to the cost, so that what was found so far stays a bound below it.
-    cost += quotes.unpaired() * UnpairedQuoteCost;
+    // These only add to the cost, so that what was found so far stays a bound below it.
+    cost += quotes.unpaired() * UnpairedQuoteCost + invertedWords.cost();
     return costSoFar();
 }
 

@@ -41,6 +41,9 @@ public:
     // What a quotation mark left unpaired costs: in text as written quotation marks come in
     // pairs, while a mix-up that turns a capital into one leaves it alone before the word.
     static constexpr std::uint32_t UnpairedQuoteCost = 8 * 12;
+    // What a word in inverted case costs on top, "wELOSIPED" for "Велосипед": a reading that
+    // swaps the case of every letter turns sentence case into it.
+    static constexpr std::uint32_t InvertedCaseCost = 8 * 12;
 
     [[nodiscard]] Token tokenOf(char32_t ch) const;
     // The cost of the text whose character i is tokens[indices[i]], from a word boundary to a

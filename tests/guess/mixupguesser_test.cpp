@@ -96,6 +96,11 @@ const MixupRow MixupRows[] = {
      MixupChain(Mixup{CodePage::Windows1251, CodePage::MacCyrillic})},
     {"SevenBitKoi", U"Привет, мир! Как дела?", U"pRIWET, MIR! kAK DELA?",
      MixupChain(Mixup{CodePage::Koi8SevenBit, CodePage::Windows1251})},
+    // A word in sentence case comes out in inverted case, which English hardly has.
+    {"SevenBitKoiOneWord", U"Велосипед", U"wELOSIPED",
+     MixupChain(Mixup{CodePage::Koi8SevenBit, CodePage::Windows1251})},
+    {"SevenBitKoiBulgarian", U"Банкиране", U"bANKIRANE",
+     MixupChain(Mixup{CodePage::Koi8SevenBit, CodePage::Windows1251})},
     {"Utf8AsWindowsTwice", U"Съешь же ещё этих мягких французских булок, да выпей чаю.",
      U"Р\u00A0РЋРЎР‰Р\u00A0ВµРЎв‚¬РЎРЉ Р\u00A0В¶Р\u00A0Вµ Р\u00A0ВµРЎвЂ°РЎвЂ\u0098 "
      U"РЎРЊРЎвЂљР\u00A0С‘РЎвЂ¦ Р\u00A0С\u0098РЎРЏР\u00A0С–Р\u00A0С”Р\u00A0С‘РЎвЂ¦ "
@@ -179,7 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
                     U"for (int i = 0; i < count; ++i) {", U"#include <stdio.h>",
                     // Capitals and small Latin letters read as KOI8 without the eighth bit
                     // are small and capital Cyrillic letters, the underscore a hard sign.
-                    U"REG_RSI,", U"lb lb lb l l l."));
+                    U"REG_RSI,", U"lb lb lb l l l.",
+                    // Short names that begin with a small letter before capitals.
+                    U"iOS 17", U"mRNA", U"eMMC", U"pDATA", U"iSCSI", U"lPARAM",
+                    // English typed with Caps Lock on.
+                    U"hELLO, HOW ARE YOU?", U"pASSWORD INCORRECT"));
 
 TEST(MixupGuesser, EachCandidateHasItsShareOfTheConfidence) {
     const auto candidates = MixupGuesser().guess(U"оПХБЕР, ЛХП", 10);
