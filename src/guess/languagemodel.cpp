@@ -29,6 +29,14 @@ constexpr char32_t TokenTableSize = 0x2200;
 // The Latin letters with marks of Latin-1 and Latin Extended-A, but for × and ÷ among them.
 constexpr char32_t FirstAccented = 0xC0;
 constexpr char32_t EndOfAccented = 0x180;
+// The case of three characters in a row, two bits each, as the model's table of case costs
+// holds them.
+constexpr std::size_t caseIndex(std::size_t before, std::size_t last, std::size_t letterCase) {
+    return (before << 4) | (last << 2) | letterCase;
+}
+constexpr std::size_t CaseBits = 2;
+constexpr std::size_t OneCase = (1U << CaseBits) - 1;
+constexpr std::size_t TwoCases = (1U << (2 * CaseBits)) - 1;
 // How often a cost with a limit looks whether it has passed it, in characters.
 constexpr std::size_t LimitCheckInterval = 32;
 
@@ -196,7 +204,14 @@ std::optional<LanguageModel> LanguageModel::fromBytes(std::span<const unsigned c
         model.tokens_[QuoteMarks[i].ch].quote = static_cast<std::uint8_t>(i + 1);
     }
     const auto caseCosts = reader.block(CaseContexts * 2);
-    model.caseCosts_.assign(caseCosts.begin(), caseCosts.end());
+    if (!caseCosts.empty()) {
+        for (std::size_t context = 0; context < CaseContexts; ++context) {
+            for (const std::uint8_t letterCase : {SmallLetter, Capital}) {
+                model.caseCosts_[caseIndex(context / 3, context % 3, letterCase)] =
+                    caseCosts[context * 2 + letterCase - 1];
+            }
+        }
+    }
     const std::size_t s = model.symbolCount_;
     for (std::size_t group = 0; group < groupCount; ++group) {
         model.trigramCosts_.push_back(reader.block(s * s * s));
@@ -254,11 +269,11 @@ template <std::size_t Groups, typename TokenAt>
 std::uint32_t LanguageModel::costOfGroups(std::size_t count, TokenAt tokenAt,
                                           std::uint32_t limit) const {
     const std::size_t s = symbolCount_;
-    std::size_t before = SpaceSymbol;
-    std::size_t last = SpaceSymbol;
-    // The case of the character before the last one, and of the last one.
-    std::size_t caseContext = 0;
-    std::uint8_t lastCase = 0;
+    // The trigram's first two symbols as the start of its row, (before * s + last) * s.
+    std::size_t row = SpaceSymbol;
+    std::uint8_t last = SpaceSymbol;
+    // The case of the last character and of the two before it, as caseIndex makes them.
+    std::size_t cases = 0;
     std::uint32_t cost = 0;
     std::array<std::uint32_t, Groups> groupCosts{};
     QuoteBalance quotes;
@@ -275,27 +290,29 @@ std::uint32_t LanguageModel::costOfGroups(std::size_t count, TokenAt tokenAt,
     const auto costSoFar = [&] {
         return cost + *std::min_element(groupCosts.begin(), groupCosts.end());
     };
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i % LimitCheckInterval == 0 && costSoFar() > limit) {
+    // The limit is looked at before each stretch of LimitCheckInterval characters.
+    for (std::size_t start = 0; start < count; start += LimitCheckInterval) {
+        if (costSoFar() > limit) {
             return costSoFar();
         }
-        const Token token = tokenAt(i);
-        if (token.symbol == SpaceSymbol && last == SpaceSymbol) {
-            continue;
+        const std::size_t end = std::min(count, start + LimitCheckInterval);
+        for (std::size_t i = start; i < end; ++i) {
+            const Token token = tokenAt(i);
+            if (token.symbol == SpaceSymbol && last == SpaceSymbol) {
+                continue;
+            }
+            addTrigram(row + token.symbol);
+            row = (last * s + token.symbol) * s;
+            last = token.symbol;
+            if (token.quote != 0) {
+                quotes.add(token.quote, (cases & OneCase) != 0);
+            }
+            cases = ((cases & TwoCases) << CaseBits) | token.letterCase;
+            cost += token.ownCost + caseCosts_[cases];
         }
-        addTrigram((before * s + last) * s + token.symbol);
-        cost += token.ownCost;
-        quotes.add(token.quote, caseContext % 3 != 0);
-        if (token.letterCase != 0) {
-            cost += caseCosts_[caseContext * 2 + token.letterCase - 1];
-        }
-        caseContext = lastCase * 3U + token.letterCase;
-        lastCase = token.letterCase;
-        before = last;
-        last = token.symbol;
     }
     if (last != SpaceSymbol) {
-        addTrigram((before * s + last) * s + SpaceSymbol);
+        addTrigram(row + SpaceSymbol);
     }
     // The quotes only add to the cost, so that what was found so far stays a bound below it.
     cost += quotes.unpaired() * UnpairedQuoteCost;

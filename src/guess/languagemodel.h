@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -70,7 +71,9 @@ private:
     std::size_t symbolCount_ = 0;
     // One table for each group of languages.
     std::vector<std::span<const unsigned char>> trigramCosts_;
-    std::vector<std::uint8_t> caseCosts_;
+    // What a character's case costs after the case of the two before it, at
+    // (before << 4) | (last << 2) | case: one look-up for every character, 0 for no letter.
+    std::array<std::uint8_t, 64> caseCosts_{};
     // Tokens of the characters below TokenTableSize; any character above is of the "other" class.
     std::vector<Token> tokens_;
     Token otherToken_;
