@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <tuple>
@@ -657,11 +658,12 @@ std::vector<std::optional<char32_t>> undoneCharacters(const MixupChain& chain,
 }
 
 // A chain of single-byte steps is worked out once for each distinct character of the sample,
-// whose lines are spans of its positions.
-LineCost byteTableCosts(const LanguageModel& model, const MixupChain& chain, const Sample& sample,
+// as `undone`, whose lines are spans of its positions.
+LineCost byteTableCosts(const LanguageModel& model,
+                        const std::vector<std::optional<char32_t>>& undoneOfSample,
+                        const Sample& sample,
                         const std::vector<std::span<const std::uint16_t>>& spans) {
-    auto undone = std::make_shared<const std::vector<std::optional<char32_t>>>(
-        undoneCharacters(chain, sample));
+    auto undone = std::make_shared<const std::vector<std::optional<char32_t>>>(undoneOfSample);
     std::vector<char32_t> restored(undone->size());
     std::transform(undone->begin(), undone->end(), restored.begin(),
                    [](std::optional<char32_t> ch) { return ch.value_or(U'\0'); });
@@ -691,22 +693,22 @@ LineCost lineCosts(const LanguageModel& model, const MixupChain& chain,
     };
 }
 
-// Whether a repair by segment weighs each line of the sample alike with `chain` and with
-// `other`, which makes `otherUndone` of the sample's characters: both are chains of
-// single-byte steps that undo each character alike, with as many steps, the same margin and
-// runs repaired alike.
-bool weighsAlike(const LanguageModel& model, const MixupChain& chain, const MixupChain& other,
-                 const std::vector<std::optional<char32_t>>& otherUndone, const Sample& sample) {
-    const PageLookup& lookup = PageLookup::shared();
-    const auto undoesAlike = [&](char32_t ch, std::optional<char32_t> undone) {
-        return lookup.undo(chain, ch) == undone;
-    };
-    return chain.isByteTable() && other.isByteTable() &&
-           chain.mixups().size() == other.mixups().size() &&
-           lineMarginOf(chain) == lineMarginOf(other) &&
-           std::equal(sample.characters.begin(), sample.characters.end(), otherUndone.begin(),
-                      otherUndone.end(), undoesAlike) &&
-           RunRepair(model, chain).repairsRuns() == RunRepair(model, other).repairsRuns();
+// What a repair by segment weighs a line by with a chain of single-byte steps: what the chain
+// makes of each distinct character of the sample, its steps, the margin a line must gain and
+// whether it repairs runs. Two chains that weigh alike gain alike on every line.
+struct ByteTableWeighing {
+    std::vector<std::optional<char32_t>> undone;
+    std::size_t steps = 0;
+    std::uint32_t margin = 0;
+    bool repairsRuns = false;
+
+    friend auto operator<=>(const ByteTableWeighing&, const ByteTableWeighing&) = default;
+};
+
+ByteTableWeighing weighingOf(const LanguageModel& model, const MixupChain& chain,
+                             const Sample& sample) {
+    return {undoneCharacters(chain, sample), chain.mixups().size(), lineMarginOf(chain),
+            RunRepair(model, chain).repairsRuns()};
 }
 
 // What a repair by segment with one chain gains: the cost it takes off the lines it makes
@@ -907,9 +909,19 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
     });
     const SegmentLines segmentLines{lines, stretches, costs, order};
     const std::vector<MixupChain> chains = segmentChains(reader.reading, ranked);
-    const auto restoredCost = [&](const MixupChain& chain) {
-        return chain.isByteTable() ? byteTableCosts(model_, chain, sample, spans)
-                                   : lineCosts(model_, chain, lines);
+    const auto gainOf = [&](const MixupChain& chain, std::int64_t least,
+                            const ByteTableWeighing* weighing) {
+        const LineCost restoredCost = weighing != nullptr
+                                          ? byteTableCosts(model_, weighing->undone, sample, spans)
+                                          : lineCosts(model_, chain, lines);
+        return segmentGain(model_, chain, restoredCost, segmentLines, least);
+    };
+    // Chains of single-byte steps that weigh alike gain alike: each weighing is worked out
+    // once, with the floor that holds for all chains but the likeliest.
+    std::map<ByteTableWeighing, std::optional<SegmentGain>> byteTableGains;
+    const auto weighingOfChain = [&](const MixupChain& chain) {
+        return chain.isByteTable() ? std::optional(weighingOf(model_, chain, sample))
+                                   : std::nullopt;
     };
     // The best candidate for the whole text most often gains the most: its gain, worked out
     // first, spares the chains that cannot reach it the lines past the point where that shows.
@@ -921,14 +933,18 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
     if (!ranked.empty() &&
         std::find(chains.begin(), chains.end(), ranked.front().chain) != chains.end()) {
         likeliest = &ranked.front().chain;
-        likeliestGain = segmentGain(model_, *likeliest, restoredCost(*likeliest), segmentLines, 0);
+        const auto weighing = weighingOfChain(*likeliest);
+        likeliestGain = gainOf(*likeliest, 0, weighing ? &*weighing : nullptr);
         if (likeliestGain && likeliestGain->restored > 0) {
             floor = std::max(floor, likeliestGain->gain);
         }
+        // Another chain that weighs alike gains as much, unless the floor cuts it short.
+        if (weighing) {
+            byteTableGains.emplace(*weighing, likeliestGain && likeliestGain->leastReach >= floor
+                                                  ? likeliestGain
+                                                  : std::nullopt);
+        }
     }
-    const auto likeliestUndone = likeliest != nullptr && likeliest->isByteTable()
-                                     ? undoneCharacters(*likeliest, sample)
-                                     : std::vector<std::optional<char32_t>>();
     std::optional<SegmentRepair> best;
     std::int64_t bestGain = 0;
     for (const MixupChain& chain : chains) {
@@ -936,13 +952,12 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
         std::optional<SegmentGain> gain;
         if (likeliest != nullptr && chain == *likeliest) {
             gain = likeliestGain;
-        } else if (likeliest != nullptr &&
-                   weighsAlike(model_, chain, *likeliest, likeliestUndone, sample)) {
-            // It gains what the likeliest chain gains, unless the floor cuts it short.
-            gain =
-                likeliestGain && likeliestGain->leastReach >= floor ? likeliestGain : std::nullopt;
+        } else if (auto weighing = weighingOfChain(chain)) {
+            const auto known = byteTableGains.find(*weighing);
+            gain = known != byteTableGains.end() ? known->second : gainOf(chain, floor, &*weighing);
+            byteTableGains.emplace(*std::move(weighing), gain);
         } else {
-            gain = segmentGain(model_, chain, restoredCost(chain), segmentLines, floor);
+            gain = gainOf(chain, floor, nullptr);
         }
         if (gain && gain->restored > 0 && gain->gain > bestGain) {
             bestGain = gain->gain;

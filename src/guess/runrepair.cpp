@@ -53,7 +53,14 @@ std::u32string printableAscii() {
 
 bool keepsAscii(const MixupChain& chain) {
     static const std::u32string ascii = printableAscii();
-    return chain.undo(ascii) == ascii;
+    if (!chain.isByteTable()) {
+        return chain.undo(ascii) == ascii;
+    }
+    // Single-byte steps undo each character on its own: the lookup spares the texts made
+    // for each step, as a repair by segment makes a repair for each chain it tries.
+    const PageLookup& lookup = PageLookup::shared();
+    return std::all_of(ascii.begin(), ascii.end(),
+                       [&](char32_t ch) { return lookup.undo(chain, ch) == ch; });
 }
 
 } // namespace
