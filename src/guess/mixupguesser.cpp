@@ -131,51 +131,25 @@ Sample sampleOf(std::u32string_view text, bool cut) {
                   indexOf.take(), cut};
 }
 
-// What one character becomes when its UTF-8 bytes are read in a single-byte code page.
-struct Reread {
-    using Characters = std::array<char32_t, 4>;
-    Characters characters{};
-    std::uint8_t length = 0;
+// A sample's text in UTF-8, as a mix-up read as UTF-8 reads it again in a single-byte page:
+// its bytes up to SampleLength, each as the index of a distinct byte among `bytes`, and every
+// distinct byte of the sample's characters, on which a page that lacks one fails. When all of
+// the text fits in a sample, `bytes` are all of those; else those of the first SampleLength,
+// as the characters of a sample are those of its text.
+struct Utf8Bytes {
+    std::vector<std::uint16_t> positions;
+    std::vector<unsigned char> bytes;
+    std::vector<unsigned char> allBytes;
+    // The text in UTF-8 is longer than a sample.
+    bool longer = false;
 };
 
-// The characters of the UTF-8 bytes of `ch` in `page`, as undoMixup reads them, nothing when
-// the page has no character for one of them.
-std::optional<Reread> rereadIn(CodePage page, char32_t ch) {
-    const Utf8Sequence sequence = utf8SequenceOf(ch);
-    const PageLookup& lookup = PageLookup::shared();
-    Reread result;
-    for (std::size_t i = 0; i < sequence.length; ++i) {
-        const auto character =
-            lookup.characterOf(page, static_cast<unsigned char>(sequence.bytes[i]));
-        if (!character) {
-            return std::nullopt;
-        }
-        result.characters[result.length++] = *character;
-    }
-    return result;
-}
+using PieceIndices = std::array<std::uint16_t, std::tuple_size_v<decltype(Utf8Sequence::bytes)>>;
+constexpr std::size_t LongestPiece = std::tuple_size_v<PieceIndices>;
 
-// Each distinct character of the sample read again as UTF-8 in `written`, nothing when the
-// page has no character for one of its bytes.
-std::optional<std::vector<Reread>> rereadPieces(CodePage written, const Sample& sample) {
-    std::vector<Reread> pieces;
-    pieces.reserve(sample.characters.size());
-    for (const char32_t ch : sample.characters) {
-        const auto piece = rereadIn(written, ch);
-        if (!piece) {
-            return std::nullopt;
-        }
-        pieces.push_back(*piece);
-    }
-    return pieces;
-}
-
-using PieceIndices = std::array<std::uint16_t, std::tuple_size_v<Reread::Characters>>;
-constexpr std::size_t LongestPiece = std::tuple_size_v<Reread::Characters>;
-
-// The first `kept` positions of the text that the pieces make at `source`, each piece's
-// indices copied whole, the room past the last piece taking what it leaves over.
-std::vector<std::uint16_t> piecePositions(const std::vector<Reread>& pieces,
+// The first `kept` positions of the text that the characters' bytes make at `source`, each
+// character's indices copied whole, the room past the last one taking what it leaves over.
+std::vector<std::uint16_t> piecePositions(const std::vector<Utf8Sequence>& sequences,
                                           const std::vector<PieceIndices>& pieceIndices,
                                           const std::vector<std::uint16_t>& source,
                                           std::size_t kept) {
@@ -184,7 +158,7 @@ std::vector<std::uint16_t> piecePositions(const std::vector<Reread>& pieces,
     // Plain pointers, which the copies cannot be taken to change.
     std::uint16_t* const out = positions.data();
     const PieceIndices* const indices = pieceIndices.data();
-    const Reread* const lengths = pieces.data();
+    const Utf8Sequence* const lengths = sequences.data();
     std::size_t at = 0;
     for (std::size_t i = 0; i < source.size() && at < kept; ++i) {
         std::memcpy(out + at, indices[source[i]].data(), sizeof(PieceIndices));
@@ -194,112 +168,131 @@ std::vector<std::uint16_t> piecePositions(const std::vector<Reread>& pieces,
     return positions;
 }
 
-// The sample read again, when all of the text fits in a sample: every piece's characters come
-// in it, and are indexed piece by piece, in the order of the sample's own characters.
-Sample rereadWhole(const std::vector<Reread>& pieces, const Sample& sample, std::size_t kept) {
-    std::vector<PieceIndices> pieceIndices(pieces.size());
-    CharacterIndex indexOf;
-    for (std::size_t j = 0; j < pieces.size(); ++j) {
-        for (std::size_t k = 0; k < pieces[j].length; ++k) {
-            pieceIndices[j][k] = indexOf(pieces[j].characters[k]);
+Utf8Bytes utf8BytesOf(const Sample& sample) {
+    constexpr std::size_t Limit = MixupGuesser::SampleLength;
+    Utf8Bytes utf8;
+    std::vector<Utf8Sequence> sequences;
+    sequences.reserve(sample.characters.size());
+    std::array<std::uint16_t, 256> indexOf{};
+    indexOf.fill(NoIndex);
+    const auto index = [&](char byte, std::vector<unsigned char>& bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (indexOf[code] == NoIndex) {
+            indexOf[code] = static_cast<std::uint16_t>(bytes.size());
+            bytes.push_back(code);
+        }
+        return indexOf[code];
+    };
+    std::size_t longest = 0;
+    for (const char32_t ch : sample.characters) {
+        const Utf8Sequence& sequence = sequences.emplace_back(utf8SequenceOf(ch));
+        longest = std::max<std::size_t>(longest, sequence.length);
+        for (const char byte : sequence.view()) {
+            index(byte, utf8.allBytes);
         }
     }
-    auto positions = piecePositions(pieces, pieceIndices, *sample.positions, kept);
-    return Sample{std::make_shared<const std::vector<std::uint16_t>>(std::move(positions)),
-                  indexOf.take(), sample.cut};
-}
-
-// The sample read again, when the text may be longer than a sample: its characters are those
-// of the first SampleLength, indexed as they come.
-Sample rereadCut(const std::vector<Reread>& pieces, const Sample& sample, std::size_t kept) {
-    std::vector<PieceIndices> pieceIndices(pieces.size());
-    for (auto& indices : pieceIndices) {
-        indices.fill(NoIndex);
-    }
+    std::vector<PieceIndices> pieceIndices(sequences.size());
     const std::vector<std::uint16_t>& source = *sample.positions;
-    constexpr std::size_t Limit = MixupGuesser::SampleLength;
-    CharacterIndex indexOf;
-    std::size_t at = 0;
-    std::size_t i = 0;
-    for (; i < source.size() && at < Limit; ++i) {
-        const Reread& piece = pieces[source[i]];
-        auto& indices = pieceIndices[source[i]];
-        // The first time a piece comes, its characters come in the text for the first time, or
-        // again: the index of each is taken then, up to the end of the text.
-        if (indices.front() == NoIndex) {
-            for (std::size_t k = 0; k < piece.length && at + k < Limit; ++k) {
-                indices[k] = indexOf(piece.characters[k]);
+    if (source.size() * longest <= Limit) {
+        // All of the text fits: every byte comes in it.
+        utf8.bytes = utf8.allBytes;
+        for (std::size_t j = 0; j < sequences.size(); ++j) {
+            for (std::size_t k = 0; k < sequences[j].length; ++k) {
+                pieceIndices[j][k] = index(sequences[j].bytes[k], utf8.bytes);
             }
         }
-        at += piece.length;
+    } else {
+        // The bytes are indexed as they come, up to the end of the sample: the first time a
+        // character comes, its bytes come for the first time, or again.
+        indexOf.fill(NoIndex);
+        for (auto& indices : pieceIndices) {
+            indices.fill(NoIndex);
+        }
+        std::size_t at = 0;
+        std::size_t i = 0;
+        for (; i < source.size() && at < Limit; ++i) {
+            const Utf8Sequence& sequence = sequences[source[i]];
+            auto& indices = pieceIndices[source[i]];
+            if (indices.front() == NoIndex) {
+                for (std::size_t k = 0; k < sequence.length && at + k < Limit; ++k) {
+                    indices[k] = index(sequence.bytes[k], utf8.bytes);
+                }
+            }
+            at += sequence.length;
+        }
+        utf8.longer = at > Limit || i < source.size();
     }
-    const bool longer = at > Limit || i < source.size();
-    auto positions = piecePositions(pieces, pieceIndices, source, std::min(kept, Limit));
-    return Sample{std::make_shared<const std::vector<std::uint16_t>>(std::move(positions)),
-                  indexOf.take(), sample.cut || longer};
+    utf8.positions = piecePositions(sequences, pieceIndices, source, Limit);
+    return utf8;
 }
 
-// The sample with a mix-up read as UTF-8 undone, up to SampleLength characters: each distinct
-// character's UTF-8 bytes read once in the page they were written in, and the pieces indexed,
-// with no text made in between. Only the first `kept` positions are kept; the characters are
-// those of the whole text all the same. Their order is any one: a sample made anew is like no
-// other, and its characters are found by their positions.
-std::optional<Sample> rereadSample(CodePage written, const Sample& sample, std::size_t kept) {
-    const auto pieces = rereadPieces(written, sample);
-    if (!pieces) {
+// The sample with a mix-up read as UTF-8 undone, up to SampleLength characters: each byte of
+// its text in UTF-8 read in the page it was written in. Only the first `kept` positions are
+// kept; the characters are those of the whole text all the same. The positions are new, so
+// that a sample made so is like no other, though its characters are found by the bytes.
+std::optional<Sample> rereadSample(CodePage written, const Utf8Bytes& utf8, const Sample& sample,
+                                   std::size_t kept) {
+    const PageLookup& lookup = PageLookup::shared();
+    const bool readable =
+        std::all_of(utf8.allBytes.begin(), utf8.allBytes.end(), [&](unsigned char byte) {
+            return lookup.characterOf(written, byte).has_value();
+        });
+    if (!readable) {
         return std::nullopt;
     }
-    std::size_t longest = 0;
-    for (const Reread& piece : *pieces) {
-        longest = std::max<std::size_t>(longest, piece.length);
-    }
-    if (sample.positions->size() * longest <= MixupGuesser::SampleLength) {
-        return rereadWhole(*pieces, sample, kept);
-    }
-    return rereadCut(*pieces, sample, kept);
+    std::vector<char32_t> characters(utf8.bytes.size());
+    std::transform(utf8.bytes.begin(), utf8.bytes.end(), characters.begin(),
+                   [&](unsigned char byte) { return *lookup.characterOf(written, byte); });
+    const auto end =
+        utf8.positions.begin() + static_cast<std::ptrdiff_t>(std::min(kept, utf8.positions.size()));
+    return Sample{std::make_shared<const std::vector<std::uint16_t>>(utf8.positions.begin(), end),
+                  std::move(characters), sample.cut || utf8.longer};
 }
 
-// The sample's text with a mix-up written in UTF-8 undone. Each distinct character is encoded
-// once, and only the whole text's bytes are decoded, by positions: the sample is not encoded
-// anew for every chain that shares it.
-std::optional<std::u32string> undoneThroughUtf8(Mixup mixup, const Sample& sample) {
-    const std::vector<std::uint16_t>& positions = *sample.positions;
-    std::string bytesOf(sample.characters.size(), '\0');
+// The byte of each distinct character of the sample in the single-byte page `read`, nothing
+// when the page has none for one of them.
+std::optional<std::string> bytesIn(CodePage read, const Sample& sample) {
+    std::string bytes(sample.characters.size(), '\0');
     const PageLookup& lookup = PageLookup::shared();
     for (std::size_t i = 0; i < sample.characters.size(); ++i) {
-        const auto byte = lookup.byteOf(mixup.read, sample.characters[i]);
+        const auto byte = lookup.byteOf(read, sample.characters[i]);
         if (!byte) {
             return std::nullopt;
         }
-        bytesOf[i] = static_cast<char>(*byte);
+        bytes[i] = static_cast<char>(*byte);
     }
+    return bytes;
+}
+
+// The sample's text with a mix-up written in UTF-8 undone, given the bytes of its distinct
+// characters: only the whole text's bytes are decoded, by positions.
+std::optional<std::u32string> undoneThroughUtf8(const std::string& bytesOf, const Sample& sample) {
+    const std::vector<std::uint16_t>& positions = *sample.positions;
     std::string bytes(positions.size(), '\0');
     std::transform(positions.begin(), positions.end(), bytes.begin(),
                    [&](std::uint16_t index) { return bytesOf[index]; });
     return decodeUtf8(bytes, sample.cut ? Utf8Ending::MayBeCut : Utf8Ending::Complete);
 }
 
-// The sample with the mix-up undone. A text that the step makes anew keeps only its first
-// `kept` positions, but all its characters: a step that fails on a character fails on the text.
-std::optional<Sample> undone(Mixup mixup, const Sample& sample,
-                             std::size_t kept = MixupGuesser::SampleLength) {
-    if (isSingleByte(mixup.read) && isSingleByte(mixup.written)) {
+// The sample with a mix-up read as a single-byte page undone, given the bytes of its distinct
+// characters in that page. A text that the step makes anew keeps only its first `kept`
+// positions, but all its characters: a step that fails on a character fails on the text.
+std::optional<Sample> undoneFromBytes(CodePage written, const std::string& bytesOf,
+                                      const Sample& sample, std::size_t kept) {
+    if (isSingleByte(written)) {
         const PageLookup& lookup = PageLookup::shared();
-        Sample result{sample.positions, {}, sample.cut};
-        result.characters.reserve(sample.characters.size());
-        for (const char32_t ch : sample.characters) {
-            const auto restored = lookup.undo(mixup, ch);
+        Sample result{sample.positions, std::vector<char32_t>(bytesOf.size()), sample.cut};
+        for (std::size_t i = 0; i < bytesOf.size(); ++i) {
+            const auto restored =
+                lookup.characterOf(written, static_cast<unsigned char>(bytesOf[i]));
             if (!restored) {
                 return std::nullopt;
             }
-            result.characters.push_back(*restored);
+            result.characters[i] = *restored;
         }
         return result;
     }
-    if (mixup.read == CodePage::Utf8) {
-        return rereadSample(mixup.written, sample, kept);
-    }
-    auto text = undoneThroughUtf8(mixup, sample);
+    auto text = undoneThroughUtf8(bytesOf, sample);
     if (!text) {
         return std::nullopt;
     }
@@ -313,6 +306,49 @@ std::optional<Sample> undone(Mixup mixup, const Sample& sample,
     }
     return result;
 }
+
+// The sample with the mix-up undone; see undoneFromBytes and rereadSample.
+std::optional<Sample> undone(Mixup mixup, const Sample& sample,
+                             std::size_t kept = MixupGuesser::SampleLength) {
+    if (mixup.read == CodePage::Utf8) {
+        return rereadSample(mixup.written, utf8BytesOf(sample), sample, kept);
+    }
+    const auto bytes = bytesIn(mixup.read, sample);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return undoneFromBytes(mixup.written, *bytes, sample, kept);
+}
+
+// A sample with the bytes of its distinct characters in each single-byte page, and its text in
+// UTF-8, found the first time a mix-up read as that page is undone on it: every mix-up read as
+// one page encodes the sample alike, and only decodes it in a page of its own.
+class EncodedSample {
+public:
+    explicit EncodedSample(const Sample& sample) : sample_(sample) {}
+
+    [[nodiscard]] std::optional<Sample> undone(Mixup mixup, std::size_t kept) {
+        if (mixup.read == CodePage::Utf8) {
+            if (!utf8_) {
+                utf8_ = utf8BytesOf(sample_);
+            }
+            return rereadSample(mixup.written, *utf8_, sample_, kept);
+        }
+        auto& bytes = bytes_[static_cast<std::size_t>(mixup.read)];
+        if (!bytes) {
+            bytes = bytesIn(mixup.read, sample_);
+        }
+        if (!*bytes) {
+            return std::nullopt;
+        }
+        return undoneFromBytes(mixup.written, **bytes, sample_, kept);
+    }
+
+private:
+    const Sample& sample_;
+    std::array<std::optional<std::optional<std::string>>, CodePageCount> bytes_;
+    std::optional<Utf8Bytes> utf8_;
+};
 
 // Two samples alike share their positions and hold the same characters.
 std::u32string keyOf(const Sample& sample) {
@@ -370,8 +406,9 @@ public:
         add(MixupChain(), reading, input);
         const std::vector<Mixup> mixups = singleMixups();
         std::vector<std::pair<Mixup, Sample>> halfway;
+        EncodedSample encodedInput(input);
         for (const Mixup mixup : mixups) {
-            if (auto sample = undone(mixup, input);
+            if (auto sample = encodedInput.undone(mixup, MixupGuesser::SampleLength);
                 sample && (add(MixupChain(mixup), reading, *sample) || prefix)) {
                 halfway.emplace_back(mixup, *std::move(sample));
             }
@@ -383,6 +420,7 @@ public:
             }
         }
         for (const auto& [second, sample] : halfway) {
+            EncodedSample encoded(sample);
             for (const Mixup first : mixups) {
                 // Text read as B and saved as B again has its bytes back: one mix-up, not two.
                 if (first.read == second.written) {
@@ -390,7 +428,7 @@ public:
                 }
                 // A chain of two steps is taken no further, and only its start is scored on
                 // the prefix; it is undone again on the whole sample should it be shortlisted.
-                if (auto result = undone(first, sample, PrefixLength)) {
+                if (auto result = encoded.undone(first, PrefixLength)) {
                     add(MixupChain(first, second), reading, *result);
                 }
             }
