@@ -22,8 +22,9 @@ namespace velmora {
 // a bit: the lower, the likelier.
 class LanguageModel {
 public:
-    // What the model sees of one character.
-    struct Token {
+    // What the model sees of one character; eight bytes, which an index into the tokens of a
+    // text reaches with no multiplication.
+    struct alignas(8) Token {
         std::uint8_t symbol = 0;
         // 0 for a character that is no letter, 1 for a small letter, 2 for a capital.
         std::uint8_t letterCase = 0;

@@ -657,25 +657,29 @@ std::vector<std::u32string_view> linesOf(std::u32string_view sample, bool cut) {
     return lines;
 }
 
-// Whether the chain undoes every line of the sample and makes none of them less likely: a
-// file garbled throughout, whose short lines may gain too little to be restored one by one.
-bool wholeRestoresWith(const LanguageModel& model, const MixupChain& chain,
-                       std::u32string_view sample, bool cut) {
-    for (const std::u32string_view line : linesOf(sample, cut)) {
-        const auto restored = chain.undo(line);
-        if (!restored || model.costOf(*restored) > model.costOf(line)) {
+// Whether one chain for the whole text does as well as a repair by segment with it: it undoes
+// every line of the sample and makes none of them less likely (a file garbled throughout, whose
+// short lines may gain too little to be restored one by one), and no line mixes garbled runs
+// with right words, which the chain undone on the whole line would change. `known` holds this
+// for the lines whose answer the repair by segment found on its way.
+bool wholeDoesAsWell(const LanguageModel& model, const MixupChain& chain,
+                     const std::vector<std::u32string_view>& lines,
+                     const std::vector<std::uint32_t>& costs,
+                     const std::vector<std::optional<bool>>& known) {
+    const RunRepair runs(model, chain);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (known[i]) {
+            if (!*known[i]) {
+                return false;
+            }
+            continue;
+        }
+        const auto restored = chain.undo(lines[i]);
+        if (!restored || model.costOf(*restored) > costs[i] || runs.betterThanWhole(lines[i])) {
             return false;
         }
     }
     return true;
-}
-
-// Whether some line of the sample mixes garbled runs with right words, which the chain undone
-// on the whole line would change.
-bool runsDoBetter(const RunRepair& runs, std::u32string_view sample, bool cut) {
-    const std::vector<std::u32string_view> lines = linesOf(sample, cut);
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](std::u32string_view line) { return runs.betterThanWhole(line); });
 }
 
 // The cost of a line of the sample restored by the chain, by the line's number: nothing for a
@@ -693,6 +697,25 @@ std::vector<std::optional<char32_t>> undoneCharacters(const MixupChain& chain,
         undone.push_back(lookup.undo(chain, ch));
     }
     return undone;
+}
+
+// What a chain of single-byte steps makes of each character of a line of the sample, by the
+// line's number (RunRepair::NotUndone where a step fails on it); nothing for a chain through
+// UTF-8, whose runs are undone part by part.
+using UndoneLine = std::function<std::optional<std::u32string>(std::size_t)>;
+
+// The characters of each line as `undone` has them for the distinct characters of the sample,
+// whose lines are spans of its positions.
+UndoneLine byteTableLines(const std::vector<std::optional<char32_t>>& undone,
+                          const std::vector<std::span<const std::uint16_t>>& spans) {
+    return [&undone, &spans](std::size_t line) -> std::optional<std::u32string> {
+        const auto span = spans[line];
+        std::u32string characters(span.size(), U'\0');
+        std::transform(span.begin(), span.end(), characters.begin(), [&](std::uint16_t index) {
+            return undone[index].value_or(RunRepair::NotUndone);
+        });
+        return characters;
+    };
 }
 
 // A chain of single-byte steps is worked out once for each distinct character of the sample,
@@ -772,8 +795,9 @@ struct SegmentLines {
 // The chain's gain over the lines, restored whole or in their runs, or nothing once the lines
 // left cannot bring it up to `floor`: a line gains at most what it costs as it stands.
 std::optional<SegmentGain> segmentGain(const LanguageModel& model, const MixupChain& chain,
-                                       const LineCost& restoredCost, const SegmentLines& lines,
-                                       std::int64_t floor) {
+                                       const LineCost& restoredCost, const UndoneLine& undoneLine,
+                                       const SegmentLines& lines, std::int64_t floor,
+                                       std::vector<std::optional<bool>>* wholeAsWell) {
     const std::uint32_t margin = lineMarginOf(chain);
     const RunRepair runs(model, chain);
     std::int64_t left = 0;
@@ -789,10 +813,22 @@ std::optional<SegmentGain> segmentGain(const LanguageModel& model, const MixupCh
         const std::uint32_t cost = lines.costs[i];
         left -= cost;
         const std::optional<std::uint32_t> restored = restoredCost(i);
+        const std::u32string_view line = lines.lines[i];
+        const auto& stretches = lines.stretches[i];
+        auto undone = runs.repairsRuns() ? undoneLine(i) : std::nullopt;
         if (restored && clearlyLikelier(*restored, margin, cost)) {
-            result.gain += cost - runs.repairedCost(lines.lines[i], lines.stretches[i], *restored);
+            const std::uint32_t repaired =
+                undone ? runs.repairedCost(line, stretches, *restored, *std::move(undone))
+                       : runs.repairedCost(line, stretches, *restored);
+            result.gain += cost - repaired;
             ++result.restored;
-        } else if (const std::uint32_t runGain = runs.gainOf(lines.lines[i], lines.stretches[i]);
+            // The line undone whole is likelier, and its runs restored do no better.
+            if (wholeAsWell != nullptr) {
+                (*wholeAsWell)[i] = repaired == *restored;
+            }
+        } else if (const std::uint32_t runGain =
+                       undone ? runs.gainOf(line, stretches, *std::move(undone))
+                              : runs.gainOf(line, stretches);
                    runGain > 0) {
             result.gain += runGain;
             ++result.restored;
@@ -900,16 +936,7 @@ std::optional<SegmentRepair>
 MixupGuesser::guessSegments(std::string_view bytes, const std::vector<Candidate>& ranked) const {
     const std::vector<Reader> readers = readersOf(bytes);
     // A text valid as UTF-8 is read so: its lines are either right or garbled in UTF-8.
-    const Reader& reader = readers.back();
-    auto repair = segmentsOf(reader, ranked);
-    if (repair && !ranked.empty() && !ranked.front().chain.isIdentity() &&
-        ranked.front().chain == repair->chain &&
-        readsAlike(ranked.front().reading, repair->reading)) {
-        repair->wholeSuffices =
-            wholeRestoresWith(model_, ranked.front().chain, reader.sample, reader.cut) &&
-            !runsDoBetter(RunRepair(model_, ranked.front().chain), reader.sample, reader.cut);
-    }
-    return repair;
+    return segmentsOf(readers.back(), ranked);
 }
 
 std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
@@ -948,11 +975,16 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
     const SegmentLines segmentLines{lines, stretches, costs, order};
     const std::vector<MixupChain> chains = segmentChains(reader.reading, ranked);
     const auto gainOf = [&](const MixupChain& chain, std::int64_t least,
-                            const ByteTableWeighing* weighing) {
-        const LineCost restoredCost = weighing != nullptr
-                                          ? byteTableCosts(model_, weighing->undone, sample, spans)
-                                          : lineCosts(model_, chain, lines);
-        return segmentGain(model_, chain, restoredCost, segmentLines, least);
+                            const ByteTableWeighing* weighing,
+                            std::vector<std::optional<bool>>* wholeAsWell = nullptr) {
+        if (weighing == nullptr) {
+            return segmentGain(
+                model_, chain, lineCosts(model_, chain, lines),
+                [](std::size_t) { return std::nullopt; }, segmentLines, least, wholeAsWell);
+        }
+        return segmentGain(model_, chain, byteTableCosts(model_, weighing->undone, sample, spans),
+                           byteTableLines(weighing->undone, spans), segmentLines, least,
+                           wholeAsWell);
     };
     // Chains of single-byte steps that weigh alike gain alike: each weighing is worked out
     // once, with the floor that holds for all chains but the likeliest.
@@ -967,12 +999,15 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
     // less than some other one is never taken.
     std::int64_t floor = 0;
     const MixupChain* likeliest = nullptr;
+    // For each line, whether the likeliest chain undone on it does as well as a repair by
+    // segment, where its gain showed that.
+    std::vector<std::optional<bool>> wholeAsWell(lines.size());
     std::optional<SegmentGain> likeliestGain;
     if (!ranked.empty() &&
         std::find(chains.begin(), chains.end(), ranked.front().chain) != chains.end()) {
         likeliest = &ranked.front().chain;
         const auto weighing = weighingOfChain(*likeliest);
-        likeliestGain = gainOf(*likeliest, 0, weighing ? &*weighing : nullptr);
+        likeliestGain = gainOf(*likeliest, 0, weighing ? &*weighing : nullptr, &wholeAsWell);
         if (likeliestGain && likeliestGain->restored > 0) {
             floor = std::max(floor, likeliestGain->gain);
         }
@@ -1001,6 +1036,10 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
             bestGain = gain->gain;
             best = SegmentRepair{chain, reader.reading, gain->restored, lines.size(), false};
         }
+    }
+    if (best && likeliest != nullptr && best->chain == *likeliest && !likeliest->isIdentity() &&
+        readsAlike(ranked.front().reading, best->reading)) {
+        best->wholeSuffices = wholeDoesAsWell(model_, *likeliest, lines, costs, wholeAsWell);
     }
     return best;
 }
