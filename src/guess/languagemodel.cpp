@@ -287,6 +287,8 @@ std::uint32_t LanguageModel::costOfGroups(std::size_t count, TokenAt tokenAt,
             groupCosts[group] += tables[group][trigram];
         }
     };
+    // A copy on the stack, reached with no register of its own.
+    const auto caseCosts = caseCosts_;
     const auto costSoFar = [&] {
         return cost + *std::min_element(groupCosts.begin(), groupCosts.end());
     };
@@ -308,7 +310,7 @@ std::uint32_t LanguageModel::costOfGroups(std::size_t count, TokenAt tokenAt,
                 quotes.add(token.quote, (cases & OneCase) != 0);
             }
             cases = ((cases & TwoCases) << CaseBits) | token.letterCase;
-            cost += token.ownCost + caseCosts_[cases];
+            cost += token.ownCost + caseCosts[cases];
         }
     }
     if (last != SpaceSymbol) {

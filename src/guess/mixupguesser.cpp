@@ -766,10 +766,9 @@ struct ByteTableWeighing {
     friend auto operator<=>(const ByteTableWeighing&, const ByteTableWeighing&) = default;
 };
 
-ByteTableWeighing weighingOf(const LanguageModel& model, const MixupChain& chain,
-                             const Sample& sample) {
+ByteTableWeighing weighingOf(const MixupChain& chain, const RunRepair& runs, const Sample& sample) {
     return {undoneCharacters(chain, sample), chain.mixups().size(), lineMarginOf(chain),
-            RunRepair(model, chain).repairsRuns()};
+            runs.repairsRuns()};
 }
 
 // What a repair by segment with one chain gains: the cost it takes off the lines it makes
@@ -794,12 +793,11 @@ struct SegmentLines {
 
 // The chain's gain over the lines, restored whole or in their runs, or nothing once the lines
 // left cannot bring it up to `floor`: a line gains at most what it costs as it stands.
-std::optional<SegmentGain> segmentGain(const LanguageModel& model, const MixupChain& chain,
+std::optional<SegmentGain> segmentGain(const MixupChain& chain, const RunRepair& runs,
                                        const LineCost& restoredCost, const UndoneLine& undoneLine,
                                        const SegmentLines& lines, std::int64_t floor,
                                        std::vector<std::optional<bool>>* wholeAsWell) {
     const std::uint32_t margin = lineMarginOf(chain);
-    const RunRepair runs(model, chain);
     std::int64_t left = 0;
     for (const std::uint32_t cost : lines.costs) {
         left += cost;
@@ -974,25 +972,21 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
     });
     const SegmentLines segmentLines{lines, stretches, costs, order};
     const std::vector<MixupChain> chains = segmentChains(reader.reading, ranked);
-    const auto gainOf = [&](const MixupChain& chain, std::int64_t least,
+    const auto gainOf = [&](const MixupChain& chain, const RunRepair& runs, std::int64_t least,
                             const ByteTableWeighing* weighing,
                             std::vector<std::optional<bool>>* wholeAsWell = nullptr) {
         if (weighing == nullptr) {
             return segmentGain(
-                model_, chain, lineCosts(model_, chain, lines),
+                chain, runs, lineCosts(model_, chain, lines),
                 [](std::size_t) { return std::nullopt; }, segmentLines, least, wholeAsWell);
         }
-        return segmentGain(model_, chain, byteTableCosts(model_, weighing->undone, sample, spans),
+        return segmentGain(chain, runs, byteTableCosts(model_, weighing->undone, sample, spans),
                            byteTableLines(weighing->undone, spans), segmentLines, least,
                            wholeAsWell);
     };
     // Chains of single-byte steps that weigh alike gain alike: each weighing is worked out
     // once, with the floor that holds for all chains but the likeliest.
     std::map<ByteTableWeighing, std::optional<SegmentGain>> byteTableGains;
-    const auto weighingOfChain = [&](const MixupChain& chain) {
-        return chain.isByteTable() ? std::optional(weighingOf(model_, chain, sample))
-                                   : std::nullopt;
-    };
     // The best candidate for the whole text most often gains the most: its gain, worked out
     // first, spares the chains that cannot reach it the lines past the point where that shows.
     // A chain is taken only when it gains more than every one before it, so a chain that gains
@@ -1006,8 +1000,11 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
     if (!ranked.empty() &&
         std::find(chains.begin(), chains.end(), ranked.front().chain) != chains.end()) {
         likeliest = &ranked.front().chain;
-        const auto weighing = weighingOfChain(*likeliest);
-        likeliestGain = gainOf(*likeliest, 0, weighing ? &*weighing : nullptr, &wholeAsWell);
+        const RunRepair runs(model_, *likeliest);
+        const auto weighing = likeliest->isByteTable()
+                                  ? std::optional(weighingOf(*likeliest, runs, sample))
+                                  : std::nullopt;
+        likeliestGain = gainOf(*likeliest, runs, 0, weighing ? &*weighing : nullptr, &wholeAsWell);
         if (likeliestGain && likeliestGain->restored > 0) {
             floor = std::max(floor, likeliestGain->gain);
         }
@@ -1025,12 +1022,14 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
         std::optional<SegmentGain> gain;
         if (likeliest != nullptr && chain == *likeliest) {
             gain = likeliestGain;
-        } else if (auto weighing = weighingOfChain(chain)) {
-            const auto known = byteTableGains.find(*weighing);
-            gain = known != byteTableGains.end() ? known->second : gainOf(chain, floor, &*weighing);
-            byteTableGains.emplace(*std::move(weighing), gain);
+        } else if (const RunRepair runs(model_, chain); chain.isByteTable()) {
+            auto weighing = weighingOf(chain, runs, sample);
+            const auto known = byteTableGains.find(weighing);
+            gain = known != byteTableGains.end() ? known->second
+                                                 : gainOf(chain, runs, floor, &weighing);
+            byteTableGains.emplace(std::move(weighing), gain);
         } else {
-            gain = gainOf(chain, floor, nullptr);
+            gain = gainOf(chain, runs, floor, nullptr);
         }
         if (gain && gain->restored > 0 && gain->gain > bestGain) {
             bestGain = gain->gain;
