@@ -307,25 +307,15 @@ std::optional<Sample> undoneFromBytes(CodePage written, const std::string& bytes
     return result;
 }
 
-// The sample with the mix-up undone; see undoneFromBytes and rereadSample.
-std::optional<Sample> undone(Mixup mixup, const Sample& sample,
-                             std::size_t kept = MixupGuesser::SampleLength) {
-    if (mixup.read == CodePage::Utf8) {
-        return rereadSample(mixup.written, utf8BytesOf(sample), sample, kept);
-    }
-    const auto bytes = bytesIn(mixup.read, sample);
-    if (!bytes) {
-        return std::nullopt;
-    }
-    return undoneFromBytes(mixup.written, *bytes, sample, kept);
-}
-
-// A sample with the bytes of its distinct characters in each single-byte page, and its text in
-// UTF-8, found the first time a mix-up read as that page is undone on it: every mix-up read as
-// one page encodes the sample alike, and only decodes it in a page of its own.
+// A sample on which mix-ups are undone (see undoneFromBytes and rereadSample). The bytes of its
+// distinct characters in a single-byte page, or its text in UTF-8, are found the first time a
+// mix-up read as that page is undone on it: every mix-up read as one page encodes the sample
+// alike, and only decodes it in a page of its own.
 class EncodedSample {
 public:
-    explicit EncodedSample(const Sample& sample) : sample_(sample) {}
+    explicit EncodedSample(Sample sample) : sample_(std::move(sample)) {}
+
+    [[nodiscard]] const Sample& sample() const { return sample_; }
 
     [[nodiscard]] std::optional<Sample> undone(Mixup mixup, std::size_t kept) {
         if (mixup.read == CodePage::Utf8) {
@@ -345,7 +335,7 @@ public:
     }
 
 private:
-    const Sample& sample_;
+    Sample sample_;
     std::array<std::optional<std::optional<std::string>>, CodePageCount> bytes_;
     std::optional<Utf8Bytes> utf8_;
 };
@@ -384,15 +374,57 @@ struct Found {
     std::vector<MixupChain> twins;
 };
 
-// The sample with each step of the chain undone, the last step first.
-std::optional<Sample> undoneByChain(const MixupChain& chain, const Sample& sample) {
-    std::optional<Sample> result = sample;
-    const auto& mixups = chain.mixups();
-    for (auto mixup = mixups.rbegin(); mixup != mixups.rend() && result; ++mixup) {
-        result = undone(*mixup, *result);
+// The whole samples with chains undone on them, the last step first: a step that chains take
+// first is undone once for all of them, and each sample is encoded once for every page the
+// steps after it are read as.
+class WholeUndo {
+public:
+    explicit WholeUndo(const std::vector<Sample>& samples) {
+        whole_.reserve(samples.size());
+        for (const Sample& sample : samples) {
+            whole_.emplace_back(sample);
+        }
     }
-    return result;
-}
+
+    [[nodiscard]] std::optional<Sample> undone(const MixupChain& chain, std::size_t reader) {
+        const auto& mixups = chain.mixups();
+        if (mixups.empty()) {
+            return whole_[reader].sample();
+        }
+        if (mixups.size() == 1) {
+            return whole_[reader].undone(mixups.front(), MixupGuesser::SampleLength);
+        }
+        std::optional<EncodedSample>& halfway = halfwayOf(mixups.back(), reader);
+        if (!halfway) {
+            return std::nullopt;
+        }
+        auto result = halfway->undone(mixups.front(), MixupGuesser::SampleLength);
+        // A step made anew gives positions like no other's; chains that share it must not
+        // share them, as chains undone one by one would not.
+        const auto& shared = halfway->sample().positions;
+        if (result && result->positions == shared && shared != whole_[reader].sample().positions) {
+            result->positions = std::make_shared<const std::vector<std::uint16_t>>(*shared);
+        }
+        return result;
+    }
+
+private:
+    std::optional<EncodedSample>& halfwayOf(Mixup mixup, std::size_t reader) {
+        const auto key = std::tuple(reader, mixup.written, mixup.read);
+        auto found = halfway_.find(key);
+        if (found == halfway_.end()) {
+            auto sample = whole_[reader].undone(mixup, MixupGuesser::SampleLength);
+            found = halfway_
+                        .emplace(key, sample ? std::optional<EncodedSample>(*std::move(sample))
+                                             : std::nullopt)
+                        .first;
+        }
+        return found->second;
+    }
+
+    std::vector<EncodedSample> whole_;
+    std::map<std::tuple<std::size_t, CodePage, CodePage>, std::optional<EncodedSample>> halfway_;
+};
 
 // Every chain that can be undone on a sample, each restoring it differently: the identity,
 // one mix-up, a layout table, and two mix-ups where the first one's result is new.
@@ -415,12 +447,12 @@ public:
         }
         for (const CodePage layout : {CodePage::Koi7Capitals, CodePage::Koi7Small}) {
             const Mixup mixup{layout, CodePage::Windows1251};
-            if (auto sample = undone(mixup, input)) {
+            if (auto sample = encodedInput.undone(mixup, MixupGuesser::SampleLength)) {
                 add(MixupChain(mixup), reading, *sample);
             }
         }
-        for (const auto& [second, sample] : halfway) {
-            EncodedSample encoded(sample);
+        for (auto& [second, sample] : halfway) {
+            EncodedSample encoded(std::move(sample));
             for (const Mixup first : mixups) {
                 // Text read as B and saved as B again has its bytes back: one mix-up, not two.
                 if (first.read == second.written) {
@@ -842,8 +874,9 @@ std::vector<Found> onWholeSamples(const std::vector<Found>& shortlist,
                                   const std::vector<Sample>& samples, std::size_t nextOrder) {
     std::vector<Found> whole;
     std::unordered_set<std::u32string> seen;
+    WholeUndo undo(samples);
     const auto add = [&](const Found& found, const MixupChain& chain, std::size_t order) {
-        auto sample = undoneByChain(chain, samples[found.reader]);
+        auto sample = undo.undone(chain, found.reader);
         if (sample && seen.insert(keyOf(*sample)).second) {
             whole.push_back({chain, found.reading, found.reader, *std::move(sample), 0, order, {}});
         }
