@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -26,6 +27,8 @@ enum class CodePage {
     Koi7Capitals,
     Koi7Small,
 };
+
+inline constexpr std::size_t CodePageCount = static_cast<std::size_t>(CodePage::Koi7Small) + 1;
 
 // The code pages a text can be written in and read as, the layout tables aside.
 inline constexpr std::array<CodePage, 9> MixupCodePages{

@@ -29,6 +29,16 @@ constexpr char32_t TokenTableSize = 0x2200;
 // The Latin letters with marks of Latin-1 and Latin Extended-A, but for × and ÷ among them.
 constexpr char32_t FirstAccented = 0xC0;
 constexpr char32_t EndOfAccented = 0x180;
+// The case of three characters in a row, two bits each, as the model's table of case costs
+// holds them.
+constexpr std::size_t caseIndex(std::size_t before, std::size_t last, std::size_t letterCase) {
+    return (before << 4) | (last << 2) | letterCase;
+}
+constexpr std::size_t CaseBits = 2;
+constexpr std::size_t OneCase = (1U << CaseBits) - 1;
+constexpr std::size_t TwoCases = (1U << (2 * CaseBits)) - 1;
+// No letter, a small letter, a capital: the start of a word in inverted case.
+constexpr std::size_t SmallThenCapitalAtWordStart = caseIndex(0, 1, 2);
 // How often a cost with a limit looks whether it has passed it, in characters.
 constexpr std::size_t LimitCheckInterval = 32;
 
@@ -93,53 +103,52 @@ private:
     std::uint32_t unpairedClosings_ = 0;
 };
 
-// What the words of a text in inverted case cost: a small letter, then capitals only, as
-// "wELOSIPED". That is how a word in sentence case comes out of a reading that swaps the case
-// of every letter, and text as written has few such words, all of them short: "iOS", "mRNA",
-// "pDATA". So a word costs a share of InvertedCaseCost for each capital, the whole of it
-// from FullCostCapitals capitals on.
+// The states of a word as InvertedCaseWords follows it: outside a word; in a word begun with a
+// small letter and followed by 0 to InvertedCapitals - 1 capitals; in an inverted word; in
+// any other word.
+constexpr std::uint8_t InvertedCapitals = 6;
+constexpr std::uint8_t OutsideWord = 0;
+constexpr std::uint8_t WordBegunSmall = 1;
+constexpr std::uint8_t InvertedWord = WordBegunSmall + InvertedCapitals;
+constexpr std::uint8_t OtherWord = InvertedWord + 1;
+
+struct WordStep {
+    std::uint8_t next = OutsideWord;
+    std::uint8_t endsInvertedWord = 0;
+};
+
+// The next state for each state and letter case (none, small, capital).
+constexpr auto WordSteps = [] {
+    std::array<std::array<WordStep, 3>, OtherWord + 1> steps{};
+    for (std::uint8_t state = OutsideWord; state <= OtherWord; ++state) {
+        const bool begunSmall = state >= WordBegunSmall && state <= InvertedWord;
+        steps[state][0] = {OutsideWord, static_cast<std::uint8_t>(state == InvertedWord)};
+        steps[state][1].next = state == OutsideWord ? WordBegunSmall : OtherWord;
+        steps[state][2].next =
+            begunSmall ? std::min<std::uint8_t>(state + 1, InvertedWord) : OtherWord;
+    }
+    return steps;
+}();
+
+// Counts the words of a text in inverted case: a small letter, then InvertedCapitals capitals
+// or more and nothing else, as "wELOSIPED". That is how a word in sentence case comes out of a
+// reading that swaps the case of every letter; text as written has few such words, and those
+// short ("iOS", "mRNA", "lPARAM").
 class InvertedCaseWords {
 public:
     // `letterCase`: a token's case, 0 for a character that is no letter.
     void add(std::uint8_t letterCase) {
-        if (letterCase == 0) {
-            endWord();
-            return;
-        }
-        if (!inWord_) {
-            inWord_ = true;
-            inverted_ = letterCase == SmallCase;
-        } else if (letterCase == CapitalCase) {
-            ++capitals_;
-        } else {
-            inverted_ = false;
-        }
+        const WordStep step = WordSteps[state_][letterCase];
+        words_ += step.endsInvertedWord;
+        state_ = step.next;
     }
-    [[nodiscard]] std::uint32_t cost() {
-        endWord();
-        return cost_;
+    [[nodiscard]] std::uint32_t count() const {
+        return words_ + (state_ == InvertedWord ? 1U : 0U);
     }
 
 private:
-    static constexpr std::uint8_t SmallCase = 1;
-    static constexpr std::uint8_t CapitalCase = 2;
-    static constexpr std::uint32_t MinimumCapitals = 6;
-    static constexpr std::uint32_t FullCostCapitals = 6;
-
-    void endWord() {
-        if (inverted_ && capitals_ >= MinimumCapitals) {
-            cost_ += LanguageModel::InvertedCaseCost * std::min(capitals_, FullCostCapitals) /
-                     FullCostCapitals;
-        }
-        inWord_ = false;
-        inverted_ = false;
-        capitals_ = 0;
-    }
-
-    bool inWord_ = false;
-    bool inverted_ = false;
-    std::uint32_t capitals_ = 0;
-    std::uint32_t cost_ = 0;
+    std::uint8_t state_ = OutsideWord;
+    std::uint32_t words_ = 0;
 };
 
 // Reads the fields of the model file in order; every read past the end fails the whole parse.
@@ -245,7 +254,14 @@ std::optional<LanguageModel> LanguageModel::fromBytes(std::span<const unsigned c
         model.tokens_[QuoteMarks[i].ch].quote = static_cast<std::uint8_t>(i + 1);
     }
     const auto caseCosts = reader.block(CaseContexts * 2);
-    model.caseCosts_.assign(caseCosts.begin(), caseCosts.end());
+    if (!caseCosts.empty()) {
+        for (std::size_t context = 0; context < CaseContexts; ++context) {
+            for (const std::uint8_t letterCase : {SmallLetter, Capital}) {
+                model.caseCosts_[caseIndex(context / 3, context % 3, letterCase)] =
+                    caseCosts[context * 2 + letterCase - 1];
+            }
+        }
+    }
     const std::size_t s = model.symbolCount_;
     for (std::size_t group = 0; group < groupCount; ++group) {
         model.trigramCosts_.push_back(reader.block(s * s * s));
@@ -303,15 +319,17 @@ template <std::size_t Groups, typename TokenAt>
 std::uint32_t LanguageModel::costOfGroups(std::size_t count, TokenAt tokenAt,
                                           std::uint32_t limit) const {
     const std::size_t s = symbolCount_;
-    std::size_t before = SpaceSymbol;
-    std::size_t last = SpaceSymbol;
-    // The case of the character before the last one, and of the last one.
-    std::size_t caseContext = 0;
-    std::uint8_t lastCase = 0;
+    // The trigram's first two symbols as the start of its row, (before * s + last) * s.
+    std::size_t row = SpaceSymbol;
+    std::uint8_t last = SpaceSymbol;
+    // The case of the last character and of the two before it, as caseIndex makes them.
+    std::size_t cases = 0;
     std::uint32_t cost = 0;
     std::array<std::uint32_t, Groups> groupCosts{};
     QuoteBalance quotes;
-    InvertedCaseWords invertedWords;
+    // Whether a word begins with a small letter and a capital, as every inverted word does:
+    // the inverted words are counted only then, as the loop is hot and such words are rare.
+    bool smallThenCapital = false;
     // Taken out of the spans once, not for every character.
     std::array<const unsigned char*, Groups> tables{};
     for (std::size_t group = 0; group < Groups; ++group) {
@@ -322,34 +340,45 @@ std::uint32_t LanguageModel::costOfGroups(std::size_t count, TokenAt tokenAt,
             groupCosts[group] += tables[group][trigram];
         }
     };
+    // A copy on the stack, reached with no register of its own.
+    const auto caseCosts = caseCosts_;
     const auto costSoFar = [&] {
         return cost + *std::min_element(groupCosts.begin(), groupCosts.end());
     };
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i % LimitCheckInterval == 0 && costSoFar() > limit) {
+    // The limit is looked at before each stretch of LimitCheckInterval characters.
+    for (std::size_t start = 0; start < count; start += LimitCheckInterval) {
+        if (costSoFar() > limit) {
             return costSoFar();
         }
-        const Token token = tokenAt(i);
-        if (token.symbol == SpaceSymbol && last == SpaceSymbol) {
-            continue;
+        const std::size_t end = std::min(count, start + LimitCheckInterval);
+        for (std::size_t i = start; i < end; ++i) {
+            const Token token = tokenAt(i);
+            if (token.symbol == SpaceSymbol && last == SpaceSymbol) {
+                continue;
+            }
+            addTrigram(row + token.symbol);
+            row = (last * s + token.symbol) * s;
+            last = token.symbol;
+            if (token.quote != 0) {
+                quotes.add(token.quote, (cases & OneCase) != 0);
+            }
+            cases = ((cases & TwoCases) << CaseBits) | token.letterCase;
+            cost += token.ownCost + caseCosts[cases];
+            smallThenCapital |= cases == SmallThenCapitalAtWordStart;
         }
-        addTrigram((before * s + last) * s + token.symbol);
-        cost += token.ownCost;
-        quotes.add(token.quote, caseContext % 3 != 0);
-        invertedWords.add(token.letterCase);
-        if (token.letterCase != 0) {
-            cost += caseCosts_[caseContext * 2 + token.letterCase - 1];
-        }
-        caseContext = lastCase * 3U + token.letterCase;
-        lastCase = token.letterCase;
-        before = last;
-        last = token.symbol;
     }
     if (last != SpaceSymbol) {
-        addTrigram((before * s + last) * s + SpaceSymbol);
+        addTrigram(row + SpaceSymbol);
     }
     // These only add to the cost, so that what was found so far stays a bound below it.
-    cost += quotes.unpaired() * UnpairedQuoteCost + invertedWords.cost();
+    cost += quotes.unpaired() * UnpairedQuoteCost;
+    if (smallThenCapital) {
+        InvertedCaseWords invertedWords;
+        for (std::size_t i = 0; i < count; ++i) {
+            invertedWords.add(tokenAt(i).letterCase);
+        }
+        cost += invertedWords.count() * InvertedCaseCost;
+    }
     return costSoFar();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,8 +22,9 @@ namespace velmora {
 // a bit: the lower, the likelier.
 class LanguageModel {
 public:
-    // What the model sees of one character.
-    struct Token {
+    // What the model sees of one character; eight bytes, which an index into the tokens of a
+    // text reaches with no multiplication.
+    struct alignas(8) Token {
         std::uint8_t symbol = 0;
         // 0 for a character that is no letter, 1 for a small letter, 2 for a capital.
         std::uint8_t letterCase = 0;
@@ -41,8 +43,9 @@ public:
     // What a quotation mark left unpaired costs: in text as written quotation marks come in
     // pairs, while a mix-up that turns a capital into one leaves it alone before the word.
     static constexpr std::uint32_t UnpairedQuoteCost = 8 * 12;
-    // What a word in inverted case costs on top, "wELOSIPED" for "Велосипед": a reading that
-    // swaps the case of every letter turns sentence case into it.
+    // What a word in inverted case costs on top: a small letter, then six capitals or more, as
+    // "wELOSIPED" for "Велосипед". A reading that swaps the case of every letter turns sentence
+    // case into it.
     static constexpr std::uint32_t InvertedCaseCost = 8 * 12;
 
     [[nodiscard]] Token tokenOf(char32_t ch) const;
@@ -73,7 +76,9 @@ private:
     std::size_t symbolCount_ = 0;
     // One table for each group of languages.
     std::vector<std::span<const unsigned char>> trigramCosts_;
-    std::vector<std::uint8_t> caseCosts_;
+    // What a character's case costs after the case of the two before it, at
+    // (before << 4) | (last << 2) | case: one look-up for every character, 0 for no letter.
+    std::array<std::uint8_t, 64> caseCosts_{};
     // Tokens of the characters below TokenTableSize; any character above is of the "other" class.
     std::vector<Token> tokens_;
     Token otherToken_;

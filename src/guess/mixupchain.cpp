@@ -146,12 +146,14 @@ std::optional<SubstitutionTable> MixupChain::substitutionTable() const {
                                                                         : LetterCase::Capital);
         return table;
     }
+    // Single-byte steps undo each character on its own, through the shared lookup.
+    const PageLookup& lookup = PageLookup::shared();
     for (std::size_t code = 1; code < SubstitutionTable::SlotCount; ++code) {
         const char32_t own = unicodeOfCp1251(static_cast<unsigned char>(code));
-        const auto undone = undo(std::u32string(1, own));
-        const bool keepsOwn = !undone || (undone->front() == own && !isC1Control(own));
+        const auto undone = lookup.undo(*this, own);
+        const bool keepsOwn = !undone || (*undone == own && !isC1Control(own));
         table.setSlot(code, charOf(keepsOwn ? static_cast<unsigned char>(code)
-                                            : windows1251ByteShowing(undone->front())));
+                                            : windows1251ByteShowing(*undone)));
     }
     return table;
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <tuple>
@@ -132,51 +133,25 @@ Sample sampleOf(std::u32string_view text, bool cut) {
                   indexOf.take(), cut};
 }
 
-// What one character becomes when its UTF-8 bytes are read in a single-byte code page.
-struct Reread {
-    using Characters = std::array<char32_t, 4>;
-    Characters characters{};
-    std::uint8_t length = 0;
+// A sample's text in UTF-8, as a mix-up read as UTF-8 reads it again in a single-byte page:
+// its bytes up to SampleLength, each as the index of a distinct byte among `bytes`, and every
+// distinct byte of the sample's characters, on which a page that lacks one fails. When all of
+// the text fits in a sample, `bytes` are all of those; else those of the first SampleLength,
+// as the characters of a sample are those of its text.
+struct Utf8Bytes {
+    std::vector<std::uint16_t> positions;
+    std::vector<unsigned char> bytes;
+    std::vector<unsigned char> allBytes;
+    // The text in UTF-8 is longer than a sample.
+    bool longer = false;
 };
 
-// The characters of the UTF-8 bytes of `ch` in `page`, as undoMixup reads them, nothing when
-// the page has no character for one of them.
-std::optional<Reread> rereadIn(CodePage page, char32_t ch) {
-    const Utf8Sequence sequence = utf8SequenceOf(ch);
-    const PageLookup& lookup = PageLookup::shared();
-    Reread result;
-    for (std::size_t i = 0; i < sequence.length; ++i) {
-        const auto character =
-            lookup.characterOf(page, static_cast<unsigned char>(sequence.bytes[i]));
-        if (!character) {
-            return std::nullopt;
-        }
-        result.characters[result.length++] = *character;
-    }
-    return result;
-}
+using PieceIndices = std::array<std::uint16_t, std::tuple_size_v<decltype(Utf8Sequence::bytes)>>;
+constexpr std::size_t LongestPiece = std::tuple_size_v<PieceIndices>;
 
-// Each distinct character of the sample read again as UTF-8 in `written`, nothing when the
-// page has no character for one of its bytes.
-std::optional<std::vector<Reread>> rereadPieces(CodePage written, const Sample& sample) {
-    std::vector<Reread> pieces;
-    pieces.reserve(sample.characters.size());
-    for (const char32_t ch : sample.characters) {
-        const auto piece = rereadIn(written, ch);
-        if (!piece) {
-            return std::nullopt;
-        }
-        pieces.push_back(*piece);
-    }
-    return pieces;
-}
-
-using PieceIndices = std::array<std::uint16_t, std::tuple_size_v<Reread::Characters>>;
-constexpr std::size_t LongestPiece = std::tuple_size_v<Reread::Characters>;
-
-// The first `kept` positions of the text that the pieces make at `source`, each piece's
-// indices copied whole, the room past the last piece taking what it leaves over.
-std::vector<std::uint16_t> piecePositions(const std::vector<Reread>& pieces,
+// The first `kept` positions of the text that the characters' bytes make at `source`, each
+// character's indices copied whole, the room past the last one taking what it leaves over.
+std::vector<std::uint16_t> piecePositions(const std::vector<Utf8Sequence>& sequences,
                                           const std::vector<PieceIndices>& pieceIndices,
                                           const std::vector<std::uint16_t>& source,
                                           std::size_t kept) {
@@ -185,7 +160,7 @@ std::vector<std::uint16_t> piecePositions(const std::vector<Reread>& pieces,
     // Plain pointers, which the copies cannot be taken to change.
     std::uint16_t* const out = positions.data();
     const PieceIndices* const indices = pieceIndices.data();
-    const Reread* const lengths = pieces.data();
+    const Utf8Sequence* const lengths = sequences.data();
     std::size_t at = 0;
     for (std::size_t i = 0; i < source.size() && at < kept; ++i) {
         std::memcpy(out + at, indices[source[i]].data(), sizeof(PieceIndices));
@@ -195,112 +170,131 @@ std::vector<std::uint16_t> piecePositions(const std::vector<Reread>& pieces,
     return positions;
 }
 
-// The sample read again, when all of the text fits in a sample: every piece's characters come
-// in it, and are indexed piece by piece, in the order of the sample's own characters.
-Sample rereadWhole(const std::vector<Reread>& pieces, const Sample& sample, std::size_t kept) {
-    std::vector<PieceIndices> pieceIndices(pieces.size());
-    CharacterIndex indexOf;
-    for (std::size_t j = 0; j < pieces.size(); ++j) {
-        for (std::size_t k = 0; k < pieces[j].length; ++k) {
-            pieceIndices[j][k] = indexOf(pieces[j].characters[k]);
+Utf8Bytes utf8BytesOf(const Sample& sample) {
+    constexpr std::size_t Limit = MixupGuesser::SampleLength;
+    Utf8Bytes utf8;
+    std::vector<Utf8Sequence> sequences;
+    sequences.reserve(sample.characters.size());
+    std::array<std::uint16_t, 256> indexOf{};
+    indexOf.fill(NoIndex);
+    const auto index = [&](char byte, std::vector<unsigned char>& bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (indexOf[code] == NoIndex) {
+            indexOf[code] = static_cast<std::uint16_t>(bytes.size());
+            bytes.push_back(code);
+        }
+        return indexOf[code];
+    };
+    std::size_t longest = 0;
+    for (const char32_t ch : sample.characters) {
+        const Utf8Sequence& sequence = sequences.emplace_back(utf8SequenceOf(ch));
+        longest = std::max<std::size_t>(longest, sequence.length);
+        for (const char byte : sequence.view()) {
+            index(byte, utf8.allBytes);
         }
     }
-    auto positions = piecePositions(pieces, pieceIndices, *sample.positions, kept);
-    return Sample{std::make_shared<const std::vector<std::uint16_t>>(std::move(positions)),
-                  indexOf.take(), sample.cut};
-}
-
-// The sample read again, when the text may be longer than a sample: its characters are those
-// of the first SampleLength, indexed as they come.
-Sample rereadCut(const std::vector<Reread>& pieces, const Sample& sample, std::size_t kept) {
-    std::vector<PieceIndices> pieceIndices(pieces.size());
-    for (auto& indices : pieceIndices) {
-        indices.fill(NoIndex);
-    }
+    std::vector<PieceIndices> pieceIndices(sequences.size());
     const std::vector<std::uint16_t>& source = *sample.positions;
-    constexpr std::size_t Limit = MixupGuesser::SampleLength;
-    CharacterIndex indexOf;
-    std::size_t at = 0;
-    std::size_t i = 0;
-    for (; i < source.size() && at < Limit; ++i) {
-        const Reread& piece = pieces[source[i]];
-        auto& indices = pieceIndices[source[i]];
-        // The first time a piece comes, its characters come in the text for the first time, or
-        // again: the index of each is taken then, up to the end of the text.
-        if (indices.front() == NoIndex) {
-            for (std::size_t k = 0; k < piece.length && at + k < Limit; ++k) {
-                indices[k] = indexOf(piece.characters[k]);
+    if (source.size() * longest <= Limit) {
+        // All of the text fits: every byte comes in it.
+        utf8.bytes = utf8.allBytes;
+        for (std::size_t j = 0; j < sequences.size(); ++j) {
+            for (std::size_t k = 0; k < sequences[j].length; ++k) {
+                pieceIndices[j][k] = index(sequences[j].bytes[k], utf8.bytes);
             }
         }
-        at += piece.length;
+    } else {
+        // The bytes are indexed as they come, up to the end of the sample: the first time a
+        // character comes, its bytes come for the first time, or again.
+        indexOf.fill(NoIndex);
+        for (auto& indices : pieceIndices) {
+            indices.fill(NoIndex);
+        }
+        std::size_t at = 0;
+        std::size_t i = 0;
+        for (; i < source.size() && at < Limit; ++i) {
+            const Utf8Sequence& sequence = sequences[source[i]];
+            auto& indices = pieceIndices[source[i]];
+            if (indices.front() == NoIndex) {
+                for (std::size_t k = 0; k < sequence.length && at + k < Limit; ++k) {
+                    indices[k] = index(sequence.bytes[k], utf8.bytes);
+                }
+            }
+            at += sequence.length;
+        }
+        utf8.longer = at > Limit || i < source.size();
     }
-    const bool longer = at > Limit || i < source.size();
-    auto positions = piecePositions(pieces, pieceIndices, source, std::min(kept, Limit));
-    return Sample{std::make_shared<const std::vector<std::uint16_t>>(std::move(positions)),
-                  indexOf.take(), sample.cut || longer};
+    utf8.positions = piecePositions(sequences, pieceIndices, source, Limit);
+    return utf8;
 }
 
-// The sample with a mix-up read as UTF-8 undone, up to SampleLength characters: each distinct
-// character's UTF-8 bytes read once in the page they were written in, and the pieces indexed,
-// with no text made in between. Only the first `kept` positions are kept; the characters are
-// those of the whole text all the same. Their order is any one: a sample made anew is like no
-// other, and its characters are found by their positions.
-std::optional<Sample> rereadSample(CodePage written, const Sample& sample, std::size_t kept) {
-    const auto pieces = rereadPieces(written, sample);
-    if (!pieces) {
+// The sample with a mix-up read as UTF-8 undone, up to SampleLength characters: each byte of
+// its text in UTF-8 read in the page it was written in. Only the first `kept` positions are
+// kept; the characters are those of the whole text all the same. The positions are new, so
+// that a sample made so is like no other, though its characters are found by the bytes.
+std::optional<Sample> rereadSample(CodePage written, const Utf8Bytes& utf8, const Sample& sample,
+                                   std::size_t kept) {
+    const PageLookup& lookup = PageLookup::shared();
+    const bool readable =
+        std::all_of(utf8.allBytes.begin(), utf8.allBytes.end(), [&](unsigned char byte) {
+            return lookup.characterOf(written, byte).has_value();
+        });
+    if (!readable) {
         return std::nullopt;
     }
-    std::size_t longest = 0;
-    for (const Reread& piece : *pieces) {
-        longest = std::max<std::size_t>(longest, piece.length);
-    }
-    if (sample.positions->size() * longest <= MixupGuesser::SampleLength) {
-        return rereadWhole(*pieces, sample, kept);
-    }
-    return rereadCut(*pieces, sample, kept);
+    std::vector<char32_t> characters(utf8.bytes.size());
+    std::transform(utf8.bytes.begin(), utf8.bytes.end(), characters.begin(),
+                   [&](unsigned char byte) { return *lookup.characterOf(written, byte); });
+    const auto end =
+        utf8.positions.begin() + static_cast<std::ptrdiff_t>(std::min(kept, utf8.positions.size()));
+    return Sample{std::make_shared<const std::vector<std::uint16_t>>(utf8.positions.begin(), end),
+                  std::move(characters), sample.cut || utf8.longer};
 }
 
-// The sample's text with a mix-up written in UTF-8 undone. Each distinct character is encoded
-// once, and only the whole text's bytes are decoded, by positions: the sample is not encoded
-// anew for every chain that shares it.
-std::optional<std::u32string> undoneThroughUtf8(Mixup mixup, const Sample& sample) {
-    const std::vector<std::uint16_t>& positions = *sample.positions;
-    std::string bytesOf(sample.characters.size(), '\0');
+// The byte of each distinct character of the sample in the single-byte page `read`, nothing
+// when the page has none for one of them.
+std::optional<std::string> bytesIn(CodePage read, const Sample& sample) {
+    std::string bytes(sample.characters.size(), '\0');
     const PageLookup& lookup = PageLookup::shared();
     for (std::size_t i = 0; i < sample.characters.size(); ++i) {
-        const auto byte = lookup.byteOf(mixup.read, sample.characters[i]);
+        const auto byte = lookup.byteOf(read, sample.characters[i]);
         if (!byte) {
             return std::nullopt;
         }
-        bytesOf[i] = static_cast<char>(*byte);
+        bytes[i] = static_cast<char>(*byte);
     }
+    return bytes;
+}
+
+// The sample's text with a mix-up written in UTF-8 undone, given the bytes of its distinct
+// characters: only the whole text's bytes are decoded, by positions.
+std::optional<std::u32string> undoneThroughUtf8(const std::string& bytesOf, const Sample& sample) {
+    const std::vector<std::uint16_t>& positions = *sample.positions;
     std::string bytes(positions.size(), '\0');
     std::transform(positions.begin(), positions.end(), bytes.begin(),
                    [&](std::uint16_t index) { return bytesOf[index]; });
     return decodeUtf8(bytes, sample.cut ? Utf8Ending::MayBeCut : Utf8Ending::Complete);
 }
 
-// The sample with the mix-up undone. A text that the step makes anew keeps only its first
-// `kept` positions, but all its characters: a step that fails on a character fails on the text.
-std::optional<Sample> undone(Mixup mixup, const Sample& sample,
-                             std::size_t kept = MixupGuesser::SampleLength) {
-    if (isSingleByte(mixup.read) && isSingleByte(mixup.written)) {
+// The sample with a mix-up read as a single-byte page undone, given the bytes of its distinct
+// characters in that page. A text that the step makes anew keeps only its first `kept`
+// positions, but all its characters: a step that fails on a character fails on the text.
+std::optional<Sample> undoneFromBytes(CodePage written, const std::string& bytesOf,
+                                      const Sample& sample, std::size_t kept) {
+    if (isSingleByte(written)) {
         const PageLookup& lookup = PageLookup::shared();
-        Sample result{sample.positions, {}, sample.cut};
-        result.characters.reserve(sample.characters.size());
-        for (const char32_t ch : sample.characters) {
-            const auto restored = lookup.undo(mixup, ch);
+        Sample result{sample.positions, std::vector<char32_t>(bytesOf.size()), sample.cut};
+        for (std::size_t i = 0; i < bytesOf.size(); ++i) {
+            const auto restored =
+                lookup.characterOf(written, static_cast<unsigned char>(bytesOf[i]));
             if (!restored) {
                 return std::nullopt;
             }
-            result.characters.push_back(*restored);
+            result.characters[i] = *restored;
         }
         return result;
     }
-    if (mixup.read == CodePage::Utf8) {
-        return rereadSample(mixup.written, sample, kept);
-    }
-    auto text = undoneThroughUtf8(mixup, sample);
+    auto text = undoneThroughUtf8(bytesOf, sample);
     if (!text) {
         return std::nullopt;
     }
@@ -314,6 +308,39 @@ std::optional<Sample> undone(Mixup mixup, const Sample& sample,
     }
     return result;
 }
+
+// A sample on which mix-ups are undone (see undoneFromBytes and rereadSample). The bytes of its
+// distinct characters in a single-byte page, or its text in UTF-8, are found the first time a
+// mix-up read as that page is undone on it: every mix-up read as one page encodes the sample
+// alike, and only decodes it in a page of its own.
+class EncodedSample {
+public:
+    explicit EncodedSample(Sample sample) : sample_(std::move(sample)) {}
+
+    [[nodiscard]] const Sample& sample() const { return sample_; }
+
+    [[nodiscard]] std::optional<Sample> undone(Mixup mixup, std::size_t kept) {
+        if (mixup.read == CodePage::Utf8) {
+            if (!utf8_) {
+                utf8_ = utf8BytesOf(sample_);
+            }
+            return rereadSample(mixup.written, *utf8_, sample_, kept);
+        }
+        auto& bytes = bytes_[static_cast<std::size_t>(mixup.read)];
+        if (!bytes) {
+            bytes = bytesIn(mixup.read, sample_);
+        }
+        if (!*bytes) {
+            return std::nullopt;
+        }
+        return undoneFromBytes(mixup.written, **bytes, sample_, kept);
+    }
+
+private:
+    Sample sample_;
+    std::array<std::optional<std::optional<std::string>>, CodePageCount> bytes_;
+    std::optional<Utf8Bytes> utf8_;
+};
 
 // Two samples alike share their positions and hold the same characters.
 std::u32string keyOf(const Sample& sample) {
@@ -349,15 +376,57 @@ struct Found {
     std::vector<MixupChain> twins;
 };
 
-// The sample with each step of the chain undone, the last step first.
-std::optional<Sample> undoneByChain(const MixupChain& chain, const Sample& sample) {
-    std::optional<Sample> result = sample;
-    const auto& mixups = chain.mixups();
-    for (auto mixup = mixups.rbegin(); mixup != mixups.rend() && result; ++mixup) {
-        result = undone(*mixup, *result);
+// The whole samples with chains undone on them, the last step first: a step that chains take
+// first is undone once for all of them, and each sample is encoded once for every page the
+// steps after it are read as.
+class WholeUndo {
+public:
+    explicit WholeUndo(const std::vector<Sample>& samples) {
+        whole_.reserve(samples.size());
+        for (const Sample& sample : samples) {
+            whole_.emplace_back(sample);
+        }
     }
-    return result;
-}
+
+    [[nodiscard]] std::optional<Sample> undone(const MixupChain& chain, std::size_t reader) {
+        const auto& mixups = chain.mixups();
+        if (mixups.empty()) {
+            return whole_[reader].sample();
+        }
+        if (mixups.size() == 1) {
+            return whole_[reader].undone(mixups.front(), MixupGuesser::SampleLength);
+        }
+        std::optional<EncodedSample>& halfway = halfwayOf(mixups.back(), reader);
+        if (!halfway) {
+            return std::nullopt;
+        }
+        auto result = halfway->undone(mixups.front(), MixupGuesser::SampleLength);
+        // A step made anew gives positions like no other's; chains that share it must not
+        // share them, as chains undone one by one would not.
+        const auto& shared = halfway->sample().positions;
+        if (result && result->positions == shared && shared != whole_[reader].sample().positions) {
+            result->positions = std::make_shared<const std::vector<std::uint16_t>>(*shared);
+        }
+        return result;
+    }
+
+private:
+    std::optional<EncodedSample>& halfwayOf(Mixup mixup, std::size_t reader) {
+        const auto key = std::tuple(reader, mixup.written, mixup.read);
+        auto found = halfway_.find(key);
+        if (found == halfway_.end()) {
+            auto sample = whole_[reader].undone(mixup, MixupGuesser::SampleLength);
+            found = halfway_
+                        .emplace(key, sample ? std::optional<EncodedSample>(*std::move(sample))
+                                             : std::nullopt)
+                        .first;
+        }
+        return found->second;
+    }
+
+    std::vector<EncodedSample> whole_;
+    std::map<std::tuple<std::size_t, CodePage, CodePage>, std::optional<EncodedSample>> halfway_;
+};
 
 // Every chain that can be undone on a sample, each restoring it differently: the identity,
 // one mix-up, a layout table, and two mix-ups where the first one's result is new.
@@ -371,19 +440,21 @@ public:
         add(MixupChain(), reading, input);
         const std::vector<Mixup> mixups = singleMixups();
         std::vector<std::pair<Mixup, Sample>> halfway;
+        EncodedSample encodedInput(input);
         for (const Mixup mixup : mixups) {
-            if (auto sample = undone(mixup, input);
+            if (auto sample = encodedInput.undone(mixup, MixupGuesser::SampleLength);
                 sample && (add(MixupChain(mixup), reading, *sample) || prefix)) {
                 halfway.emplace_back(mixup, *std::move(sample));
             }
         }
         for (const CodePage layout : {CodePage::Koi7Capitals, CodePage::Koi7Small}) {
             const Mixup mixup{layout, CodePage::Windows1251};
-            if (auto sample = undone(mixup, input)) {
+            if (auto sample = encodedInput.undone(mixup, MixupGuesser::SampleLength)) {
                 add(MixupChain(mixup), reading, *sample);
             }
         }
-        for (const auto& [second, sample] : halfway) {
+        for (auto& [second, sample] : halfway) {
+            EncodedSample encoded(std::move(sample));
             for (const Mixup first : mixups) {
                 // Text read as B and saved as B again has its bytes back: one mix-up, not two.
                 if (first.read == second.written) {
@@ -391,7 +462,7 @@ public:
                 }
                 // A chain of two steps is taken no further, and only its start is scored on
                 // the prefix; it is undone again on the whole sample should it be shortlisted.
-                if (auto result = undone(first, sample, PrefixLength)) {
+                if (auto result = encoded.undone(first, PrefixLength)) {
                     add(MixupChain(first, second), reading, *result);
                 }
             }
@@ -623,25 +694,29 @@ std::vector<std::u32string_view> linesOf(std::u32string_view sample, bool cut) {
     return lines;
 }
 
-// Whether the chain undoes every line of the sample and makes none of them less likely: a
-// file garbled throughout, whose short lines may gain too little to be restored one by one.
-bool wholeRestoresWith(const LanguageModel& model, const MixupChain& chain,
-                       std::u32string_view sample, bool cut) {
-    for (const std::u32string_view line : linesOf(sample, cut)) {
-        const auto restored = chain.undo(line);
-        if (!restored || model.costOf(*restored) > model.costOf(line)) {
+// Whether one chain for the whole text does as well as a repair by segment with it: it undoes
+// every line of the sample and makes none of them less likely (a file garbled throughout, whose
+// short lines may gain too little to be restored one by one), and no line mixes garbled runs
+// with right words, which the chain undone on the whole line would change. `known` holds this
+// for the lines whose answer the repair by segment found on its way.
+bool wholeDoesAsWell(const LanguageModel& model, const MixupChain& chain,
+                     const std::vector<std::u32string_view>& lines,
+                     const std::vector<std::uint32_t>& costs,
+                     const std::vector<std::optional<bool>>& known) {
+    const RunRepair runs(model, chain);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (known[i]) {
+            if (!*known[i]) {
+                return false;
+            }
+            continue;
+        }
+        const auto restored = chain.undo(lines[i]);
+        if (!restored || model.costOf(*restored) > costs[i] || runs.betterThanWhole(lines[i])) {
             return false;
         }
     }
     return true;
-}
-
-// Whether some line of the sample mixes garbled runs with right words, which the chain undone
-// on the whole line would change.
-bool runsDoBetter(const RunRepair& runs, std::u32string_view sample, bool cut) {
-    const std::vector<std::u32string_view> lines = linesOf(sample, cut);
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](std::u32string_view line) { return runs.betterThanWhole(line); });
 }
 
 // The cost of a line of the sample restored by the chain, by the line's number: nothing for a
@@ -661,12 +736,32 @@ std::vector<std::optional<char32_t>> undoneCharacters(const MixupChain& chain,
     return undone;
 }
 
-// A chain of single-byte steps is worked out once for each distinct character of the sample,
+// What a chain of single-byte steps makes of each character of a line of the sample, by the
+// line's number (RunRepair::NotUndone where a step fails on it); nothing for a chain through
+// UTF-8, whose runs are undone part by part.
+using UndoneLine = std::function<std::optional<std::u32string>(std::size_t)>;
+
+// The characters of each line as `undone` has them for the distinct characters of the sample,
 // whose lines are spans of its positions.
-LineCost byteTableCosts(const LanguageModel& model, const MixupChain& chain, const Sample& sample,
+UndoneLine byteTableLines(const std::vector<std::optional<char32_t>>& undone,
+                          const std::vector<std::span<const std::uint16_t>>& spans) {
+    return [&undone, &spans](std::size_t line) -> std::optional<std::u32string> {
+        const auto span = spans[line];
+        std::u32string characters(span.size(), U'\0');
+        std::transform(span.begin(), span.end(), characters.begin(), [&](std::uint16_t index) {
+            return undone[index].value_or(RunRepair::NotUndone);
+        });
+        return characters;
+    };
+}
+
+// A chain of single-byte steps is worked out once for each distinct character of the sample,
+// as `undone`, whose lines are spans of its positions.
+LineCost byteTableCosts(const LanguageModel& model,
+                        const std::vector<std::optional<char32_t>>& undoneOfSample,
+                        const Sample& sample,
                         const std::vector<std::span<const std::uint16_t>>& spans) {
-    auto undone = std::make_shared<const std::vector<std::optional<char32_t>>>(
-        undoneCharacters(chain, sample));
+    auto undone = std::make_shared<const std::vector<std::optional<char32_t>>>(undoneOfSample);
     std::vector<char32_t> restored(undone->size());
     std::transform(undone->begin(), undone->end(), restored.begin(),
                    [](std::optional<char32_t> ch) { return ch.value_or(U'\0'); });
@@ -696,22 +791,21 @@ LineCost lineCosts(const LanguageModel& model, const MixupChain& chain,
     };
 }
 
-// Whether a repair by segment weighs each line of the sample alike with `chain` and with
-// `other`, which makes `otherUndone` of the sample's characters: both are chains of
-// single-byte steps that undo each character alike, with as many steps, the same margin and
-// runs repaired alike.
-bool weighsAlike(const LanguageModel& model, const MixupChain& chain, const MixupChain& other,
-                 const std::vector<std::optional<char32_t>>& otherUndone, const Sample& sample) {
-    const PageLookup& lookup = PageLookup::shared();
-    const auto undoesAlike = [&](char32_t ch, std::optional<char32_t> undone) {
-        return lookup.undo(chain, ch) == undone;
-    };
-    return chain.isByteTable() && other.isByteTable() &&
-           chain.mixups().size() == other.mixups().size() &&
-           lineMarginOf(chain) == lineMarginOf(other) &&
-           std::equal(sample.characters.begin(), sample.characters.end(), otherUndone.begin(),
-                      otherUndone.end(), undoesAlike) &&
-           RunRepair(model, chain).repairsRuns() == RunRepair(model, other).repairsRuns();
+// What a repair by segment weighs a line by with a chain of single-byte steps: what the chain
+// makes of each distinct character of the sample, its steps, the margin a line must gain and
+// whether it repairs runs. Two chains that weigh alike gain alike on every line.
+struct ByteTableWeighing {
+    std::vector<std::optional<char32_t>> undone;
+    std::size_t steps = 0;
+    std::uint32_t margin = 0;
+    bool repairsRuns = false;
+
+    friend auto operator<=>(const ByteTableWeighing&, const ByteTableWeighing&) = default;
+};
+
+ByteTableWeighing weighingOf(const MixupChain& chain, const RunRepair& runs, const Sample& sample) {
+    return {undoneCharacters(chain, sample), chain.mixups().size(), lineMarginOf(chain),
+            runs.repairsRuns()};
 }
 
 // What a repair by segment with one chain gains: the cost it takes off the lines it makes
@@ -736,11 +830,11 @@ struct SegmentLines {
 
 // The chain's gain over the lines, restored whole or in their runs, or nothing once the lines
 // left cannot bring it up to `floor`: a line gains at most what it costs as it stands.
-std::optional<SegmentGain> segmentGain(const LanguageModel& model, const MixupChain& chain,
-                                       const LineCost& restoredCost, const SegmentLines& lines,
-                                       std::int64_t floor) {
+std::optional<SegmentGain> segmentGain(const MixupChain& chain, const RunRepair& runs,
+                                       const LineCost& restoredCost, const UndoneLine& undoneLine,
+                                       const SegmentLines& lines, std::int64_t floor,
+                                       std::vector<std::optional<bool>>* wholeAsWell) {
     const std::uint32_t margin = lineMarginOf(chain);
-    const RunRepair runs(model, chain);
     std::int64_t left = 0;
     for (const std::uint32_t cost : lines.costs) {
         left += cost;
@@ -754,10 +848,22 @@ std::optional<SegmentGain> segmentGain(const LanguageModel& model, const MixupCh
         const std::uint32_t cost = lines.costs[i];
         left -= cost;
         const std::optional<std::uint32_t> restored = restoredCost(i);
+        const std::u32string_view line = lines.lines[i];
+        const auto& stretches = lines.stretches[i];
+        auto undone = runs.repairsRuns() ? undoneLine(i) : std::nullopt;
         if (restored && clearlyLikelier(*restored, margin, cost)) {
-            result.gain += cost - runs.repairedCost(lines.lines[i], lines.stretches[i], *restored);
+            const std::uint32_t repaired =
+                undone ? runs.repairedCost(line, stretches, *restored, *std::move(undone))
+                       : runs.repairedCost(line, stretches, *restored);
+            result.gain += cost - repaired;
             ++result.restored;
-        } else if (const std::uint32_t runGain = runs.gainOf(lines.lines[i], lines.stretches[i]);
+            // The line undone whole is likelier, and its runs restored do no better.
+            if (wholeAsWell != nullptr) {
+                (*wholeAsWell)[i] = repaired == *restored;
+            }
+        } else if (const std::uint32_t runGain =
+                       undone ? runs.gainOf(line, stretches, *std::move(undone))
+                              : runs.gainOf(line, stretches);
                    runGain > 0) {
             result.gain += runGain;
             ++result.restored;
@@ -773,8 +879,9 @@ std::vector<Found> onWholeSamples(const std::vector<Found>& shortlist,
                                   const std::vector<Sample>& samples, std::size_t nextOrder) {
     std::vector<Found> whole;
     std::unordered_set<std::u32string> seen;
+    WholeUndo undo(samples);
     const auto add = [&](const Found& found, const MixupChain& chain, std::size_t order) {
-        auto sample = undoneByChain(chain, samples[found.reader]);
+        auto sample = undo.undone(chain, found.reader);
         if (sample && seen.insert(keyOf(*sample)).second) {
             whole.push_back({chain, found.reading, found.reader, *std::move(sample), 0, order, {}});
         }
@@ -865,16 +972,7 @@ std::optional<SegmentRepair>
 MixupGuesser::guessSegments(std::string_view bytes, const std::vector<Candidate>& ranked) const {
     const std::vector<Reader> readers = readersOf(bytes);
     // A text valid as UTF-8 is read so: its lines are either right or garbled in UTF-8.
-    const Reader& reader = readers.back();
-    auto repair = segmentsOf(reader, ranked);
-    if (repair && !ranked.empty() && !ranked.front().chain.isIdentity() &&
-        ranked.front().chain == repair->chain &&
-        readsAlike(ranked.front().reading, repair->reading)) {
-        repair->wholeSuffices =
-            wholeRestoresWith(model_, ranked.front().chain, reader.sample, reader.cut) &&
-            !runsDoBetter(RunRepair(model_, ranked.front().chain), reader.sample, reader.cut);
-    }
-    return repair;
+    return segmentsOf(readers.back(), ranked);
 }
 
 std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
@@ -912,28 +1010,49 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
     });
     const SegmentLines segmentLines{lines, stretches, costs, order};
     const std::vector<MixupChain> chains = segmentChains(reader.reading, ranked);
-    const auto restoredCost = [&](const MixupChain& chain) {
-        return chain.isByteTable() ? byteTableCosts(model_, chain, sample, spans)
-                                   : lineCosts(model_, chain, lines);
+    const auto gainOf = [&](const MixupChain& chain, const RunRepair& runs, std::int64_t least,
+                            const ByteTableWeighing* weighing,
+                            std::vector<std::optional<bool>>* wholeAsWell = nullptr) {
+        if (weighing == nullptr) {
+            return segmentGain(
+                chain, runs, lineCosts(model_, chain, lines),
+                [](std::size_t) { return std::nullopt; }, segmentLines, least, wholeAsWell);
+        }
+        return segmentGain(chain, runs, byteTableCosts(model_, weighing->undone, sample, spans),
+                           byteTableLines(weighing->undone, spans), segmentLines, least,
+                           wholeAsWell);
     };
+    // Chains of single-byte steps that weigh alike gain alike: each weighing is worked out
+    // once, with the floor that holds for all chains but the likeliest.
+    std::map<ByteTableWeighing, std::optional<SegmentGain>> byteTableGains;
     // The best candidate for the whole text most often gains the most: its gain, worked out
     // first, spares the chains that cannot reach it the lines past the point where that shows.
     // A chain is taken only when it gains more than every one before it, so a chain that gains
     // less than some other one is never taken.
     std::int64_t floor = 0;
     const MixupChain* likeliest = nullptr;
+    // For each line, whether the likeliest chain undone on it does as well as a repair by
+    // segment, where its gain showed that.
+    std::vector<std::optional<bool>> wholeAsWell(lines.size());
     std::optional<SegmentGain> likeliestGain;
     if (!ranked.empty() &&
         std::find(chains.begin(), chains.end(), ranked.front().chain) != chains.end()) {
         likeliest = &ranked.front().chain;
-        likeliestGain = segmentGain(model_, *likeliest, restoredCost(*likeliest), segmentLines, 0);
+        const RunRepair runs(model_, *likeliest);
+        const auto weighing = likeliest->isByteTable()
+                                  ? std::optional(weighingOf(*likeliest, runs, sample))
+                                  : std::nullopt;
+        likeliestGain = gainOf(*likeliest, runs, 0, weighing ? &*weighing : nullptr, &wholeAsWell);
         if (likeliestGain && likeliestGain->restored > 0) {
             floor = std::max(floor, likeliestGain->gain);
         }
+        // Another chain that weighs alike gains as much, unless the floor cuts it short.
+        if (weighing) {
+            byteTableGains.emplace(*weighing, likeliestGain && likeliestGain->leastReach >= floor
+                                                  ? likeliestGain
+                                                  : std::nullopt);
+        }
     }
-    const auto likeliestUndone = likeliest != nullptr && likeliest->isByteTable()
-                                     ? undoneCharacters(*likeliest, sample)
-                                     : std::vector<std::optional<char32_t>>();
     std::optional<SegmentRepair> best;
     std::int64_t bestGain = 0;
     for (const MixupChain& chain : chains) {
@@ -941,18 +1060,23 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
         std::optional<SegmentGain> gain;
         if (likeliest != nullptr && chain == *likeliest) {
             gain = likeliestGain;
-        } else if (likeliest != nullptr &&
-                   weighsAlike(model_, chain, *likeliest, likeliestUndone, sample)) {
-            // It gains what the likeliest chain gains, unless the floor cuts it short.
-            gain =
-                likeliestGain && likeliestGain->leastReach >= floor ? likeliestGain : std::nullopt;
+        } else if (const RunRepair runs(model_, chain); chain.isByteTable()) {
+            auto weighing = weighingOf(chain, runs, sample);
+            const auto known = byteTableGains.find(weighing);
+            gain = known != byteTableGains.end() ? known->second
+                                                 : gainOf(chain, runs, floor, &weighing);
+            byteTableGains.emplace(std::move(weighing), gain);
         } else {
-            gain = segmentGain(model_, chain, restoredCost(chain), segmentLines, floor);
+            gain = gainOf(chain, runs, floor, nullptr);
         }
         if (gain && gain->restored > 0 && gain->gain > bestGain) {
             bestGain = gain->gain;
             best = SegmentRepair{chain, reader.reading, gain->restored, lines.size(), false};
         }
+    }
+    if (best && likeliest != nullptr && best->chain == *likeliest && !likeliest->isIdentity() &&
+        readsAlike(ranked.front().reading, best->reading)) {
+        best->wholeSuffices = wholeDoesAsWell(model_, *likeliest, lines, costs, wholeAsWell);
     }
     return best;
 }

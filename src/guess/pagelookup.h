@@ -31,7 +31,7 @@ private:
     PageLookup();
 
     static constexpr char32_t FlatLimit = 0x2600;
-    static constexpr std::size_t PageCount = 11;
+    static constexpr std::size_t PageCount = CodePageCount;
     // The bytes of a page's characters are kept for blocks of this many characters, and only
     // for the blocks that hold some of them: a few in each page, not the whole range.
     static constexpr std::size_t BlockLength = 256;

@@ -54,7 +54,14 @@ std::u32string printableAscii() {
 
 bool keepsAscii(const MixupChain& chain) {
     static const std::u32string ascii = printableAscii();
-    return chain.undo(ascii) == ascii;
+    if (!chain.isByteTable()) {
+        return chain.undo(ascii) == ascii;
+    }
+    // Single-byte steps undo each character on its own: the lookup spares the texts made
+    // for each step, as a repair by segment makes a repair for each chain it tries.
+    const PageLookup& lookup = PageLookup::shared();
+    return std::all_of(ascii.begin(), ascii.end(),
+                       [&](char32_t ch) { return lookup.undo(chain, ch) == ch; });
 }
 
 } // namespace
@@ -102,11 +109,19 @@ bool RunRepair::repairsRuns() const {
 
 std::vector<RestoredRun> RunRepair::runsOf(std::u32string_view line,
                                            const std::vector<WeighedStretch>& stretches) const {
+    if (!keepsAscii_) {
+        return {};
+    }
+    return runsOf(lineUndo(line), stretches);
+}
+
+std::vector<RestoredRun> RunRepair::runsOf(const LineUndo& undo,
+                                           const std::vector<WeighedStretch>& stretches) const {
     std::vector<RestoredRun> runs;
     if (!keepsAscii_) {
         return runs;
     }
-    const LineUndo undo = lineUndo(line);
+    const std::u32string_view line = undo.line;
     std::vector<WordPart> parts;
     for (const WeighedStretch& words : stretches) {
         parts.clear();
@@ -155,7 +170,13 @@ std::optional<std::u32string> RunRepair::repaired(std::u32string_view line) cons
 
 std::optional<std::u32string>
 RunRepair::repaired(std::u32string_view line, const std::vector<WeighedStretch>& stretches) const {
-    const std::vector<RestoredRun> runs = runsOf(line, stretches);
+    return keepsAscii_ ? repaired(lineUndo(line), stretches) : std::nullopt;
+}
+
+std::optional<std::u32string>
+RunRepair::repaired(const LineUndo& undo, const std::vector<WeighedStretch>& stretches) const {
+    const std::u32string_view line = undo.line;
+    const std::vector<RestoredRun> runs = runsOf(undo, stretches);
     if (runs.empty()) {
         return std::nullopt;
     }
@@ -179,7 +200,19 @@ std::optional<std::u32string> RunRepair::repairedLine(std::u32string_view line,
 std::uint32_t RunRepair::repairedCost(std::u32string_view line,
                                       const std::vector<WeighedStretch>& stretches,
                                       std::uint32_t wholeCost) const {
-    const auto runs = repaired(line, stretches);
+    return keepsAscii_ ? repairedCost(lineUndo(line), stretches, wholeCost) : wholeCost;
+}
+
+std::uint32_t RunRepair::repairedCost(std::u32string_view line,
+                                      const std::vector<WeighedStretch>& stretches,
+                                      std::uint32_t wholeCost, std::u32string undone) const {
+    return repairedCost(LineUndo{line, std::move(undone)}, stretches, wholeCost);
+}
+
+std::uint32_t RunRepair::repairedCost(const LineUndo& undo,
+                                      const std::vector<WeighedStretch>& stretches,
+                                      std::uint32_t wholeCost) const {
+    const auto runs = repaired(undo, stretches);
     const std::uint32_t cost = runs ? model_.costOf(*runs) : wholeCost;
     return runsClearlyBetter(cost, wholeCost) ? cost : wholeCost;
 }
@@ -199,8 +232,19 @@ bool RunRepair::clearlyBetter(std::u32string_view runs, std::u32string_view whol
 
 std::uint32_t RunRepair::gainOf(std::u32string_view line,
                                 const std::vector<WeighedStretch>& stretches) const {
+    return keepsAscii_ ? gainOf(lineUndo(line), stretches) : 0;
+}
+
+std::uint32_t RunRepair::gainOf(std::u32string_view line,
+                                const std::vector<WeighedStretch>& stretches,
+                                std::u32string undone) const {
+    return gainOf(LineUndo{line, std::move(undone)}, stretches);
+}
+
+std::uint32_t RunRepair::gainOf(const LineUndo& undo,
+                                const std::vector<WeighedStretch>& stretches) const {
     std::uint32_t gain = 0;
-    for (const RestoredRun& run : runsOf(line, stretches)) {
+    for (const RestoredRun& run : runsOf(undo, stretches)) {
         gain += run.gain;
     }
     return gain;

@@ -82,6 +82,18 @@ public:
     [[nodiscard]] std::uint32_t gainOf(std::u32string_view line,
                                        const std::vector<WeighedStretch>& stretches) const;
 
+    // Where a chain of single-byte steps fails on a character, in what it makes of a line.
+    static constexpr char32_t NotUndone = 0xFFFFFFFF;
+    // gainOf and repairedCost for a chain of single-byte steps, given what it makes of each
+    // character of `line` (`undone`), which a caller that tries the chain on every line of a
+    // text works out once for the text's distinct characters.
+    [[nodiscard]] std::uint32_t gainOf(std::u32string_view line,
+                                       const std::vector<WeighedStretch>& stretches,
+                                       std::u32string undone) const;
+    [[nodiscard]] std::uint32_t repairedCost(std::u32string_view line,
+                                             const std::vector<WeighedStretch>& stretches,
+                                             std::uint32_t wholeCost, std::u32string undone) const;
+
 private:
     enum class WordChange { Likelier, Kept, Other };
     // What the chain does to a part of a line: for a part made likelier, its text restored
@@ -104,9 +116,17 @@ private:
         std::u32string_view line;
         std::u32string characters;
     };
-    static constexpr char32_t NotUndone = 0xFFFFFFFF;
 
     [[nodiscard]] LineUndo lineUndo(std::u32string_view line) const;
+    [[nodiscard]] std::vector<RestoredRun>
+    runsOf(const LineUndo& undo, const std::vector<WeighedStretch>& stretches) const;
+    [[nodiscard]] std::optional<std::u32string>
+    repaired(const LineUndo& undo, const std::vector<WeighedStretch>& stretches) const;
+    [[nodiscard]] std::uint32_t repairedCost(const LineUndo& undo,
+                                             const std::vector<WeighedStretch>& stretches,
+                                             std::uint32_t wholeCost) const;
+    [[nodiscard]] std::uint32_t gainOf(const LineUndo& undo,
+                                       const std::vector<WeighedStretch>& stretches) const;
     // A word that the chain fails on or makes less likely may hold a garbled part within
     // signs of the line's own, as "«РџСЂРёРІРµС‚»" or "РјРёСЂ…" does: its part is the word with
     // the fewest signs cut off its ends that the chain makes likelier.

@@ -309,6 +309,54 @@ TEST(MixupGuesser, ALongTextIsGuessedFromItsSampleCutInsideACharacter) {
     EXPECT_EQ(utf8(restored->substr(0, 14)), "xПривет, мир! ");
 }
 
+// A text as the candidates' previews must show it.
+struct PreviewRow {
+    const char* name;
+    std::u32string text;
+};
+
+void PrintTo(const PreviewRow& row, std::ostream* stream) {
+    *stream << row.name;
+}
+
+std::u32string repeated(std::u32string_view piece, std::size_t length) {
+    std::u32string text;
+    while (text.size() < length) {
+        text += piece;
+    }
+    return text;
+}
+
+class CandidatePreviewTest : public testing::TestWithParam<PreviewRow> {};
+
+// The search undoes the chains on a sample of the text, shared between chains and read anew
+// through UTF-8 up to the end of a sample; each preview must still be what the chain itself
+// makes of the start of the text.
+TEST_P(CandidatePreviewTest, IsWhatTheChainMakesOfTheText) {
+    const std::u32string& text = GetParam().text;
+    const auto candidates = MixupGuesser().guess(text, 40);
+    ASSERT_GE(candidates.size(), 10U);
+    for (const Candidate& candidate : candidates) {
+        const auto restored = candidate.chain.undo(text, Utf8Ending::MayBeCut);
+        if (restored) {
+            EXPECT_EQ(utf8(candidate.preview),
+                      utf8(std::u32string_view(*restored).substr(0, candidate.preview.size())))
+                << candidate.chain.description();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MixupGuesser, CandidatePreviewTest,
+    testing::Values(PreviewRow{"Short", U"оПХБЕР, ЛХП! рЮЙ ДЕКЮ?"},
+                    // Longer than a sample, and longer still in UTF-8, where a character takes two
+                    // bytes or three.
+                    PreviewRow{"LongerThanASample", repeated(U"РџСЂРёРІРµС‚ — мир №5, «да»! ",
+                                                             2 * MixupGuesser::SampleLength)},
+                    PreviewRow{"LongCyrillic", repeated(U"Широкая электрификация южных губерний — ",
+                                                        MixupGuesser::SampleLength + 100)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 
 namespace {
