@@ -38,7 +38,7 @@ constexpr std::size_t CaseBits = 2;
 constexpr std::size_t OneCase = (1U << CaseBits) - 1;
 constexpr std::size_t TwoCases = (1U << (2 * CaseBits)) - 1;
 // No letter, a small letter, a capital: the start of a word in inverted case.
-constexpr std::size_t SmallThenCapitalAtWordStart = caseIndex(0, 1, 2);
+constexpr std::size_t SmallThenCapitalAtWordStart = caseIndex(0, SmallLetter, Capital);
 // How often a cost with a limit looks whether it has passed it, in characters.
 constexpr std::size_t LimitCheckInterval = 32;
 
@@ -123,8 +123,8 @@ constexpr auto WordSteps = [] {
     for (std::uint8_t state = OutsideWord; state <= OtherWord; ++state) {
         const bool begunSmall = state >= WordBegunSmall && state <= InvertedWord;
         steps[state][0] = {OutsideWord, static_cast<std::uint8_t>(state == InvertedWord)};
-        steps[state][1].next = state == OutsideWord ? WordBegunSmall : OtherWord;
-        steps[state][2].next =
+        steps[state][SmallLetter].next = state == OutsideWord ? WordBegunSmall : OtherWord;
+        steps[state][Capital].next =
             begunSmall ? std::min<std::uint8_t>(state + 1, InvertedWord) : OtherWord;
     }
     return steps;
