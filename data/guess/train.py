@@ -27,14 +27,23 @@ words of a list.
 
 Costs are -log2 of the probability in eighths of a bit, one byte each, at most 255.
 
+Known words: for English and for each Cyrillic language (Macedonian with Serbian), every
+word of two letters or more of its messages (the translations, the English message ids), and
+for English of its word lists too, in small letters, as the 32-bit FNV-1a hash of its symbols folded to 24 bits. The
+Cyrillic lists are left out: they hold so many rare words that the sets would not fit, and
+their rare words are those a garble may make by chance.
+
 File layout (little-endian):
-  "VGM2", symbol count S, Cyrillic letter count L, group count G, L pairs (small, capital)
+  "VGM3", symbol count S, Cyrillic letter count L, group count G, L pairs (small, capital)
   of UTF-16 codes, sign count P and P triples (UTF-16 code, symbol, cost), the digit cost,
   the cost of a Latin letter with a mark, the cost of any other character, 9 x 2 case costs
   (context, then small/capital), and for each group of GROUPS S^3 trigram costs, index
   (a * S + b) * S + c for c after a and b. Symbols 0 to 7 are the space, digit, punctuation,
   opening, closing, dash, marked Latin and other classes, 8 to 33 the Latin letters a to z,
-  34 on the Cyrillic letters in the order of the file.
+  34 on the Cyrillic letters in the order of the file. Then the number K of known-word sets
+  (KNOWN_WORD_SETS, English first), the count W of known words (32 bits), their W hashes (24
+  bits each) in ascending order, and for each hash a byte of the sets that know it (bit k
+  for set k).
 
 Usage: train.py [--check] [MODEL]
 Writes MODEL (languages.model beside this script when absent). With --check nothing is
@@ -97,6 +106,9 @@ CYRILLIC_LANGUAGES = ["ru", "uk", "be", "bg", "sr", "mk", "kk"]
 # One trigram table for each group of languages; a text costs what the group that finds it
 # likeliest says, so that the letters of one group do not make a garble likely in another.
 GROUPS = [["ru", "uk", "be", "bg", "kk", "en"], ["sr", "mk", "en"]]
+# The sets of known words: English, whose words any text may hold, then one for each Cyrillic
+# language but Macedonian, which has too few messages of its own and shares Serbian's.
+KNOWN_WORD_SETS = [["en"], ["ru"], ["uk"], ["be"], ["bg"], ["sr", "mk"], ["kk"]]
 
 SYMBOL_OF = {}
 for index, letter in enumerate(LETTERS):
@@ -279,6 +291,41 @@ def smoothed_trigram_costs(trigrams, smallest):
                  for a in range(SYMBOLS) for b in range(SYMBOLS) for c in range(SYMBOLS))
 
 
+def word_hash(word):
+    """FNV-1a of the word's symbols, one byte each, folded to 24 bits, as the guesser hashes
+    a word."""
+    value = 0x811C9DC5
+    for ch in word:
+        value = ((value ^ symbol_of(ch)) * 0x01000193) & 0xFFFFFFFF
+    return (value >> 24) ^ (value & 0xFFFFFF)
+
+
+def words_of(texts):
+    """The words of two letters or more of the texts that are made of the model's letters, in
+    small letters."""
+    words = set()
+    for text in texts:
+        for word in re.findall(r"[^\W\d_]+", text.lower()):
+            if len(word) > 1 and all(symbol_of(ch) >= FIRST_LATIN for ch in word):
+                words.add(word)
+    return words
+
+
+def known_words():
+    """The hash of each word that a set of KNOWN_WORD_SETS knows, in ascending order, and for
+    each the sets that know it, bit k for set k."""
+    found = messages()
+    english = [word for path in DICTIONARIES["en"] for word in word_list(path)]
+    sets = []
+    for languages in KNOWN_WORD_SETS:
+        texts = [text for language in languages for text in found.get(language, [])]
+        texts += english if "en" in languages else []
+        sets.append({word_hash(word) for word in words_of(texts)})
+    hashes = sorted(set().union(*sets))
+    return hashes, [sum(1 << k for k, known in enumerate(sets) if value in known)
+                    for value in hashes]
+
+
 def model_bytes():
     counted = {}
     smallest = {}
@@ -289,7 +336,7 @@ def model_bytes():
     cases = sum((counted[language][1] for language in counted), collections.Counter())
     punctuation = sum((counted[language][2] for language in counted), collections.Counter())
     least = min(smallest.values())
-    out = bytearray(b"VGM2")
+    out = bytearray(b"VGM3")
     out += struct.pack("<BBB", SYMBOLS, len(LETTERS), len(GROUPS))
     for letter in LETTERS:
         out += struct.pack("<HH", ord(letter), ord(letter.upper()))
@@ -307,6 +354,9 @@ def model_bytes():
         trigrams = sum((counted[language][0] for language in group), collections.Counter())
         trigrams = with_word_starts(trigrams)
         out += smoothed_trigram_costs(trigrams, min(smallest[language] for language in group))
+    hashes, sets = known_words()
+    out += struct.pack("<BI", len(KNOWN_WORD_SETS), len(hashes))
+    out += b"".join(value.to_bytes(3, "little") for value in hashes) + bytes(sets)
     return bytes(out)
 
 

@@ -162,6 +162,10 @@ public:
         const std::uint8_t low = byte();
         return static_cast<char16_t>(low | (byte() << 8));
     }
+    std::uint32_t uint32() {
+        const char16_t low = utf16();
+        return low | (static_cast<std::uint32_t>(utf16()) << 16);
+    }
     std::span<const unsigned char> block(std::size_t size) {
         if (!take(size)) {
             return {};
@@ -190,7 +194,7 @@ std::optional<LanguageModel> LanguageModel::fromBytes(std::span<const unsigned c
     ModelReader reader(bytes);
     const auto magic = reader.block(4);
     if (!reader.ok() ||
-        std::string_view(reinterpret_cast<const char*>(magic.data()), 4) != "VGM2") {
+        std::string_view(reinterpret_cast<const char*>(magic.data()), 4) != "VGM3") {
         return std::nullopt;
     }
     LanguageModel model;
@@ -266,6 +270,13 @@ std::optional<LanguageModel> LanguageModel::fromBytes(std::span<const unsigned c
     for (std::size_t group = 0; group < groupCount; ++group) {
         model.trigramCosts_.push_back(reader.block(s * s * s));
     }
+    model.knownWordSets_ = reader.byte();
+    const std::size_t words = reader.uint32();
+    const auto hashes = reader.block(words * KnownWords::HashSize);
+    model.knownWords_ = KnownWords(hashes, reader.block(words));
+    if (model.knownWordSets_ == 0 || model.knownWordSets_ > MaxKnownWordSets) {
+        return std::nullopt;
+    }
     if (!reader.ok() || !reader.atEnd()) {
         return std::nullopt;
     }
@@ -298,6 +309,59 @@ std::uint32_t LanguageModel::costOf(std::span<const std::uint16_t> indices,
 
 std::uint32_t LanguageModel::costOf(std::u32string_view text) const {
     return costOfTokens(text.size(), [&](std::size_t i) { return tokenOf(text[i]); });
+}
+
+std::uint32_t LanguageModel::knownWordsCredit(std::span<const std::uint16_t> indices,
+                                              std::span<const Token> tokens,
+                                              std::size_t length) const {
+    return knownWordsCreditOf(
+        indices.size(), [&](std::size_t i) { return tokens[indices[i]]; }, length);
+}
+
+std::uint32_t LanguageModel::knownWordsCredit(std::u32string_view text) const {
+    return knownWordsCreditOf(
+        text.size(), [&](std::size_t i) { return tokenOf(text[i]); }, text.size());
+}
+
+template <typename TokenAt>
+std::uint32_t LanguageModel::knownWordsCreditOf(std::size_t count, TokenAt tokenAt,
+                                                std::size_t length) const {
+    // The words English knows, and for each other set those it alone knows.
+    std::uint32_t english = 0;
+    std::array<std::uint32_t, MaxKnownWordSets> onlyIn{};
+    std::size_t wordLength = 0;
+    std::uint32_t hash = KnownWords::EmptyHash;
+    bool inAlphabet = true;
+    const auto endWord = [&] {
+        if (wordLength > 1 && inAlphabet) {
+            const std::uint8_t sets = knownWords_.setsOf(hash);
+            if ((sets & EnglishWords) != 0) {
+                ++english;
+            } else {
+                for (std::size_t set = 1; set < knownWordSets_; ++set) {
+                    onlyIn[set] += (sets >> set) & 1U;
+                }
+            }
+        }
+        wordLength = 0;
+        hash = KnownWords::EmptyHash;
+        inAlphabet = true;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const Token token = tokenAt(i);
+        if (token.letterCase == 0 && token.symbol != OtherSymbol) {
+            endWord();
+            if (i >= length) {
+                break;
+            }
+            continue;
+        }
+        ++wordLength;
+        inAlphabet = inAlphabet && token.symbol >= FirstLatinSymbol;
+        hash = KnownWords::hashWith(hash, token.symbol);
+    }
+    endWord();
+    return (english + *std::max_element(onlyIn.begin(), onlyIn.end())) * KnownWordCredit;
 }
 
 template <typename TokenAt>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "guess/knownwords.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +49,11 @@ public:
     // "wELOSIPED" for "Велосипед". A reading that swaps the case of every letter turns sentence
     // case into it.
     static constexpr std::uint32_t InvertedCaseCost = 8 * 12;
+    // What a word of two letters or more that the model knows takes off the cost of a text
+    // as a whole. A mix-up that changes a letter or two of a word may leave its trigrams as
+    // likely as before, as "Фохранить" for "Сохранить", but seldom makes a word that is
+    // written.
+    static constexpr std::uint32_t KnownWordCredit = 8 * 8;
 
     [[nodiscard]] Token tokenOf(char32_t ch) const;
     // The cost of the text whose character i is tokens[indices[i]], from a word boundary to a
@@ -59,9 +66,21 @@ public:
     // character adds to the cost, so the start of a text never costs more than all of it.
     [[nodiscard]] std::uint32_t costOf(std::span<const std::uint16_t> indices,
                                        std::span<const Token> tokens, std::uint32_t limit) const;
+    // What the words of the text that the model knows take off its cost, KnownWordCredit
+    // each: the words of English and of the one Cyrillic language that knows most of them. A
+    // word is a run of letters and of other characters that are no sign, digit or space; one
+    // that holds a character out of the model's alphabet is not known. Only the words that
+    // begin within the first `length` characters count.
+    [[nodiscard]] std::uint32_t knownWordsCredit(std::span<const std::uint16_t> indices,
+                                                 std::span<const Token> tokens,
+                                                 std::size_t length) const;
+    [[nodiscard]] std::uint32_t knownWordsCredit(std::u32string_view text) const;
 
 private:
     LanguageModel() = default;
+    template <typename TokenAt>
+    [[nodiscard]] std::uint32_t knownWordsCreditOf(std::size_t count, TokenAt tokenAt,
+                                                   std::size_t length) const;
     template <typename TokenAt>
     [[nodiscard]] std::uint32_t costOfTokens(std::size_t count, TokenAt tokenAt,
                                              std::uint32_t limit = UINT32_MAX) const;
@@ -72,6 +91,9 @@ private:
                                              std::uint32_t limit) const;
 
     static constexpr std::size_t MaxGroups = 4;
+    // The sets of known words, bit k of a word's sets for set k: English, then the languages.
+    static constexpr std::size_t MaxKnownWordSets = 8;
+    static constexpr std::uint8_t EnglishWords = 1;
 
     std::size_t symbolCount_ = 0;
     // One table for each group of languages.
@@ -82,6 +104,8 @@ private:
     // Tokens of the characters below TokenTableSize; any character above is of the "other" class.
     std::vector<Token> tokens_;
     Token otherToken_;
+    KnownWords knownWords_;
+    std::size_t knownWordSets_ = 0;
 };
 
 } // namespace velmora

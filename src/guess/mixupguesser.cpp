@@ -562,6 +562,20 @@ std::uint32_t costOf(const LanguageModel& model, const Found& found, const Sampl
            stepsCost;
 }
 
+// The candidate's cost on the whole sample and for its steps, less the credit of the known words
+// among its first PrefixLength characters: what ranks the candidates in the end. The words
+// tell apart readings that differ in a letter or two, which matters in a short text; in a
+// longer one the characters decide, so the words of its start are enough.
+std::uint32_t wholeCostOf(const LanguageModel& model, const Found& found, const Sample& input) {
+    constexpr std::size_t Length = MixupGuesser::SampleLength;
+    const std::vector<LanguageModel::Token> tokens = tokensOf(model, found.sample.characters);
+    const auto& positions = *found.sample.positions;
+    const auto scored = std::span(positions).first(std::min(Length, positions.size()));
+    const std::uint32_t cost = model.costOf(scored, tokens) + stepCostOf(found, input, Length);
+    const std::uint32_t credit = model.knownWordsCredit(scored, tokens, PrefixLength);
+    return cost > credit ? cost - credit : 0;
+}
+
 // Whether a restored text costing `cost` is likelier than one costing `than` by the margin.
 bool clearlyLikelier(std::uint32_t cost, std::uint32_t margin, std::uint32_t than) {
     return cost + margin <= than;
@@ -1100,7 +1114,7 @@ std::vector<Candidate> MixupGuesser::rank(const std::vector<Reader>& readers,
     keepShortlist(model_, found, searched);
     found = onWholeSamples(found, samples, nextOrder);
     for (Found& candidate : found) {
-        candidate.cost = costOf(model_, candidate, samples[candidate.reader], SampleLength);
+        candidate.cost = wholeCostOf(model_, candidate, samples[candidate.reader]);
     }
     std::sort(found.begin(), found.end(), better);
     keepUnlessClearlyBetter(found);

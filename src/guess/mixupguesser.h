@@ -28,8 +28,8 @@ enum class Reading {
 struct Candidate {
     MixupChain chain;
     Reading reading = Reading::Unicode;
-    // The language model's cost of the restored sample plus a cost for each step, in eighths
-    // of a bit: the lower, the likelier.
+    // The language model's cost of the restored sample plus a cost for each step, less the
+    // credit of the words it knows, in eighths of a bit: the lower, the likelier.
     std::uint32_t cost = 0;
     // The restored text's first characters.
     std::u32string preview;

@@ -110,4 +110,39 @@ TEST(LanguageModel, ACostWithALimitIsTheCostWithinItAndALowerBoundPastIt) {
     }
 }
 
+struct KnownWordsRow {
+    std::u32string_view text;
+    std::uint32_t knownWords;
+};
+
+class KnownWordsTest : public testing::TestWithParam<KnownWordsRow> {};
+
+// A word is known whatever its case, and only in the letters it is written in; the words of
+// English count with those of any language.
+TEST_P(KnownWordsTest, EachKnownWordTakesItsCreditOff) {
+    const LanguageModel model = LanguageModel::builtIn();
+    EXPECT_EQ(model.knownWordsCredit(GetParam().text),
+              GetParam().knownWords * LanguageModel::KnownWordCredit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LanguageModel, KnownWordsTest,
+    testing::Values(KnownWordsRow{U"Сохранить файл", 2}, KnownWordsRow{U"СОХРАНИТЬ ФАЙЛ", 2},
+                    KnownWordsRow{U"Фохранить файл", 1}, KnownWordsRow{U"Save the file", 3},
+                    KnownWordsRow{U"Сохранить file", 2}, KnownWordsRow{U"fil\u00E9", 0},
+                    // A letter alone is no word to count, nor a garble of signs.
+                    KnownWordsRow{U"в", 0}, KnownWordsRow{U"„—‘", 0}, KnownWordsRow{U"", 0}));
+
+// The credit of a long text counts the words that begin within the length given, each whole.
+TEST(LanguageModel, TheKnownWordsCountedAreThoseThatBeginWithinTheLength) {
+    const LanguageModel model = LanguageModel::builtIn();
+    const IndexedText input = indexed(model, U"Сохранить файл");
+    EXPECT_EQ(model.knownWordsCredit(input.indices, input.tokens, 1),
+              LanguageModel::KnownWordCredit);
+    EXPECT_EQ(model.knownWordsCredit(input.indices, input.tokens, 9),
+              LanguageModel::KnownWordCredit);
+    EXPECT_EQ(model.knownWordsCredit(input.indices, input.tokens, 10),
+              2 * LanguageModel::KnownWordCredit);
+}
+
 } // namespace

@@ -90,6 +90,13 @@ const MixupRow MixupRows[] = {
      MixupChain(Mixup{CodePage::MacCyrillic, CodePage::Windows1251})},
     {"MacAsWindowsLastLetter", U"приставка за медия", U"приставка за медиЯ",
      MixupChain(Mixup{CodePage::MacCyrillic, CodePage::Windows1251})},
+    // Where the characters leave two readings of a capital about as likely, the reading whose
+    // words are known wins, and those of one language over a word of another.
+    {"MacAsWindowsKnownWord", U"Детали за програмата", U"„етали за програмата",
+     MixupChain(Mixup{CodePage::MacCyrillic, CodePage::Windows1251})},
+    {"MacAsWindowsWordsOfOneLanguage", U"Не са намерени карти Fortezza",
+     U"Ќе са намерени карти Fortezza",
+     MixupChain(Mixup{CodePage::MacCyrillic, CodePage::Windows1251})},
     {"WindowsAsMacShort", U"Скрыть панель", U"—крыть панель",
      MixupChain(Mixup{CodePage::Windows1251, CodePage::MacCyrillic})},
     {"WindowsAsMacQuote", U"Удалить файл", U"”далить файл",
@@ -100,6 +107,8 @@ const MixupRow MixupRows[] = {
     {"SevenBitKoiOneWord", U"Велосипед", U"wELOSIPED",
      MixupChain(Mixup{CodePage::Koi8SevenBit, CodePage::Windows1251})},
     {"SevenBitKoiBulgarian", U"Банкиране", U"bANKIRANE",
+     MixupChain(Mixup{CodePage::Koi8SevenBit, CodePage::Windows1251})},
+    {"SevenBitKoiKnownWords", U"Журнал форм", U"vURNAL FORM",
      MixupChain(Mixup{CodePage::Koi8SevenBit, CodePage::Windows1251})},
     {"Utf8AsWindowsTwice", U"Съешь же ещё этих мягких французских булок, да выпей чаю.",
      U"Р\u00A0РЋРЎР‰Р\u00A0ВµРЎв‚¬РЎРЉ Р\u00A0В¶Р\u00A0Вµ Р\u00A0ВµРЎвЂ°РЎвЂ\u0098 "
