@@ -374,6 +374,8 @@ struct Found {
     std::size_t order = 0;
     // Chains that restore the searched sample alike, which may differ past it.
     std::vector<MixupChain> twins;
+    // `cost` is the candidate's own, not only a bound below it (see scoreOnWholeSamples).
+    bool exact = true;
 };
 
 // The whole samples with chains undone on them, the last step first: a step that chains take
@@ -641,6 +643,30 @@ void keepShortlist(const LanguageModel& model, std::vector<Found>& found,
     std::move(best.begin(), best.end(), std::back_inserter(found));
 }
 
+// A candidate that costs this much more than the best has no share of the likelihood: 2^-1075
+// and less are 0 in a double.
+constexpr std::uint32_t NoShareCost = 8 * 1100;
+
+// Each candidate scored on the whole sample of its reader. One that costs NoShareCost more than
+// the best so far can neither come first nor add to any confidence: it is scored only until
+// that shows, and its cost stays a bound below its own. The identities, which decide the
+// winner, are always scored whole.
+void scoreOnWholeSamples(const LanguageModel& model, std::vector<Found>& found,
+                         const std::vector<Sample>& samples) {
+    std::uint32_t best = UINT32_MAX;
+    for (Found& candidate : found) {
+        const std::uint32_t limit = candidate.chain.isIdentity() || best > UINT32_MAX - NoShareCost
+                                        ? UINT32_MAX
+                                        : best + NoShareCost;
+        candidate.cost =
+            costOf(model, candidate, samples[candidate.reader], MixupGuesser::SampleLength, limit);
+        candidate.exact = candidate.cost <= limit;
+        if (candidate.exact) {
+            best = std::min(best, candidate.cost);
+        }
+    }
+}
+
 // The candidate's share of the likelihood 2^-cost of all candidates found.
 double confidenceOf(const Found& candidate, const std::vector<Found>& found) {
     const std::uint32_t best = std::min_element(found.begin(), found.end(), better)->cost;
@@ -899,6 +925,30 @@ std::vector<Found> onWholeSamples(const std::vector<Found>& shortlist,
     return whole;
 }
 
+// The first `count` candidates of the ranked ones, no two restoring the sample alike, with
+// their confidences; nothing when one whose cost is only a bound below its own comes before
+// the list is full, as its place in it is not known.
+std::optional<std::vector<Candidate>> listed(const std::vector<Found>& found, std::size_t count) {
+    std::vector<Candidate> candidates;
+    std::unordered_set<std::u32string> restored;
+    for (const Found& candidate : found) {
+        if (candidates.size() == count) {
+            break;
+        }
+        if (!candidate.exact) {
+            return std::nullopt;
+        }
+        std::u32string text = candidate.sample.text();
+        if (!restored.insert(text).second) {
+            continue;
+        }
+        text.resize(std::min(text.size(), MixupGuesser::PreviewLength));
+        candidates.push_back({candidate.chain, candidate.reading, candidate.cost, std::move(text),
+                              confidenceOf(candidate, found)});
+    }
+    return candidates;
+}
+
 std::u32string_view headOf(std::u32string_view text, std::size_t length) {
     return text.substr(0, std::min(length, text.size()));
 }
@@ -1099,27 +1149,22 @@ std::vector<Candidate> MixupGuesser::rank(const std::vector<Reader>& readers,
     const std::size_t nextOrder = found.size();
     keepShortlist(model_, found, searched);
     found = onWholeSamples(found, samples, nextOrder);
+    scoreOnWholeSamples(model_, found, samples);
+    std::sort(found.begin(), found.end(), better);
+    keepUnlessClearlyBetter(found);
+    if (auto candidates = listed(found, count)) {
+        return *std::move(candidates);
+    }
+    // The list reaches candidates that were scored only in part: all are scored whole.
     for (Found& candidate : found) {
-        candidate.cost = costOf(model_, candidate, samples[candidate.reader], SampleLength);
+        if (!candidate.exact) {
+            candidate.cost = costOf(model_, candidate, samples[candidate.reader], SampleLength);
+            candidate.exact = true;
+        }
     }
     std::sort(found.begin(), found.end(), better);
     keepUnlessClearlyBetter(found);
-
-    std::vector<Candidate> candidates;
-    std::unordered_set<std::u32string> restored;
-    for (const Found& candidate : found) {
-        if (candidates.size() == count) {
-            break;
-        }
-        std::u32string text = candidate.sample.text();
-        if (!restored.insert(text).second) {
-            continue;
-        }
-        text.resize(std::min(text.size(), PreviewLength));
-        candidates.push_back({candidate.chain, candidate.reading, candidate.cost, std::move(text),
-                              confidenceOf(candidate, found)});
-    }
-    return candidates;
+    return *listed(found, count);
 }
 
 std::optional<std::u32string> restoreBytes(const Candidate& candidate, std::string_view bytes) {
