@@ -319,17 +319,19 @@ template <std::size_t Groups, typename TokenAt>
 std::uint32_t LanguageModel::costOfGroups(std::size_t count, TokenAt tokenAt,
                                           std::uint32_t limit) const {
     const std::size_t s = symbolCount_;
-    // The trigram's first two symbols as the start of its row, (before * s + last) * s.
+    // The trigram's first two symbols as the start of its row, (before * s + last) * s, and
+    // the last symbol times s, which is 0 after a space.
     std::size_t row = SpaceSymbol;
-    std::uint8_t last = SpaceSymbol;
+    std::size_t lastTimesS = SpaceSymbol;
     // The case of the last character and of the two before it, as caseIndex makes them.
     std::size_t cases = 0;
     std::uint32_t cost = 0;
     std::array<std::uint32_t, Groups> groupCosts{};
     QuoteBalance quotes;
-    // Whether a word begins with a small letter and a capital, as every inverted word does:
-    // the inverted words are counted only then, as the loop is hot and such words are rare.
-    bool smallThenCapital = false;
+    // Each case index met, one bit each: whether a word begins with a small letter and a
+    // capital, as every inverted word does. The inverted words are counted only then, as the
+    // loop is hot and such words are rare.
+    std::uint64_t casesMet = 0;
     // Taken out of the spans once, not for every character.
     std::array<const unsigned char*, Groups> tables{};
     for (std::size_t group = 0; group < Groups; ++group) {
@@ -353,26 +355,26 @@ std::uint32_t LanguageModel::costOfGroups(std::size_t count, TokenAt tokenAt,
         const std::size_t end = std::min(count, start + LimitCheckInterval);
         for (std::size_t i = start; i < end; ++i) {
             const Token token = tokenAt(i);
-            if (token.symbol == SpaceSymbol && last == SpaceSymbol) {
+            if ((token.symbol | lastTimesS) == SpaceSymbol) {
                 continue;
             }
             addTrigram(row + token.symbol);
-            row = (last * s + token.symbol) * s;
-            last = token.symbol;
+            row = (lastTimesS + token.symbol) * s;
+            lastTimesS = token.symbol * s;
             if (token.quote != 0) {
                 quotes.add(token.quote, (cases & OneCase) != 0);
             }
             cases = ((cases & TwoCases) << CaseBits) | token.letterCase;
             cost += token.ownCost + caseCosts[cases];
-            smallThenCapital |= cases == SmallThenCapitalAtWordStart;
+            casesMet |= std::uint64_t{1} << cases;
         }
     }
-    if (last != SpaceSymbol) {
+    if (lastTimesS != SpaceSymbol) {
         addTrigram(row + SpaceSymbol);
     }
     // These only add to the cost, so that what was found so far stays a bound below it.
     cost += quotes.unpaired() * UnpairedQuoteCost;
-    if (smallThenCapital) {
+    if ((casesMet >> SmallThenCapitalAtWordStart & 1) != 0) {
         InvertedCaseWords invertedWords;
         for (std::size_t i = 0; i < count; ++i) {
             invertedWords.add(tokenAt(i).letterCase);
