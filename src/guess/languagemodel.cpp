@@ -288,10 +288,6 @@ LanguageModel LanguageModel::builtIn() {
     return *std::move(model);
 }
 
-LanguageModel::Token LanguageModel::tokenOf(char32_t ch) const {
-    return ch < TokenTableSize ? tokens_[ch] : otherToken_;
-}
-
 std::uint32_t LanguageModel::costOf(std::span<const std::uint16_t> indices,
                                     std::span<const Token> tokens) const {
     return costOfTokens(indices.size(), [&](std::size_t i) { return tokens[indices[i]]; });

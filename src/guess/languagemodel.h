@@ -48,7 +48,10 @@ public:
     // case into it.
     static constexpr std::uint32_t InvertedCaseCost = 8 * 12;
 
-    [[nodiscard]] Token tokenOf(char32_t ch) const;
+    // Defined here, as the guesser looks up every distinct character of each text it scores.
+    [[nodiscard]] Token tokenOf(char32_t ch) const {
+        return ch < tokens_.size() ? tokens_[ch] : otherToken_;
+    }
     // The cost of the text whose character i is tokens[indices[i]], from a word boundary to a
     // word boundary. Runs of spaces count as one space.
     [[nodiscard]] std::uint32_t costOf(std::span<const std::uint16_t> indices,
