@@ -41,6 +41,12 @@ constexpr std::size_t TwoCases = (1U << (2 * CaseBits)) - 1;
 constexpr std::size_t SmallThenCapitalAtWordStart = caseIndex(0, SmallLetter, Capital);
 // How often a cost with a limit looks whether it has passed it, in characters.
 constexpr std::size_t LimitCheckInterval = 32;
+// The bit of a case cost that marks the start of an inverted word. The costs of a character,
+// its own and its case's, are bytes: those of a stretch of LimitCheckInterval stay below it,
+// and the count of its marks below the top.
+constexpr unsigned InvertedStartBit = 24;
+static_assert(LimitCheckInterval * 2 * UINT8_MAX < 1U << InvertedStartBit);
+static_assert(LimitCheckInterval < 1U << (32 - InvertedStartBit));
 
 std::uint8_t accentedCase(char32_t ch) {
     constexpr char32_t FirstLatin1Small = 0xDF;
@@ -266,6 +272,7 @@ std::optional<LanguageModel> LanguageModel::fromBytes(std::span<const unsigned c
             }
         }
     }
+    model.caseCosts_[SmallThenCapitalAtWordStart] |= 1U << InvertedStartBit;
     const std::size_t s = model.symbolCount_;
     for (std::size_t group = 0; group < groupCount; ++group) {
         model.trigramCosts_.push_back(reader.block(s * s * s));
@@ -290,10 +297,6 @@ LanguageModel LanguageModel::builtIn() {
         throw std::logic_error("the built-in language model is damaged");
     }
     return *std::move(model);
-}
-
-LanguageModel::Token LanguageModel::tokenOf(char32_t ch) const {
-    return ch < TokenTableSize ? tokens_[ch] : otherToken_;
 }
 
 std::uint32_t LanguageModel::costOf(std::span<const std::uint16_t> indices,
@@ -383,9 +386,10 @@ template <std::size_t Groups, typename TokenAt>
 std::uint32_t LanguageModel::costOfGroups(std::size_t count, TokenAt tokenAt,
                                           std::uint32_t limit) const {
     const std::size_t s = symbolCount_;
-    // The trigram's first two symbols as the start of its row, (before * s + last) * s.
+    // The trigram's first two symbols as the start of its row, (before * s + last) * s, and
+    // the last symbol times s, which is 0 after a space.
     std::size_t row = SpaceSymbol;
-    std::uint8_t last = SpaceSymbol;
+    std::size_t lastTimesS = SpaceSymbol;
     // The case of the last character and of the two before it, as caseIndex makes them.
     std::size_t cases = 0;
     std::uint32_t cost = 0;
@@ -415,23 +419,33 @@ std::uint32_t LanguageModel::costOfGroups(std::size_t count, TokenAt tokenAt,
             return costSoFar();
         }
         const std::size_t end = std::min(count, start + LimitCheckInterval);
+        // The group costs of the stretch and its characters' own and case costs, with the
+        // starts of inverted words counted from InvertedStartBit on, in locals of the loop.
+        std::array<std::uint32_t, Groups> sums = groupCosts;
+        std::uint32_t added = 0;
         for (std::size_t i = start; i < end; ++i) {
             const Token token = tokenAt(i);
-            if (token.symbol == SpaceSymbol && last == SpaceSymbol) {
+            // The last two symbols, (last * s + this one): 0 for a space after a space.
+            const std::size_t pair = lastTimesS + token.symbol;
+            if (pair == SpaceSymbol) {
                 continue;
             }
-            addTrigram(row + token.symbol);
-            row = (last * s + token.symbol) * s;
-            last = token.symbol;
+            for (std::size_t group = 0; group < Groups; ++group) {
+                sums[group] += tables[group][row + token.symbol];
+            }
+            row = pair * s;
+            lastTimesS = token.symbol * s;
             if (token.quote != 0) {
                 quotes.add(token.quote, (cases & OneCase) != 0);
             }
             cases = ((cases & TwoCases) << CaseBits) | token.letterCase;
-            cost += token.ownCost + caseCosts[cases];
-            smallThenCapital |= cases == SmallThenCapitalAtWordStart;
+            added += token.ownCost + caseCosts[cases];
         }
+        groupCosts = sums;
+        cost += added & ((1U << InvertedStartBit) - 1);
+        smallThenCapital = smallThenCapital || (added >> InvertedStartBit) != 0;
     }
-    if (last != SpaceSymbol) {
+    if (lastTimesS != SpaceSymbol) {
         addTrigram(row + SpaceSymbol);
     }
     // These only add to the cost, so that what was found so far stays a bound below it.

@@ -55,7 +55,10 @@ public:
     // written.
     static constexpr std::uint32_t KnownWordCredit = 8 * 8;
 
-    [[nodiscard]] Token tokenOf(char32_t ch) const;
+    // Defined here, as the guesser looks up every distinct character of each text it scores.
+    [[nodiscard]] Token tokenOf(char32_t ch) const {
+        return ch < tokens_.size() ? tokens_[ch] : otherToken_;
+    }
     // The cost of the text whose character i is tokens[indices[i]], from a word boundary to a
     // word boundary. Runs of spaces count as one space.
     [[nodiscard]] std::uint32_t costOf(std::span<const std::uint16_t> indices,
@@ -100,7 +103,9 @@ private:
     std::vector<std::span<const unsigned char>> trigramCosts_;
     // What a character's case costs after the case of the two before it, at
     // (before << 4) | (last << 2) | case: one look-up for every character, 0 for no letter.
-    std::array<std::uint8_t, 64> caseCosts_{};
+    // High above the cost, a bit marks a small letter and a capital at the start of a word,
+    // which a sum of the costs of a few characters counts on the way.
+    std::array<std::uint32_t, 64> caseCosts_{};
     // Tokens of the characters below TokenTableSize; any character above is of the "other" class.
     std::vector<Token> tokens_;
     Token otherToken_;

@@ -374,6 +374,8 @@ struct Found {
     std::size_t order = 0;
     // Chains that restore the searched sample alike, which may differ past it.
     std::vector<MixupChain> twins;
+    // `cost` is the candidate's own, not only a bound below it (see scoreOnWholeSamples).
+    bool exact = true;
 };
 
 // The whole samples with chains undone on them, the last step first: a step that chains take
@@ -551,10 +553,11 @@ std::uint32_t stepCostOf(const Found& found, const Sample& input, std::size_t le
 }
 
 // The candidate's cost on its first `length` characters and for its steps, `input` being the
-// sample it restores; past `limit`, some cost above it that is no more than that.
-std::uint32_t costOf(const LanguageModel& model, const Found& found, const Sample& input,
-                     std::size_t length, std::uint32_t limit = UINT32_MAX) {
-    const std::vector<LanguageModel::Token> tokens = tokensOf(model, found.sample.characters);
+// sample it restores, its characters' tokens given; past `limit`, some cost above it that is
+// no more than that.
+std::uint32_t costOf(const LanguageModel& model, const Found& found,
+                     const std::vector<LanguageModel::Token>& tokens, const Sample& input,
+                     std::size_t length, std::uint32_t limit) {
     const auto& positions = *found.sample.positions;
     const std::uint32_t stepsCost = stepCostOf(found, input, length);
     return model.costOf(std::span(positions).first(std::min(length, positions.size())), tokens,
@@ -562,17 +565,25 @@ std::uint32_t costOf(const LanguageModel& model, const Found& found, const Sampl
            stepsCost;
 }
 
+std::uint32_t costOf(const LanguageModel& model, const Found& found, const Sample& input,
+                     std::size_t length, std::uint32_t limit = UINT32_MAX) {
+    return costOf(model, found, tokensOf(model, found.sample.characters), input, length, limit);
+}
+
 // The candidate's cost on the whole sample and for its steps, less the credit of the known words
-// among its first PrefixLength characters: what ranks the candidates in the end. The words
+// among its first KnownWordsLength characters: what ranks the candidates in the end. The words
 // tell apart readings that differ in a letter or two, which matters in a short text; in a
-// longer one the characters decide, so the words of its start are enough.
-std::uint32_t wholeCostOf(const LanguageModel& model, const Found& found, const Sample& input) {
-    constexpr std::size_t Length = MixupGuesser::SampleLength;
+// longer one the characters decide, so the words of its start are enough. Past `limit`, some
+// cost above it that is no more than that.
+std::uint32_t wholeCostOf(const LanguageModel& model, const Found& found, const Sample& input,
+                          std::uint32_t limit = UINT32_MAX) {
     const std::vector<LanguageModel::Token> tokens = tokensOf(model, found.sample.characters);
     const auto& positions = *found.sample.positions;
-    const auto scored = std::span(positions).first(std::min(Length, positions.size()));
-    const std::uint32_t cost = model.costOf(scored, tokens) + stepCostOf(found, input, Length);
-    const std::uint32_t credit = model.knownWordsCredit(scored, tokens, PrefixLength);
+    const std::uint32_t credit = model.knownWordsCredit(
+        std::span(positions).first(std::min(MixupGuesser::SampleLength, positions.size())), tokens,
+        MixupGuesser::KnownWordsLength);
+    const std::uint32_t cost = costOf(model, found, tokens, input, MixupGuesser::SampleLength,
+                                      limit > UINT32_MAX - credit ? UINT32_MAX : limit + credit);
     return cost > credit ? cost - credit : 0;
 }
 
@@ -653,6 +664,29 @@ void keepShortlist(const LanguageModel& model, std::vector<Found>& found,
     std::sort_heap(best.begin(), best.end(), better);
     found.erase(firstOther, found.end());
     std::move(best.begin(), best.end(), std::back_inserter(found));
+}
+
+// A candidate that costs this much more than the best has no share of the likelihood: 2^-1075
+// and less are 0 in a double.
+constexpr std::uint32_t NoShareCost = 8 * 1100;
+
+// Each candidate scored on the whole sample of its reader. One that costs NoShareCost more than
+// the best so far can neither come first nor add to any confidence: it is scored only until
+// that shows, and its cost stays a bound below its own. The identities, which decide the
+// winner, are always scored whole.
+void scoreOnWholeSamples(const LanguageModel& model, std::vector<Found>& found,
+                         const std::vector<Sample>& samples) {
+    std::uint32_t best = UINT32_MAX;
+    for (Found& candidate : found) {
+        const std::uint32_t limit = candidate.chain.isIdentity() || best > UINT32_MAX - NoShareCost
+                                        ? UINT32_MAX
+                                        : best + NoShareCost;
+        candidate.cost = wholeCostOf(model, candidate, samples[candidate.reader], limit);
+        candidate.exact = candidate.cost <= limit;
+        if (candidate.exact) {
+            best = std::min(best, candidate.cost);
+        }
+    }
 }
 
 // The candidate's share of the likelihood 2^-cost of all candidates found.
@@ -913,6 +947,30 @@ std::vector<Found> onWholeSamples(const std::vector<Found>& shortlist,
     return whole;
 }
 
+// The first `count` candidates of the ranked ones, no two restoring the sample alike, with
+// their confidences; nothing when one whose cost is only a bound below its own comes before
+// the list is full, as its place in it is not known.
+std::optional<std::vector<Candidate>> listed(const std::vector<Found>& found, std::size_t count) {
+    std::vector<Candidate> candidates;
+    std::unordered_set<std::u32string> restored;
+    for (const Found& candidate : found) {
+        if (candidates.size() == count) {
+            break;
+        }
+        if (!candidate.exact) {
+            return std::nullopt;
+        }
+        std::u32string text = candidate.sample.text();
+        if (!restored.insert(text).second) {
+            continue;
+        }
+        text.resize(std::min(text.size(), MixupGuesser::PreviewLength));
+        candidates.push_back({candidate.chain, candidate.reading, candidate.cost, std::move(text),
+                              confidenceOf(candidate, found)});
+    }
+    return candidates;
+}
+
 std::u32string_view headOf(std::u32string_view text, std::size_t length) {
     return text.substr(0, std::min(length, text.size()));
 }
@@ -1113,27 +1171,22 @@ std::vector<Candidate> MixupGuesser::rank(const std::vector<Reader>& readers,
     const std::size_t nextOrder = found.size();
     keepShortlist(model_, found, searched);
     found = onWholeSamples(found, samples, nextOrder);
+    scoreOnWholeSamples(model_, found, samples);
+    std::sort(found.begin(), found.end(), better);
+    keepUnlessClearlyBetter(found);
+    if (auto candidates = listed(found, count)) {
+        return *std::move(candidates);
+    }
+    // The list reaches candidates that were scored only in part: all are scored whole.
     for (Found& candidate : found) {
-        candidate.cost = wholeCostOf(model_, candidate, samples[candidate.reader]);
+        if (!candidate.exact) {
+            candidate.cost = wholeCostOf(model_, candidate, samples[candidate.reader]);
+            candidate.exact = true;
+        }
     }
     std::sort(found.begin(), found.end(), better);
     keepUnlessClearlyBetter(found);
-
-    std::vector<Candidate> candidates;
-    std::unordered_set<std::u32string> restored;
-    for (const Found& candidate : found) {
-        if (candidates.size() == count) {
-            break;
-        }
-        std::u32string text = candidate.sample.text();
-        if (!restored.insert(text).second) {
-            continue;
-        }
-        text.resize(std::min(text.size(), PreviewLength));
-        candidates.push_back({candidate.chain, candidate.reading, candidate.cost, std::move(text),
-                              confidenceOf(candidate, found)});
-    }
-    return candidates;
+    return *listed(found, count);
 }
 
 std::optional<std::u32string> restoreBytes(const Candidate& candidate, std::string_view bytes) {

@@ -69,6 +69,9 @@ public:
     // Characters of the sample; the time of a guess does not grow past it.
     static constexpr std::size_t SampleLength = 4096;
     static constexpr std::size_t PreviewLength = 80;
+    // The words the model knows among a candidate's first KnownWordsLength characters take
+    // their credit off its cost in the final ranking.
+    static constexpr std::size_t KnownWordsLength = 384;
 
     MixupGuesser() : model_(LanguageModel::builtIn()) {}
     explicit MixupGuesser(LanguageModel model) : model_(std::move(model)) {}

@@ -4,6 +4,7 @@
 #include "guess/pagelookup.h"
 
 #include <algorithm>
+#include <array>
 
 namespace velmora {
 
@@ -52,14 +53,37 @@ std::u32string printableAscii() {
     return ascii;
 }
 
+// Whether each of those characters is its own byte in the code page, both ways, as in UTF-8.
+bool asciiIsOwnByte(const PageLookup& lookup, const std::u32string& ascii, CodePage codePage) {
+    return codePage == CodePage::Utf8 || std::all_of(ascii.begin(), ascii.end(), [&](char32_t ch) {
+               return lookup.byteOf(codePage, ch) == ch && lookup.characterOf(codePage, ch) == ch;
+           });
+}
+
 bool keepsAscii(const MixupChain& chain) {
     static const std::u32string ascii = printableAscii();
+    const PageLookup& lookup = PageLookup::shared();
+    // Steps between pages that give ASCII its own bytes keep it, which most chains show at once.
+    static const auto ownBytes = [&] {
+        std::array<bool, CodePageCount> own{};
+        for (std::size_t page = 0; page < CodePageCount; ++page) {
+            own[page] = asciiIsOwnByte(lookup, ascii, static_cast<CodePage>(page));
+        }
+        return own;
+    }();
+    const auto ownAscii = [&](CodePage codePage) {
+        return ownBytes[static_cast<std::size_t>(codePage)];
+    };
+    if (std::all_of(chain.mixups().begin(), chain.mixups().end(), [&](const Mixup& mixup) {
+            return ownAscii(mixup.written) && ownAscii(mixup.read);
+        })) {
+        return true;
+    }
     if (!chain.isByteTable()) {
         return chain.undo(ascii) == ascii;
     }
     // Single-byte steps undo each character on its own: the lookup spares the texts made
     // for each step, as a repair by segment makes a repair for each chain it tries.
-    const PageLookup& lookup = PageLookup::shared();
     return std::all_of(ascii.begin(), ascii.end(),
                        [&](char32_t ch) { return lookup.undo(chain, ch) == ch; });
 }

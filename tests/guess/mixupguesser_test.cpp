@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -237,6 +238,42 @@ TEST(MixupGuesser, CandidatesRestoreTheSampleDifferentlyAndComeBestFirst) {
         EXPECT_LE(candidates[i - 1].cost, candidates[i].cost);
         EXPECT_NE(candidates[i - 1].preview, candidates[i].preview);
     }
+}
+
+// A long text, on which the costs of the candidates lie far apart: the candidates far behind the
+// best are scored in part at first, yet every one listed has its whole cost.
+TEST(MixupGuesser, ALongTextListsTheWholeCostOfEachCandidate) {
+    std::u32string garbled;
+    for (int i = 0; i < 50; ++i) {
+        garbled += U"уЯЕЫШ ЦЕ ЕЭЈ ЬФЙИ НСЗЛЙИ ЖТБОГХЪУЛЙИ ВХМПЛ, ДБ ЧЩРЕК ЮБА. ";
+    }
+    const MixupGuesser guesser;
+    const auto candidates = guesser.guess(garbled, 10);
+    ASSERT_EQ(candidates.size(), 10U);
+    const LanguageModel model = LanguageModel::builtIn();
+    // Each step adds at most 12 bits, in eighths of a bit.
+    constexpr std::uint32_t MostStepCost = 8 * 12;
+    for (const Candidate& candidate : candidates) {
+        const auto restored = candidate.chain.undo(garbled);
+        ASSERT_TRUE(restored.has_value()) << candidate.chain.description();
+        std::vector<std::uint16_t> indices;
+        std::vector<LanguageModel::Token> tokens;
+        for (const char32_t ch : *restored) {
+            indices.push_back(static_cast<std::uint16_t>(tokens.size()));
+            tokens.push_back(model.tokenOf(ch));
+        }
+        const std::uint32_t textCost =
+            model.costOf(*restored) -
+            model.knownWordsCredit(indices, tokens, MixupGuesser::KnownWordsLength);
+        EXPECT_GE(candidate.cost, textCost) << candidate.chain.description();
+        EXPECT_LE(candidate.cost, textCost + MostStepCost * candidate.chain.mixups().size())
+            << candidate.chain.description();
+    }
+    const auto best = guesser.guess(garbled, 1);
+    ASSERT_EQ(best.size(), 1U);
+    EXPECT_EQ(best.front().chain, candidates.front().chain);
+    EXPECT_EQ(best.front().cost, candidates.front().cost);
+    EXPECT_EQ(best.front().confidence, candidates.front().confidence);
 }
 
 TEST(MixupGuesser, AWindows1251TextIsReadAsSuch) {
