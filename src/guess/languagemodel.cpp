@@ -169,8 +169,11 @@ public:
         return static_cast<char16_t>(low | (byte() << 8));
     }
     std::uint32_t uint32() {
-        const char16_t low = utf16();
-        return low | (static_cast<std::uint32_t>(utf16()) << 16);
+        std::uint32_t value = 0;
+        for (unsigned shift = 0; shift < 32; shift += 8) {
+            value |= static_cast<std::uint32_t>(byte()) << shift;
+        }
+        return value;
     }
     std::span<const unsigned char> block(std::size_t size) {
         if (!take(size)) {
