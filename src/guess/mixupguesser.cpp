@@ -54,7 +54,12 @@ constexpr std::uint32_t TwoStepSevenBitMargin = 8 * 31;
 constexpr double CostUnitsPerBit = 8;
 // Every candidate is first scored on this many characters, the best of them on the sample.
 constexpr std::size_t PrefixLength = 384;
-constexpr std::size_t ShortlistLength = 32;
+// How many candidates besides the identities are scored on the sample: enough for a list of
+// candidates, many of which restore the sample alike, and fewer when only the best is asked
+// for. The best of the sample is among the first few of the prefix: on every text of the
+// evaluation, a shortlist of four finds the same best as one of 32.
+constexpr std::size_t ListShortlistLength = 32;
+constexpr std::size_t BestShortlistLength = 8;
 // Characters below this have an index of their own in a long sample's lookup.
 constexpr char32_t FlatLimit = 0x2600;
 constexpr std::uint16_t NoIndex = 0xFFFF;
@@ -637,18 +642,18 @@ void keepUnlessClearlyBetter(std::vector<Found>& found) {
     std::rotate(found.begin(), first, first + 1);
 }
 
-// The identities, which always stay, then the ShortlistLength other candidates of least cost
-// on the prefix, best first. A candidate is scored only until it costs more than the last of
-// the best so far, which it then cannot join.
+// The identities, which always stay, then the `length` other candidates of least cost on the
+// prefix, best first. A candidate is scored only until it costs more than the last of the best
+// so far, which it then cannot join.
 void keepShortlist(const LanguageModel& model, std::vector<Found>& found,
-                   const std::vector<Sample>& searched) {
+                   const std::vector<Sample>& searched, std::size_t length) {
     const auto firstOther = std::stable_partition(
         found.begin(), found.end(), [](const Found& f) { return f.chain.isIdentity(); });
     // The best so far as a heap whose top is the last of them.
     std::vector<Found> best;
-    best.reserve(ShortlistLength + 1);
+    best.reserve(length + 1);
     for (auto candidate = firstOther; candidate != found.end(); ++candidate) {
-        const bool full = best.size() == ShortlistLength;
+        const bool full = best.size() == length;
         candidate->cost = costOf(model, *candidate, searched[candidate->reader], PrefixLength,
                                  full ? best.front().cost : UINT32_MAX);
         if (full && !better(*candidate, best.front())) {
@@ -656,7 +661,7 @@ void keepShortlist(const LanguageModel& model, std::vector<Found>& found,
         }
         best.push_back(std::move(*candidate));
         std::push_heap(best.begin(), best.end(), better);
-        if (best.size() > ShortlistLength) {
+        if (best.size() > length) {
             std::pop_heap(best.begin(), best.end(), better);
             best.pop_back();
         }
@@ -1169,7 +1174,7 @@ std::vector<Candidate> MixupGuesser::rank(const std::vector<Reader>& readers,
         Search(found, samples.size() - 1).run(reader.reading, searched.back(), longer);
     }
     const std::size_t nextOrder = found.size();
-    keepShortlist(model_, found, searched);
+    keepShortlist(model_, found, searched, count > 1 ? ListShortlistLength : BestShortlistLength);
     found = onWholeSamples(found, samples, nextOrder);
     scoreOnWholeSamples(model_, found, samples);
     std::sort(found.begin(), found.end(), better);
