@@ -57,7 +57,7 @@ constexpr std::size_t PrefixLength = 384;
 // How many candidates besides the identities are scored on the sample: enough for a list of
 // candidates, many of which restore the sample alike, and fewer when only the best is asked
 // for. The best of the sample is among the first few of the prefix: on every text of the
-// evaluation, a shortlist of four finds the same best as one of 32.
+// evaluation, a shortlist of eight finds the same best as one of 32.
 constexpr std::size_t ListShortlistLength = 32;
 constexpr std::size_t BestShortlistLength = 8;
 // Characters below this have an index of their own in a long sample's lookup.
