@@ -163,6 +163,17 @@ TEST_P(GarbledSentenceTest, TheBestCandidateRestoresTheSentence) {
     EXPECT_EQ(utf8(bestRestored(guesser(), GetParam().garbled)), utf8(GetParam().original));
 }
 
+// A guess for the best alone keeps fewer candidates of its search than one for a list, and
+// must still find the first of the list.
+TEST_P(GarbledSentenceTest, TheBestAloneIsTheFirstOfAList) {
+    const auto best = guesser().guess(GetParam().garbled, 1);
+    const auto list = guesser().guess(GetParam().garbled, 10);
+    ASSERT_EQ(best.size(), 1U);
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(best.front().chain, list.front().chain);
+    EXPECT_EQ(best.front().cost, list.front().cost);
+}
+
 INSTANTIATE_TEST_SUITE_P(MixupGuesser, GarbledSentenceTest, testing::ValuesIn(MixupRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
