@@ -29,9 +29,9 @@ Costs are -log2 of the probability in eighths of a bit, one byte each, at most 2
 
 Known words: for English and for each Cyrillic language (Macedonian with Serbian), every
 word of two letters or more of its messages (the translations, the English message ids), and
-for English of its word lists too, in small letters, as the 32-bit FNV-1a hash of its symbols folded to 24 bits. The
-Cyrillic lists are left out: they hold so many rare words that the sets would not fit, and
-their rare words are those a garble may make by chance.
+for English of its word lists too, in small letters, as the 32-bit FNV-1a hash of its
+symbols folded to 24 bits. The Cyrillic lists are left out: they hold so many rare words
+that the sets would not fit, and their rare words are those a garble may make by chance.
 
 File layout (little-endian):
   "VGM3", symbol count S, Cyrillic letter count L, group count G, L pairs (small, capital)
