@@ -1177,9 +1177,12 @@ std::vector<Candidate> MixupGuesser::rank(const std::vector<Reader>& readers,
     keepShortlist(model_, found, searched, count > 1 ? ListShortlistLength : BestShortlistLength);
     found = onWholeSamples(found, samples, nextOrder);
     scoreOnWholeSamples(model_, found, samples);
-    std::sort(found.begin(), found.end(), better);
-    keepUnlessClearlyBetter(found);
-    if (auto candidates = listed(found, count)) {
+    const auto ranked = [&] {
+        std::sort(found.begin(), found.end(), better);
+        keepUnlessClearlyBetter(found);
+        return listed(found, count);
+    };
+    if (auto candidates = ranked()) {
         return *std::move(candidates);
     }
     // The list reaches candidates that were scored only in part: all are scored whole.
@@ -1189,9 +1192,7 @@ std::vector<Candidate> MixupGuesser::rank(const std::vector<Reader>& readers,
             candidate.exact = true;
         }
     }
-    std::sort(found.begin(), found.end(), better);
-    keepUnlessClearlyBetter(found);
-    return *listed(found, count);
+    return *ranked();
 }
 
 std::optional<std::u32string> restoreBytes(const Candidate& candidate, std::string_view bytes) {
