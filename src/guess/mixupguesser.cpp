@@ -772,6 +772,48 @@ bool wholeDoesAsWell(const LanguageModel& model, const MixupChain& chain,
     return true;
 }
 
+// Whether the chain makes known words of the lines, and takes none from a line it changes: a
+// garble of a garble made likelier reads as no words still.
+bool makesKnownWords(const LanguageModel& model, const MixupChain& chain,
+                     const std::vector<std::u32string_view>& lines) {
+    bool makes = false;
+    for (const std::u32string_view line : lines) {
+        const auto restored = chain.undo(line);
+        if (!restored || *restored == line) {
+            continue;
+        }
+        const std::uint32_t before = model.knownWordsCredit(line);
+        const std::uint32_t after = model.knownWordsCredit(*restored);
+        if (after < before) {
+            return false;
+        }
+        makes = makes || after > before;
+    }
+    return makes;
+}
+
+// Whether the chain makes each word outside ASCII of the lines likelier, or leaves it as it
+// is. A chain that makes a word less likely may have changed a right one, as it does around
+// a garbled phrase, and another chain may do better there run by run.
+bool makesEveryWordLikelier(const LanguageModel& model, const MixupChain& chain,
+                            const std::vector<std::u32string_view>& lines,
+                            const std::vector<std::vector<WeighedStretch>>& stretches) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (const WeighedStretch& words : stretches[i]) {
+            for (const WeighedWord& word : words) {
+                const std::u32string_view text =
+                    lines[i].substr(word.whole.span.start, word.whole.span.length);
+                const auto restored = chain.undo(text);
+                if (!restored ||
+                    (*restored != text && model.costOf(*restored) >= word.whole.cost)) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 // The cost of a line of the sample restored by the chain, by the line's number: nothing for a
 // line it fails on or leaves as it is.
 using LineCost = std::function<std::optional<std::uint32_t>(std::size_t)>;
@@ -1122,6 +1164,15 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
         likeliestGain = gainOf(*likeliest, runs, 0, weighing ? &*weighing : nullptr, &wholeAsWell);
         if (likeliestGain && likeliestGain->restored > 0) {
             floor = std::max(floor, likeliestGain->gain);
+            // One chain that explains the whole text is the answer, and no other chain need be
+            // tried line by line: a file garbled throughout keeps one chain.
+            if (!likeliest->isIdentity() && readsAlike(ranked.front().reading, reader.reading) &&
+                makesEveryWordLikelier(model_, *likeliest, lines, stretches) &&
+                makesKnownWords(model_, *likeliest, lines) &&
+                wholeDoesAsWell(model_, *likeliest, lines, costs, wholeAsWell)) {
+                return SegmentRepair{*likeliest, reader.reading, likeliestGain->restored,
+                                     lines.size(), true};
+            }
         }
         // Another chain that weighs alike gains as much, unless the floor cuts it short.
         if (weighing) {

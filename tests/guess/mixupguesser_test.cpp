@@ -458,6 +458,17 @@ const SegmentRow SegmentRows[] = {
      "KOI8-R read as Windows-1251", 2, 4, false},
     {"Koi8Throughout", Koi8Line + Koi8Line + Koi8Line, Reading::Windows1251,
      "KOI8-R read as Windows-1251", 3, 3, true},
+    // A garbled phrase among right words, where the likeliest chain for the whole line makes
+    // it likelier too, but only the phrase's own chain restores it. The likeliest one turns
+    // the right words into a garble ("Windows-1252 read as Windows-1251"), makes no words of
+    // the phrase ("Mac Cyrillic read as Windows-1251"), or turns the right words into Latin
+    // ones ("Windows-1251 read as KOI8 without the eighth bit").
+    {"PhraseAmongRightWords", "Открыть окно РЅР°СЃС‚СЂРѕРµРє\n", Reading::Utf8,
+     "UTF-8 read as Windows-1251", 1, 1, false},
+    {"PhraseBeforeRightWords", "Р’РєР»СЋС‡РёС‚СЊ в безопасном режиме\n", Reading::Utf8,
+     "UTF-8 read as Windows-1251", 1, 1, false},
+    {"SerbianPhraseBeforeARightWord", "бПЮРХ МЮ оригинално\n", Reading::Utf8,
+     "Windows-1251 read as KOI8-R", 1, 1, false},
 };
 
 class SegmentRepairTest : public testing::TestWithParam<SegmentRow> {};
