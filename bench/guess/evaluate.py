@@ -21,7 +21,9 @@ every one-step mix-up. Mixed files of 20 lines of one language, 10% to 90% of th
 with lines pasted as UTF-8 read as Windows-1251, and a Windows-1251 file with KOI8-R lines.
 A right sentence with one phrase of it garbled goes there as a line of a UTF-8 file, and so
 does every text as it stands, which must come back unchanged. The English sentences typed with
-Caps Lock on are counted apart: left unchanged is right for them too.
+Caps Lock on are counted apart: left unchanged is right for them too. So are the 7-bit garbles
+that are themselves right Latin text: the text in its language's own Latin spelling, or English
+words of the word lists, in either letter case.
 
 Usage: evaluate.py GUESS_QUALITY [REPORT]
 GUESS_QUALITY is the built bench/guess_quality program, velmora-convert is taken from the same
@@ -31,6 +33,7 @@ build (src/cli); the report (Markdown) goes to REPORT, else to standard output.
 import collections
 import concurrent.futures
 import ctypes
+import functools
 import pathlib
 import random
 import re
@@ -64,6 +67,17 @@ CYRILLIC = ["ru", "uk", "be", "bg", "sr", "mk", "kk"]
 LANGUAGES = CYRILLIC + ["en", "code"]
 SEVEN_BIT_KINDS = {f"{SEVEN_BIT} read as {page}" for page in CODE_PAGES} | {
     f"{name} read as Windows-1251" for name in LAYOUTS}
+# The Latin spellings of the languages written in both alphabets, for the letters a 7-bit text
+# can hold: Serbian's (Gaj's alphabet), Macedonian's, and Kazakh's of 2021.
+SERBIAN_LATIN = dict(zip("абвгдежзиклмнопрстуфхцчш",
+                         "a b v g d e ž z i k l m n o p r s t u f h c č š".split()))
+LATIN_SPELLINGS = {
+    "sr": SERBIAN_LATIN,
+    "mk": SERBIAN_LATIN,
+    "kk": dict(zip("абвгдежзийклмнопрстуфхцчшы",
+                   "a b v g d e j z i i k l m n o p r s t u f h ts ch ş y".split())),
+}
+ENGLISH_WORD_LISTS = ["/usr/share/dict/american-english", "/usr/share/dict/british-english"]
 
 
 def byte_table(codec):
@@ -245,6 +259,41 @@ def table(rows, header):
     return "\n".join(lines)
 
 
+def latin_spelling(language, text):
+    """The text in its language's Latin spelling, or None when the language has none or the
+    text holds a letter the spelling does not give."""
+    spelling = LATIN_SPELLINGS.get(language)
+    if spelling is None:
+        return None
+    out = []
+    for ch in text:
+        latin = spelling.get(ch.lower(), None if ch.isalpha() else ch)
+        if latin is None:
+            return None
+        out.append(latin if ch == ch.lower() else latin.capitalize())
+    return "".join(out)
+
+
+@functools.cache
+def english_words():
+    words = set()
+    for path in ENGLISH_WORD_LISTS:
+        with open(path, encoding="utf-8") as lines:
+            words.update(line.strip().lower() for line in lines)
+    return words
+
+
+def reads_as_latin(language, text, garbled):
+    """Whether a 7-bit garble is right Latin text as it stands: the text in its language's
+    Latin spelling, or words of the English word lists, in either letter case."""
+    spelling = latin_spelling(language, text)
+    if spelling is not None and garbled in (spelling, spelling.swapcase()):
+        return True
+    words = re.findall(r"[A-Za-z]+", garbled)
+    return (bool(words) and re.fullmatch(r"[A-Za-z .,:;!?()'/-]+", garbled) is not None
+            and all(word.lower() in english_words() for word in words))
+
+
 def kind_of(name, steps):
     if steps == 0:
         return "none"
@@ -420,9 +469,18 @@ def main(arguments):
 
     by_kind = collections.defaultdict(lambda: [0, 0])
     by_mixup = collections.defaultdict(lambda: [0, 0])
-    for (language, name, steps, expected, _), result in zip(all_cases, restored):
+    # 7-bit cases: restored among the garbles that are no right Latin text, and how many are.
+    seven_bit = collections.defaultdict(lambda: [0, 0, 0])
+    for (language, name, steps, expected, garbled), result in zip(all_cases, restored):
         bucket = bucket_of(expected)
         hit = result == expected
+        if name in SEVEN_BIT_KINDS and name not in AMBIGUOUS:
+            for key in ((language, bucket), ("all", bucket)):
+                if reads_as_latin(language, expected, garbled):
+                    seven_bit[key][2] += 1
+                else:
+                    seven_bit[key][0] += hit
+                    seven_bit[key][1] += 1
         if name not in AMBIGUOUS:
             for key in ((f"{language}, {kind_of(name, steps)}", bucket),
                         (f"all, {kind_of(name, steps)}", bucket)):
@@ -453,6 +511,18 @@ def main(arguments):
     report += ["", "## English typed with Caps Lock on (each letter's case swapped): left"
                " unchanged, in percent (texts)", ""]
     report.append(band_table(caps_lock, ["en"], "language"))
+    report += ["", "## 7-bit garbles that are no right Latin text: restored, then the share of"
+               " the 7-bit cases whose garble is right Latin text, in percent (cases)", "",
+               "A garble that is the text in its language's Latin spelling (Serbian, Macedonian,"
+               " Kazakh) or English words of the word lists, in either letter case, is right text"
+               " as it stands: leaving it unchanged is no miss, and restoring it would change a"
+               " right text written so.", ""]
+    report.append(table(
+        [[key] + [f"{share(*seven_bit[(key, b)][:2])} / "
+                  f"{share(seven_bit[(key, b)][2], sum(seven_bit[(key, b)][1:]))} "
+                  f"({sum(seven_bit[(key, b)][1:])})" for b, _, _ in BUCKETS]
+         for key in ["all"] + CYRILLIC],
+        ["language"] + [b for b, _, _ in BUCKETS]))
     report += ["", "## Each mix-up, all languages", ""]
     names = sorted({name for name, _ in by_mixup})
     report.append(band_table(by_mixup, names, "mix-up"))
