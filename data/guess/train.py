@@ -73,7 +73,11 @@ OPENING = "([{«„“‘"
 CLOSING = ")]}»”’"
 # The dashes of prose, which stand between spaces, apart from the hyphen and the other signs.
 DASHES = "—–"
-PUNCTUATION = ".,:;!?-\"'…/%№*+=<>#@&|~$^`\\"
+# The signs of programs and markup, @ \ ^ ` | ~, are left to the class of any other character:
+# text as written seldom holds one, and hardly ever inside a word or before one, where KOI8
+# read without its eighth bit puts them for ю, э, ч, Ю, Э and Ч. As punctuation, a word that
+# held one cost what a word with a hyphen or an apostrophe costs.
+PUNCTUATION = ".,:;!?-\"'…/%№*+=<>#&$"
 SPACE, DIGIT, PUNCT, OPEN, CLOSE, DASH, ACCENTED, OTHER = range(8)
 FIRST_LATIN = 8
 FIRST_LETTER = FIRST_LATIN + len(LATIN_LETTERS)

@@ -111,6 +111,9 @@ const MixupRow MixupRows[] = {
      MixupChain(Mixup{CodePage::Koi8SevenBit, CodePage::Windows1251})},
     {"SevenBitKoiKnownWords", U"Журнал форм", U"vURNAL FORM",
      MixupChain(Mixup{CodePage::Koi8SevenBit, CodePage::Windows1251})},
+    // Э comes out as a sign of programs before a word, which text as written hardly has.
+    {"SevenBitKoiSignBeforeAWord", U"Этикетки", U"|TIKETKI",
+     MixupChain(Mixup{CodePage::Koi8SevenBit, CodePage::Windows1251})},
     {"Utf8AsWindowsTwice", U"Съешь же ещё этих мягких французских булок, да выпей чаю.",
      U"Р\u00A0РЋРЎР‰Р\u00A0ВµРЎв‚¬РЎРЉ Р\u00A0В¶Р\u00A0Вµ Р\u00A0ВµРЎвЂ°РЎвЂ\u0098 "
      U"РЎРЊРЎвЂљР\u00A0С‘РЎвЂ¦ Р\u00A0С\u0098РЎРЏР\u00A0С–Р\u00A0С”Р\u00A0С‘РЎвЂ¦ "
