@@ -69,14 +69,15 @@ LETTERS = ("абвгдежзийклмнопрстуфхцчшщъыьэюяё" 
 LATIN_LETTERS = "abcdefghijklmnopqrstuvwxyz"
 # Signs that open a quotation or a parenthesis, signs that close one, and all other signs:
 # one class each, so that a closing sign before a word costs what it should.
-OPENING = "([{«„“‘"
-CLOSING = ")]}»”’"
+OPENING = "([«„“‘"
+CLOSING = ")]»”’"
 # The dashes of prose, which stand between spaces, apart from the hyphen and the other signs.
 DASHES = "—–"
-# The signs of programs and markup, @ \ ^ ` | ~, are left to the class of any other character:
-# text as written seldom holds one, and hardly ever inside a word or before one, where KOI8
-# read without its eighth bit puts them for ю, э, ч, Ю, Э and Ч. As punctuation, a word that
-# held one cost what a word with a hyphen or an apostrophe costs.
+# The signs of programs and markup, @ \ ^ ` | ~ { }, are left to the class of any other
+# character: text as written seldom holds one, and hardly ever inside a word or before one,
+# where KOI8 read without its eighth bit puts them for ю, э, ч, Ю, Э, Ч, Ш and Щ. As
+# punctuation, a word that held one cost what a word with a hyphen or an apostrophe costs. The
+# square brackets, which text does hold, stay signs that open and close.
 PUNCTUATION = ".,:;!?-\"'…/%№*+=<>#&$"
 SPACE, DIGIT, PUNCT, OPEN, CLOSE, DASH, ACCENTED, OTHER = range(8)
 FIRST_LATIN = 8
