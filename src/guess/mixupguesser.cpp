@@ -923,6 +923,18 @@ struct SegmentLines {
     const std::vector<std::size_t>& order;
 };
 
+// Whether the chain explains every line of the sample, and is the repair with no other chain
+// tried: it does as well as a repair by segment with it (see wholeDoesAsWell, `known` as
+// there), makes each word likelier and makes known words. The last two tell a text garbled
+// throughout from a garbled phrase among right words, where a chain may make the line likelier
+// and still not restore it.
+bool explainsWholeText(const LanguageModel& model, const MixupChain& chain,
+                       const SegmentLines& lines, const std::vector<std::optional<bool>>& known) {
+    return makesEveryWordLikelier(model, chain, lines.lines, lines.stretches) &&
+           makesKnownWords(model, chain, lines.lines) &&
+           wholeDoesAsWell(model, chain, lines.lines, lines.costs, known);
+}
+
 // The chain's gain over the lines, restored whole or in their runs, or nothing once the lines
 // left cannot bring it up to `floor`: a line gains at most what it costs as it stands.
 std::optional<SegmentGain> segmentGain(const MixupChain& chain, const RunRepair& runs,
@@ -1167,9 +1179,7 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
             // One chain that explains the whole text is the answer, and no other chain need be
             // tried line by line: a file garbled throughout keeps one chain.
             if (!likeliest->isIdentity() && readsAlike(ranked.front().reading, reader.reading) &&
-                makesEveryWordLikelier(model_, *likeliest, lines, stretches) &&
-                makesKnownWords(model_, *likeliest, lines) &&
-                wholeDoesAsWell(model_, *likeliest, lines, costs, wholeAsWell)) {
+                explainsWholeText(model_, *likeliest, segmentLines, wholeAsWell)) {
                 return SegmentRepair{*likeliest, reader.reading, likeliestGain->restored,
                                      lines.size(), true};
             }
