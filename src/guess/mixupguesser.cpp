@@ -50,7 +50,7 @@ constexpr std::uint32_t ClearMargin = 8 * 3;
 // many different Cyrillic texts, one of which may read well by chance: such chains must be
 // clearer still before an English or program text is changed.
 constexpr std::uint32_t SevenBitMargin = 8 * 6;
-constexpr std::uint32_t TwoStepSevenBitMargin = 8 * 31;
+constexpr std::uint32_t TwoStepSevenBitMargin = 8 * 26;
 constexpr double CostUnitsPerBit = 8;
 // Every candidate is first scored on this many characters, the best of them on the sample.
 constexpr std::size_t PrefixLength = 384;

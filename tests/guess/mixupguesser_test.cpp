@@ -114,6 +114,9 @@ const MixupRow MixupRows[] = {
     // Э comes out as a sign of programs before a word, which text as written hardly has.
     {"SevenBitKoiSignBeforeAWord", U"Этикетки", U"|TIKETKI",
      MixupChain(Mixup{CodePage::Koi8SevenBit, CodePage::Windows1251})},
+    {"IsoAsWindowsThenSevenBitKoi", U"Размер (мм)", U"ar~xhA (xx)",
+     MixupChain(Mixup{CodePage::Iso8859_5, CodePage::Windows1251},
+                Mixup{CodePage::Koi8SevenBit, CodePage::Windows1251})},
     {"Utf8AsWindowsTwice", U"Съешь же ещё этих мягких французских булок, да выпей чаю.",
      U"Р\u00A0РЋРЎР‰Р\u00A0ВµРЎв‚¬РЎРЉ Р\u00A0В¶Р\u00A0Вµ Р\u00A0ВµРЎвЂ°РЎвЂ\u0098 "
      U"РЎРЊРЎвЂљР\u00A0С‘РЎвЂ¦ Р\u00A0С\u0098РЎРЏР\u00A0С–Р\u00A0С”Р\u00A0С‘РЎвЂ¦ "
