@@ -792,28 +792,6 @@ bool makesKnownWords(const LanguageModel& model, const MixupChain& chain,
     return makes;
 }
 
-// Whether the chain makes each word outside ASCII of the lines likelier, or leaves it as it
-// is. A chain that makes a word less likely may have changed a right one, as it does around
-// a garbled phrase, and another chain may do better there run by run.
-bool makesEveryWordLikelier(const LanguageModel& model, const MixupChain& chain,
-                            const std::vector<std::u32string_view>& lines,
-                            const std::vector<std::vector<WeighedStretch>>& stretches) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        for (const WeighedStretch& words : stretches[i]) {
-            for (const WeighedWord& word : words) {
-                const std::u32string_view text =
-                    lines[i].substr(word.whole.span.start, word.whole.span.length);
-                const auto restored = chain.undo(text);
-                if (!restored ||
-                    (*restored != text && model.costOf(*restored) >= word.whole.cost)) {
-                    return false;
-                }
-            }
-        }
-    }
-    return true;
-}
-
 // The cost of a line of the sample restored by the chain, by the line's number: nothing for a
 // line it fails on or leaves as it is.
 using LineCost = std::function<std::optional<std::uint32_t>(std::size_t)>;
@@ -925,13 +903,17 @@ struct SegmentLines {
 
 // Whether the chain explains every line of the sample, and is the repair with no other chain
 // tried: it does as well as a repair by segment with it (see wholeDoesAsWell, `known` as
-// there), makes each word likelier and makes known words. The last two tell a text garbled
-// throughout from a garbled phrase among right words, where a chain may make the line likelier
-// and still not restore it.
-bool explainsWholeText(const LanguageModel& model, const MixupChain& chain,
+// there), makes each word likelier (as `runs`, its repair of runs, weighs the words) and makes
+// known words. The last two tell a text garbled throughout from a garbled phrase among right
+// words, where a chain may make the line likelier and still not restore it.
+bool explainsWholeText(const LanguageModel& model, const MixupChain& chain, const RunRepair& runs,
                        const SegmentLines& lines, const std::vector<std::optional<bool>>& known) {
-    return makesEveryWordLikelier(model, chain, lines.lines, lines.stretches) &&
-           makesKnownWords(model, chain, lines.lines) &&
+    for (std::size_t i = 0; i < lines.lines.size(); ++i) {
+        if (!runs.makesEveryWordLikelier(lines.lines[i], lines.stretches[i])) {
+            return false;
+        }
+    }
+    return makesKnownWords(model, chain, lines.lines) &&
            wholeDoesAsWell(model, chain, lines.lines, lines.costs, known);
 }
 
@@ -1179,7 +1161,7 @@ std::optional<SegmentRepair> MixupGuesser::segmentsOf(const Reader& reader,
             // One chain that explains the whole text is the answer, and no other chain need be
             // tried line by line: a file garbled throughout keeps one chain.
             if (!likeliest->isIdentity() && readsAlike(ranked.front().reading, reader.reading) &&
-                explainsWholeText(model_, *likeliest, segmentLines, wholeAsWell)) {
+                explainsWholeText(model_, *likeliest, runs, segmentLines, wholeAsWell)) {
                 return SegmentRepair{*likeliest, reader.reading, likeliestGain->restored,
                                      lines.size(), true};
             }

@@ -274,6 +274,16 @@ std::uint32_t RunRepair::gainOf(const LineUndo& undo,
     return gain;
 }
 
+bool RunRepair::makesEveryWordLikelier(std::u32string_view line,
+                                       const std::vector<WeighedStretch>& stretches) const {
+    const LineUndo undo = lineUndo(line);
+    return std::all_of(stretches.begin(), stretches.end(), [&](const WeighedStretch& words) {
+        return std::all_of(words.begin(), words.end(), [&](const WeighedWord& word) {
+            return changeOf(undo, word.whole).change != WordChange::Other;
+        });
+    });
+}
+
 RunRepair::LineUndo RunRepair::lineUndo(std::u32string_view line) const {
     LineUndo undo{line, {}};
     if (!byteTable_) {

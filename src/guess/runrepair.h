@@ -78,6 +78,11 @@ public:
     [[nodiscard]] bool betterThanWhole(std::u32string_view line) const;
     // Whether the chain repairs runs at all: only one that keeps ASCII as it is does.
     [[nodiscard]] bool repairsRuns() const;
+    // Whether the chain makes each word of the stretches of `line` likelier, or leaves it as it
+    // is. A chain that makes a word less likely may have changed a right one, as it does around
+    // a garbled phrase.
+    [[nodiscard]] bool makesEveryWordLikelier(std::u32string_view line,
+                                              const std::vector<WeighedStretch>& stretches) const;
     // How much likelier the runs restored make `line`: 0 when none is.
     [[nodiscard]] std::uint32_t gainOf(std::u32string_view line,
                                        const std::vector<WeighedStretch>& stretches) const;
