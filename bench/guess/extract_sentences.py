@@ -213,7 +213,7 @@ def candidates(language):
 
 def main(arguments):
     output = pathlib.Path(arguments[0]) if arguments else HERE / "sentences.tsv"
-    training = "\n".join(re.sub(r"[ \t]+", " ", text) for text, _ in train.training_texts())
+    training = "\n".join(re.sub(r"[ \t]+", " ", text) for text, *_ in train.training_texts())
     generator = random.Random(SEED)
     chosen = []
     for language in CYRILLIC + ["en", "code"]:

@@ -34,22 +34,24 @@ symbols folded to 24 bits. The Cyrillic lists are left out: they hold so many ra
 that the sets would not fit, and their rare words are those a garble may make by chance.
 
 File layout (little-endian):
-  "VGM3", symbol count S, Cyrillic letter count L, group count G, L pairs (small, capital)
+  "VGM4", symbol count S, Cyrillic letter count L, group count G, L pairs (small, capital)
   of UTF-16 codes, sign count P and P triples (UTF-16 code, symbol, cost), the digit cost,
   the cost of a Latin letter with a mark, the cost of any other character, 9 x 2 case costs
   (context, then small/capital), and for each group of GROUPS S^3 trigram costs, index
   (a * S + b) * S + c for c after a and b. Symbols 0 to 7 are the space, digit, punctuation,
   opening, closing, dash, marked Latin and other classes, 8 to 33 the Latin letters a to z,
   34 on the Cyrillic letters in the order of the file. Then the number K of known-word sets
-  (KNOWN_WORD_SETS, English first), the count W of known words (32 bits), their W hashes (24
-  bits each) in ascending order, and for each hash a byte of the sets that know it (bit k
-  for set k).
+  (KNOWN_WORD_SETS, English first), the count W of known words (32 bits), and their hashes
+  of 24 bits in ascending order, split by their top 8 bits: for each value of those, the
+  index of its first hash (32 bits, 256 in all), then the low 16 bits of each of the W hashes
+  (16 bits each), then for each hash a byte of the sets that know it (bit k for set k).
 
 Usage: train.py [--check] [MODEL]
 Writes MODEL (languages.model beside this script when absent). With --check nothing is
 written: the exit status is 1 when MODEL differs from what would be written.
 """
 
+import bisect
 import collections
 import functools
 import gettext
@@ -101,11 +103,16 @@ DICTIONARIES = {
     "en": ["/usr/share/dict/american-english", "/usr/share/dict/british-english"],
 }
 # Debian packages whose gettext translations are read, each listed in tools/debian-packages.txt
-# or required on every Debian system.
+# or required on every Debian system: programs' messages, and the names of keyboard layouts,
+# file types and settings, in every language that translates them.
 MO_PACKAGES = [
-    "apt", "bash", "coreutils", "diffutils", "findutils", "gettext", "gettext-base", "grep",
-    "iso-codes", "libapt-pkg6.0", "libc-l10n", "libglib2.0-data", "libgtk-3-common",
-    "man-db", "sed", "tar", "xdg-user-dirs",
+    "adduser", "appstream", "apt", "at-spi2-common", "bash", "binutils-common", "coreutils",
+    "diffutils", "dpkg", "findutils", "gettext", "gettext-base", "git", "gnupg-l10n", "grep",
+    "gsettings-desktop-schemas", "iso-codes", "libapt-pkg6.0", "libc-l10n", "libdpkg-perl",
+    "libgdk-pixbuf2.0-common", "libglib2.0-data", "libgnutls30", "libgtk-3-common",
+    "libgtk2.0-common", "libidn2-0", "libpam-runtime", "login", "make", "man-db", "openbox",
+    "procps", "psmisc", "sed", "shared-mime-info", "tar", "wget", "xdg-user-dirs", "xkb-data",
+    "xz-utils",
 ]
 CYRILLIC_LANGUAGES = ["ru", "uk", "be", "bg", "sr", "mk", "kk"]
 # One trigram table for each group of languages; a text costs what the group that finds it
@@ -341,7 +348,7 @@ def model_bytes():
     cases = sum((counted[language][1] for language in counted), collections.Counter())
     punctuation = sum((counted[language][2] for language in counted), collections.Counter())
     least = min(smallest.values())
-    out = bytearray(b"VGM3")
+    out = bytearray(b"VGM4")
     out += struct.pack("<BBB", SYMBOLS, len(LETTERS), len(GROUPS))
     for letter in LETTERS:
         out += struct.pack("<HH", ord(letter), ord(letter.upper()))
@@ -361,7 +368,8 @@ def model_bytes():
         out += smoothed_trigram_costs(trigrams, min(smallest[language] for language in group))
     hashes, sets = known_words()
     out += struct.pack("<BI", len(KNOWN_WORD_SETS), len(hashes))
-    out += b"".join(value.to_bytes(3, "little") for value in hashes) + bytes(sets)
+    out += b"".join(struct.pack("<I", bisect.bisect_left(hashes, top << 16)) for top in range(256))
+    out += b"".join(struct.pack("<H", value & 0xFFFF) for value in hashes) + bytes(sets)
     return bytes(out)
 
 

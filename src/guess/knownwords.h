@@ -1,24 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace velmora {
 
 // The words that the language model knows, in sets (English, then each Cyrillic language), as
-// train.py writes them: W hashes of 24 bits in ascending order, three little-endian bytes
-// each, then for each hash a byte of the sets that know it, bit k for set k. A word is the
-// sequence of the model's symbols of its letters, so that its case does not matter.
+// train.py writes them: hashes of 24 bits in ascending order, split by their top 8 bits into
+// buckets, where each bucket begins, and for each hash its low 16 bits, two little-endian
+// bytes, and a byte of the sets that know it, bit k for set k. A word is the sequence of the
+// model's symbols of its letters, so that its case does not matter.
 class KnownWords {
 public:
-    KnownWords() = default;
-    // Both spans must outlive the words: the built-in model's bytes do.
-    KnownWords(std::span<const unsigned char> hashes, std::span<const unsigned char> sets)
-        : hashes_(hashes), sets_(sets) {}
+    static constexpr std::size_t Buckets = 256;
+    static constexpr std::size_t LowHashSize = 2;
 
-    static constexpr std::size_t HashSize = 3;
+    KnownWords() = default;
+    // The words of the buckets that begin at `bucketStarts`, or nothing when those do not fit
+    // the words of `sets`. Both spans must outlive the words: the built-in model's bytes do.
+    [[nodiscard]] static std::optional<KnownWords>
+    fromBlocks(const std::array<std::uint32_t, Buckets>& bucketStarts,
+               std::span<const unsigned char> lowHashes, std::span<const unsigned char> sets);
+
     // A word's hash is built a symbol at a time, FNV-1a, from EmptyHash: `hashWith` gives that
     // of a word whose symbols before `symbol` make `hash`.
     static constexpr std::uint32_t EmptyHash = 0x811C9DC5;
@@ -32,9 +39,11 @@ public:
     [[nodiscard]] std::uint8_t setsOf(std::uint32_t wordHash) const;
 
 private:
-    [[nodiscard]] std::uint32_t hashAt(std::size_t index) const;
+    [[nodiscard]] std::uint16_t lowHashAt(std::size_t index) const;
 
-    std::span<const unsigned char> hashes_;
+    // Where each bucket's hashes begin, and where the last one ends.
+    std::array<std::uint32_t, Buckets + 1> bucketStarts_{};
+    std::span<const unsigned char> lowHashes_;
     std::span<const unsigned char> sets_;
 };
 

@@ -203,7 +203,7 @@ std::optional<LanguageModel> LanguageModel::fromBytes(std::span<const unsigned c
     ModelReader reader(bytes);
     const auto magic = reader.block(4);
     if (!reader.ok() ||
-        std::string_view(reinterpret_cast<const char*>(magic.data()), 4) != "VGM3") {
+        std::string_view(reinterpret_cast<const char*>(magic.data()), 4) != "VGM4") {
         return std::nullopt;
     }
     LanguageModel model;
@@ -282,11 +282,16 @@ std::optional<LanguageModel> LanguageModel::fromBytes(std::span<const unsigned c
     }
     model.knownWordSets_ = reader.byte();
     const std::size_t words = reader.uint32();
-    const auto hashes = reader.block(words * KnownWords::HashSize);
-    model.knownWords_ = KnownWords(hashes, reader.block(words));
-    if (model.knownWordSets_ == 0 || model.knownWordSets_ > MaxKnownWordSets) {
+    std::array<std::uint32_t, KnownWords::Buckets> bucketStarts{};
+    for (auto& start : bucketStarts) {
+        start = reader.uint32();
+    }
+    const auto lowHashes = reader.block(words * KnownWords::LowHashSize);
+    auto knownWords = KnownWords::fromBlocks(bucketStarts, lowHashes, reader.block(words));
+    if (!knownWords || model.knownWordSets_ == 0 || model.knownWordSets_ > MaxKnownWordSets) {
         return std::nullopt;
     }
+    model.knownWords_ = *std::move(knownWords);
     if (!reader.ok() || !reader.atEnd()) {
         return std::nullopt;
     }

@@ -31,6 +31,26 @@ TEST(LanguageModel, ReadsTheModelFileAndRefusesADamagedOne) {
     EXPECT_FALSE(LanguageModel::fromBytes({}).has_value());
 }
 
+// Where the known words' bucket starts begin in a model file: after the header, the letters,
+// the signs, the class and case costs, the trigrams, the set count and the word count.
+std::size_t bucketStartsOffset(const std::vector<unsigned char>& bytes) {
+    const std::size_t symbols = bytes[4];
+    const std::size_t letters = bytes[5];
+    const std::size_t groups = bytes[6];
+    const std::size_t signsAt = 7 + letters * 4;
+    const std::size_t signs = bytes[signsAt];
+    return signsAt + 1 + signs * 4 + 3 + 18 + groups * symbols * symbols * symbols + 1 + 4;
+}
+
+TEST(LanguageModel, RefusesKnownWordsWhoseBucketsRunPastTheWords) {
+    std::vector<unsigned char> bytes = modelFile();
+    ASSERT_GT(bytes.size(), 1000U);
+    const std::size_t lastBucket = bucketStartsOffset(bytes) + 255 * 4;
+    ASSERT_LT(lastBucket + 4, bytes.size());
+    bytes[lastBucket + 3] = 0xFF;
+    EXPECT_FALSE(LanguageModel::fromBytes(bytes).has_value());
+}
+
 struct CostRow {
     std::u32string_view likelier;
     std::u32string_view lessLikely;
