@@ -23,7 +23,8 @@ A right sentence with one phrase of it garbled goes there as a line of a UTF-8 f
 does every text as it stands, which must come back unchanged. The English sentences typed with
 Caps Lock on are counted apart: left unchanged is right for them too. So are the 7-bit garbles
 that are themselves right Latin text: the text in its language's own Latin spelling, or English
-words of the word lists, in either letter case.
+words of the word lists, in either letter case, and the garbles of Mac Cyrillic and
+Windows-1251 read as each other whose every changed word is a word of the language's texts.
 
 Usage: evaluate.py GUESS_QUALITY [REPORT]
 GUESS_QUALITY is the built bench/guess_quality program, velmora-convert is taken from the same
@@ -294,6 +295,30 @@ def reads_as_latin(language, text, garbled):
             and all(word.lower() in english_words() for word in words))
 
 
+# These two code pages differ only in the capitals and a few signs, so that a garble of one read
+# as the other may be right text as it stands: "Не може" read so is "Ќе може".
+CAPITALS_PAIR = ["Mac Cyrillic read as Windows-1251", "Windows-1251 read as Mac Cyrillic"]
+WORD = re.compile(r"[^\W\d_]+")
+
+
+def words_of_texts(texts):
+    """The words, in small letters, of each language's texts."""
+    words = collections.defaultdict(set)
+    for language, text in texts:
+        words[language].update(word.lower() for word in WORD.findall(text))
+    return words
+
+
+def reads_as_words(words, text, garbled):
+    """Whether a garble is right text as it stands: it changed only words, and each word it
+    changed is, in either letter case, a word of the language's texts."""
+    if WORD.sub("", text) != WORD.sub("", garbled):
+        return False
+    pairs = zip(WORD.findall(text), WORD.findall(garbled))
+    changed = [after for before, after in pairs if before != after]
+    return bool(changed) and all(word.lower() in words for word in changed)
+
+
 def kind_of(name, steps):
     if steps == 0:
         return "none"
@@ -471,6 +496,9 @@ def main(arguments):
     by_mixup = collections.defaultdict(lambda: [0, 0])
     # 7-bit cases: restored among the garbles that are no right Latin text, and how many are.
     seven_bit = collections.defaultdict(lambda: [0, 0, 0])
+    # The same for the garbles of CAPITALS_PAIR that are right text as they stand.
+    capitals = collections.defaultdict(lambda: [0, 0, 0])
+    words = words_of_texts(texts)
     for (language, name, steps, expected, garbled), result in zip(all_cases, restored):
         bucket = bucket_of(expected)
         hit = result == expected
@@ -481,6 +509,13 @@ def main(arguments):
                 else:
                     seven_bit[key][0] += hit
                     seven_bit[key][1] += 1
+        if name in CAPITALS_PAIR:
+            key = (f"{language}, {name}", bucket)
+            if reads_as_words(words[language], expected, garbled):
+                capitals[key][2] += 1
+            else:
+                capitals[key][0] += hit
+                capitals[key][1] += 1
         if name not in AMBIGUOUS:
             for key in ((f"{language}, {kind_of(name, steps)}", bucket),
                         (f"all, {kind_of(name, steps)}", bucket)):
@@ -523,6 +558,19 @@ def main(arguments):
                   f"({sum(seven_bit[(key, b)][1:])})" for b, _, _ in BUCKETS]
          for key in ["all"] + CYRILLIC],
         ["language"] + [b for b, _, _ in BUCKETS]))
+    report += ["", "## Mac Cyrillic and Windows-1251 garbles that are no right text: restored, then"
+               " the share of the cases whose garble is right text, in percent (cases)", "",
+               "These two code pages differ only in the capitals and a few signs. A garble whose"
+               " every changed word is a word of the language's texts, in either letter case, is"
+               " right text as it stands (\"Не може\" read so is \"Ќе може\", the other's"
+               " garble): leaving it unchanged is no miss, and restoring it would change the"
+               " right text it also is.", ""]
+    report.append(table(
+        [[key] + [f"{share(*capitals[(key, b)][:2])} / "
+                  f"{share(capitals[(key, b)][2], sum(capitals[(key, b)][1:]))} "
+                  f"({sum(capitals[(key, b)][1:])})" for b, _, _ in BUCKETS]
+         for key in [f"{language}, {name}" for language in CYRILLIC for name in CAPITALS_PAIR]],
+        ["language, mix-up"] + [b for b, _, _ in BUCKETS]))
     report += ["", "## Each mix-up, all languages", ""]
     names = sorted({name for name, _ in by_mixup})
     report.append(band_table(by_mixup, names, "mix-up"))
