@@ -45,7 +45,7 @@ std::size_t bucketStartsOffset(const std::vector<unsigned char>& bytes) {
 TEST(LanguageModel, RefusesKnownWordsWhoseBucketsRunPastTheWords) {
     std::vector<unsigned char> bytes = modelFile();
     ASSERT_GT(bytes.size(), 1000U);
-    const std::size_t lastBucket = bucketStartsOffset(bytes) + 255 * 4;
+    const std::size_t lastBucket = bucketStartsOffset(bytes) + (KnownWords::Buckets - 1) * 4;
     ASSERT_LT(lastBucket + 4, bytes.size());
     bytes[lastBucket + 3] = 0xFF;
     EXPECT_FALSE(LanguageModel::fromBytes(bytes).has_value());
