@@ -103,16 +103,20 @@ DICTIONARIES = {
     "en": ["/usr/share/dict/american-english", "/usr/share/dict/british-english"],
 }
 # Debian packages whose gettext translations are read, each listed in tools/debian-packages.txt
-# or required on every Debian system: programs' messages, and the names of keyboard layouts,
-# file types and settings, in every language that translates them.
+# or required on every Debian system: the messages of programs and desktops, and the names of
+# keyboard layouts, file types and settings, in every language that translates them.
 MO_PACKAGES = [
     "adduser", "appstream", "apt", "at-spi2-common", "bash", "binutils-common", "coreutils",
-    "diffutils", "dpkg", "findutils", "gettext", "gettext-base", "git", "gnupg-l10n", "grep",
-    "gsettings-desktop-schemas", "iso-codes", "libapt-pkg6.0", "libc-l10n", "libdpkg-perl",
+    "cpio", "diffutils", "dpkg", "evince-common", "evolution-data-server-common", "findutils",
+    "gawk", "gcc-12-locales", "gedit-common", "gettext", "gettext-base", "git",
+    "gnome-control-center-data", "gnome-desktop3-data", "gnome-session-common",
+    "gnome-settings-daemon-common", "gnome-shell-common", "gnome-software-common", "gnupg-l10n",
+    "grep", "gsettings-desktop-schemas", "iso-codes", "libapt-pkg6.0", "libc-l10n", "libdpkg-perl",
     "libgdk-pixbuf2.0-common", "libglib2.0-data", "libgnutls30", "libgtk-3-common",
-    "libgtk2.0-common", "libidn2-0", "libpam-runtime", "login", "make", "man-db", "openbox",
-    "procps", "psmisc", "sed", "shared-mime-info", "tar", "wget", "xdg-user-dirs", "xkb-data",
-    "xz-utils",
+    "libgtk-4-common", "libgtk2.0-common", "libidn2-0", "libpam-runtime", "libparted-i18n",
+    "libxfce4ui-common", "login", "make", "man-db", "mutter-common", "nano", "nautilus-data",
+    "openbox", "procps", "psmisc", "sed", "shared-mime-info", "tar", "thunar-data", "totem-common",
+    "wget", "xdg-user-dirs", "xkb-data", "xz-utils",
 ]
 CYRILLIC_LANGUAGES = ["ru", "uk", "be", "bg", "sr", "mk", "kk"]
 # One trigram table for each group of languages; a text costs what the group that finds it
