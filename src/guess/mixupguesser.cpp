@@ -49,8 +49,8 @@ constexpr std::uint32_t ClearMargin = 8 * 3;
 // A chain read from 7-bit text turns any Latin text into Cyrillic, and with two steps into
 // many different Cyrillic texts, one of which may read well by chance: such chains must be
 // clearer still before an English or program text is changed.
-constexpr std::uint32_t SevenBitMargin = 8 * 5;
-constexpr std::uint32_t TwoStepSevenBitMargin = 8 * 26;
+constexpr std::uint32_t SevenBitMargin = 8 * 6;
+constexpr std::uint32_t TwoStepSevenBitMargin = 8 * 21;
 constexpr double CostUnitsPerBit = 8;
 // Every candidate is first scored on this many characters, the best of them on the sample.
 constexpr std::size_t PrefixLength = 384;
