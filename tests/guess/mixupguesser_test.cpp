@@ -98,6 +98,9 @@ const MixupRow MixupRows[] = {
     {"MacAsWindowsWordsOfOneLanguage", U"Не са намерени карти Fortezza",
      U"Ќе са намерени карти Fortezza",
      MixupChain(Mixup{CodePage::MacCyrillic, CodePage::Windows1251})},
+    // Џ is a Macedonian letter too: the known word of a desktop's messages tells it from П.
+    {"MacAsWindowsMacedonianCapital", U"Пушти звук", U"Џушти звук",
+     MixupChain(Mixup{CodePage::MacCyrillic, CodePage::Windows1251})},
     {"WindowsAsMacShort", U"Скрыть панель", U"—крыть панель",
      MixupChain(Mixup{CodePage::Windows1251, CodePage::MacCyrillic})},
     {"WindowsAsMacQuote", U"Удалить файл", U"”далить файл",
