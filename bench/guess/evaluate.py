@@ -333,6 +333,25 @@ def band_table(counts, keys, label, share_of=lambda hits, total: share(hits, tot
                  [label] + [b for b, _, _ in BUCKETS])
 
 
+def count_apart(counts, key, hit, right_as_it_stands):
+    """Counts a case as [restored, cases] among the garbles that are no right text, or as one
+    more garble that is right text as it stands (the third count)."""
+    if right_as_it_stands:
+        counts[key][2] += 1
+    else:
+        counts[key][0] += hit
+        counts[key][1] += 1
+
+
+def apart_table(counts, keys, label):
+    """For each key and band: restored among the garbles that are no right text, then the
+    share of all the cases that are right text, then the number of cases."""
+    def cell(restored, others, right):
+        return f"{share(restored, others)} / {share(right, others + right)} ({others + right})"
+    return table([[key] + [cell(*counts[(key, b)]) for b, _, _ in BUCKETS] for key in keys],
+                 [label] + [b for b, _, _ in BUCKETS])
+
+
 NAME_PARTS = [".mp3", ".flac", ".txt", ".doc", ".jpg", " 2024.pdf", "01 - ", " (live).mp3",
               " OST.mkv", "IMG_0042 "]
 
@@ -503,19 +522,12 @@ def main(arguments):
         bucket = bucket_of(expected)
         hit = result == expected
         if name in SEVEN_BIT_KINDS and name not in AMBIGUOUS:
+            latin = reads_as_latin(language, expected, garbled)
             for key in ((language, bucket), ("all", bucket)):
-                if reads_as_latin(language, expected, garbled):
-                    seven_bit[key][2] += 1
-                else:
-                    seven_bit[key][0] += hit
-                    seven_bit[key][1] += 1
+                count_apart(seven_bit, key, hit, latin)
         if name in CAPITALS_PAIR:
-            key = (f"{language}, {name}", bucket)
-            if reads_as_words(words[language], expected, garbled):
-                capitals[key][2] += 1
-            else:
-                capitals[key][0] += hit
-                capitals[key][1] += 1
+            count_apart(capitals, (f"{language}, {name}", bucket), hit,
+                        reads_as_words(words[language], expected, garbled))
         if name not in AMBIGUOUS:
             for key in ((f"{language}, {kind_of(name, steps)}", bucket),
                         (f"all, {kind_of(name, steps)}", bucket)):
@@ -552,12 +564,7 @@ def main(arguments):
                " Kazakh) or English words of the word lists, in either letter case, is right text"
                " as it stands: leaving it unchanged is no miss, and restoring it would change a"
                " right text written so.", ""]
-    report.append(table(
-        [[key] + [f"{share(*seven_bit[(key, b)][:2])} / "
-                  f"{share(seven_bit[(key, b)][2], sum(seven_bit[(key, b)][1:]))} "
-                  f"({sum(seven_bit[(key, b)][1:])})" for b, _, _ in BUCKETS]
-         for key in ["all"] + CYRILLIC],
-        ["language"] + [b for b, _, _ in BUCKETS]))
+    report.append(apart_table(seven_bit, ["all"] + CYRILLIC, "language"))
     report += ["", "## Mac Cyrillic and Windows-1251 garbles that are no right text: restored, then"
                " the share of the cases whose garble is right text, in percent (cases)", "",
                "These two code pages differ only in the capitals and a few signs. A garble whose"
@@ -565,12 +572,9 @@ def main(arguments):
                " right text as it stands (\"Не може\" read so is \"Ќе може\", the other's"
                " garble): leaving it unchanged is no miss, and restoring it would change the"
                " right text it also is.", ""]
-    report.append(table(
-        [[key] + [f"{share(*capitals[(key, b)][:2])} / "
-                  f"{share(capitals[(key, b)][2], sum(capitals[(key, b)][1:]))} "
-                  f"({sum(capitals[(key, b)][1:])})" for b, _, _ in BUCKETS]
-         for key in [f"{language}, {name}" for language in CYRILLIC for name in CAPITALS_PAIR]],
-        ["language, mix-up"] + [b for b, _, _ in BUCKETS]))
+    report.append(apart_table(
+        capitals, [f"{language}, {name}" for language in CYRILLIC for name in CAPITALS_PAIR],
+        "language, mix-up"))
     report += ["", "## Each mix-up, all languages", ""]
     names = sorted({name for name, _ in by_mixup})
     report.append(band_table(by_mixup, names, "mix-up"))
