@@ -23,6 +23,12 @@ std::uint32_t marginOfRun(std::size_t restoredLength) {
     return RunMargin + static_cast<std::uint32_t>(shortBy) * ShortRunMargin;
 }
 
+// The characters on either side of a run that weigh how a word at its end fits in its place.
+constexpr std::size_t RunContext = 2;
+// The most words left out at each end of a run: the right words beside a garbled phrase, few
+// enough that a run is weighed a few times, not once for each of its words.
+constexpr std::size_t MaxWordsTrimmed = 3;
+
 // The most signs cut off each end of a word in search of a garbled part: quotation marks and
 // an ellipsis, not a long row of signs to try in every way.
 constexpr std::size_t MaxSignsCut = 2;
@@ -172,13 +178,12 @@ std::vector<RestoredRun> RunRepair::runsOf(const LineUndo& undo,
                  ++next) {
                 last = changeAt(next) == WordChange::Likelier ? next : last;
             }
+            const auto [first, end] = trimmedRun(undo, parts, i, last);
             // A run of one word was restored and weighed already.
-            auto run =
-                last == i
-                    ? clearRun(line, parts[i].part.span, parts[i].change.restored,
-                               parts[i].part.cost, parts[i].change.restoredCost)
-                    : restoredRun(undo, {parts[i].part.span.start,
-                                         parts[last].part.span.end() - parts[i].part.span.start});
+            auto run = end == first
+                           ? clearRun(line, parts[first].part.span, parts[first].change.restored,
+                                      parts[first].part.cost, parts[first].change.restoredCost)
+                           : restoredRun(undo, spanOf(parts, first, end));
             if (run) {
                 runs.push_back(*std::move(run));
             }
@@ -237,8 +242,15 @@ std::uint32_t RunRepair::repairedCost(const LineUndo& undo,
                                       const std::vector<WeighedStretch>& stretches,
                                       std::uint32_t wholeCost) const {
     const auto runs = repaired(undo, stretches);
-    const std::uint32_t cost = runs ? model_.costOf(*runs) : wholeCost;
-    return runsClearlyBetter(cost, wholeCost) ? cost : wholeCost;
+    if (!runs) {
+        return wholeCost;
+    }
+    const std::uint32_t cost = model_.costOf(*runs);
+    if (!byteTable_) {
+        const auto whole = chain_.undo(undo.line);
+        return whole && clearlyBetter(*runs, cost, *whole, wholeCost) ? cost : wholeCost;
+    }
+    return clearlyBetter(*runs, cost, undo.characters, wholeCost) ? cost : wholeCost;
 }
 
 bool RunRepair::betterThanWhole(std::u32string_view line) const {
@@ -251,7 +263,16 @@ bool RunRepair::betterThanWhole(std::u32string_view line) const {
 }
 
 bool RunRepair::clearlyBetter(std::u32string_view runs, std::u32string_view whole) const {
-    return runsClearlyBetter(model_.costOf(runs), model_.costOf(whole));
+    return clearlyBetter(runs, model_.costOf(runs), whole, model_.costOf(whole));
+}
+
+bool RunRepair::clearlyBetter(std::u32string_view runs, std::uint32_t runsCost,
+                              std::u32string_view whole, std::uint32_t wholeCost) const {
+    const auto lessCredit = [&](std::u32string_view text, std::uint32_t cost) {
+        const std::uint32_t credit = model_.knownWordsCredit(text);
+        return cost > credit ? cost - credit : 0;
+    };
+    return runsClearlyBetter(lessCredit(runs, runsCost), lessCredit(whole, wholeCost));
 }
 
 std::uint32_t RunRepair::gainOf(std::u32string_view line,
@@ -325,6 +346,64 @@ RunRepair::PartChange RunRepair::changeOf(const LineUndo& undo, const WeighedSpa
         return {};
     }
     return {WordChange::Likelier, std::u32string(*restored), restoredCost};
+}
+
+LineSpan RunRepair::spanOf(const std::vector<WordPart>& parts, std::size_t first,
+                           std::size_t last) {
+    return {parts[first].part.span.start,
+            parts[last].part.span.end() - parts[first].part.span.start};
+}
+
+std::pair<std::size_t, std::size_t> RunRepair::trimmedRun(const LineUndo& undo,
+                                                          const std::vector<WordPart>& parts,
+                                                          std::size_t first,
+                                                          std::size_t last) const {
+    const auto likelier = [&](std::size_t k) {
+        return parts[k].change.change == WordChange::Likelier;
+    };
+    for (std::size_t trimmed = 0; first < last && trimmed < MaxWordsTrimmed; ++trimmed) {
+        std::size_t next = first + 1;
+        while (!likelier(next)) {
+            ++next;
+        }
+        if (!readsAsWellTrimmed(undo, spanOf(parts, first, last), spanOf(parts, next, last))) {
+            break;
+        }
+        first = next;
+    }
+    for (std::size_t trimmed = 0; first < last && trimmed < MaxWordsTrimmed; ++trimmed) {
+        std::size_t previous = last - 1;
+        while (!likelier(previous)) {
+            --previous;
+        }
+        if (!readsAsWellTrimmed(undo, spanOf(parts, first, last), spanOf(parts, first, previous))) {
+            break;
+        }
+        last = previous;
+    }
+    return {first, last};
+}
+
+bool RunRepair::readsAsWellTrimmed(const LineUndo& undo, LineSpan run, LineSpan trimmed) const {
+    std::u32string undoneRun;
+    std::u32string undoneTrimmed;
+    const auto restoredRun = undonePart(undo, run, undoneRun);
+    const auto restoredTrimmed = undonePart(undo, trimmed, undoneTrimmed);
+    if (!restoredRun || !restoredTrimmed) {
+        return false;
+    }
+    // The characters around the run, the same for both readings, weigh how each fits in.
+    const std::u32string_view line = undo.line;
+    const std::size_t before = std::min(run.start, RunContext);
+    const std::size_t after = std::min(line.size() - run.end(), RunContext);
+    const auto placed = [&](LineSpan restored, std::u32string_view text) {
+        std::u32string placedText(
+            line.substr(run.start - before, before + restored.start - run.start));
+        placedText.append(text).append(
+            line.substr(restored.end(), run.end() - restored.end() + after));
+        return model_.costOf(placedText);
+    };
+    return placed(trimmed, *restoredTrimmed) <= placed(run, *restoredRun);
 }
 
 std::optional<RestoredRun> RunRepair::restoredRun(const LineUndo& undo, LineSpan span) const {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -138,6 +139,22 @@ private:
     [[nodiscard]] WordPart partOf(const LineUndo& undo, const WeighedWord& word) const;
     [[nodiscard]] PartChange changeOf(const LineUndo& undo, const WeighedSpan& part) const;
     [[nodiscard]] std::optional<RestoredRun> restoredRun(const LineUndo& undo, LineSpan span) const;
+    // The words `first` to `last` of a stretch, from the start of the first to the end of the
+    // last.
+    [[nodiscard]] static LineSpan spanOf(const std::vector<WordPart>& parts, std::size_t first,
+                                         std::size_t last);
+    // The words `first` to `last` of a run, each end made likelier, less the words at its
+    // start, then at its end, that read as well as they stand beside the rest restored: a right
+    // word beside a garbled phrase, as "к" before "ярЁюы■", may read likelier restored on its
+    // own ("Є") than as it stands, but not in its place.
+    [[nodiscard]] std::pair<std::size_t, std::size_t> trimmedRun(const LineUndo& undo,
+                                                                 const std::vector<WordPart>& parts,
+                                                                 std::size_t first,
+                                                                 std::size_t last) const;
+    // Whether `run` reads at least as well in its place with only its part `trimmed` restored
+    // as with all of it restored.
+    [[nodiscard]] bool readsAsWellTrimmed(const LineUndo& undo, LineSpan run,
+                                          LineSpan trimmed) const;
     // The run restored as `restored`, costing `restoredCost` where it costs `cost` as it
     // stands, when that makes it clearly likelier.
     [[nodiscard]] std::optional<RestoredRun> clearRun(std::u32string_view line, LineSpan span,
@@ -149,8 +166,13 @@ private:
     // fails on it.
     [[nodiscard]] std::optional<std::u32string_view> undonePart(const LineUndo& undo, LineSpan span,
                                                                 std::u32string& undone) const;
-    // Whether the line with its runs restored is clearly likelier than the line undone whole.
+    // Whether the line with its runs restored reads clearly better than the line undone whole,
+    // each weighed less the credit of its known words: where the two differ, the runs keep
+    // words as they stand that the whole line changes, and a right word kept is often a known
+    // one. `runsCost` and `wholeCost` are what the model says each costs.
     [[nodiscard]] bool clearlyBetter(std::u32string_view runs, std::u32string_view whole) const;
+    [[nodiscard]] bool clearlyBetter(std::u32string_view runs, std::uint32_t runsCost,
+                                     std::u32string_view whole, std::uint32_t wholeCost) const;
 
     const LanguageModel& model_;
     MixupChain chain_;

@@ -80,6 +80,16 @@ const RunRow RunRows[] = {
      {CodePage::Utf8, CodePage::Windows1251},
      U"Добавить РІСЃРµ РІРєР»Р°РґРєРё…",
      U"Добавить все вкладки…"},
+    // A right word beside a garbled phrase that reads likelier restored on its own, but not in
+    // its place, stays.
+    {"RightWordBeforeAPhrase",
+     {CodePage::Windows1251, CodePage::Cp866},
+     U"Требования к ярЁюы■",
+     U"Требования к паролю"},
+    {"RightWordAfterAPhrase",
+     {CodePage::Windows1251, CodePage::Cp866},
+     U"нет фютхЁш\u00A0, Єръ ъръ к сертификату",
+     U"нет доверия, так как к сертификату"},
     // Right words that a chain would make a little likelier stay as they are.
     {"AbbreviationCaseSwapped",
      {CodePage::Koi8R, CodePage::Windows1251},
@@ -160,6 +170,10 @@ const MixedLineRow MixedLineRows[] = {
      "Свой URL изображения\r\n"},
     {"ShortCapitalsRestoredWithTheirLine", Koi8LineWithCapitals, "KOI8-R read as Windows-1251", 1,
      3, "Поставките се зачувани.\r\nДатотеката не може да се отвори.\r\nУСБ е оневозможено\r\n"},
+    {"KnownWordKeptWhereTheWholeLineChangesIt", "гЮЙПШЖЭ БШОКШ╒МНЕ акно\n",
+     "Windows-1251 read as KOI8-R", 1, 1, "Закрыць выплыўное акно\n"},
+    {"CapitalsKeptWhereTheWholeLineChangesThem", "ондпнахж╡ ЩОДО TTL\n",
+     "Windows-1251 read as KOI8-R", 1, 1, "ПОДРОБИЦІ ЩОДО TTL\n"},
 };
 
 class MixedLineTest : public testing::TestWithParam<MixedLineRow> {};
