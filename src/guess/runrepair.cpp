@@ -387,9 +387,9 @@ std::pair<std::size_t, std::size_t> RunRepair::trimmedRun(const LineUndo& undo,
 bool RunRepair::readsAsWellTrimmed(const LineUndo& undo, LineSpan run, LineSpan trimmed) const {
     std::u32string undoneRun;
     std::u32string undoneTrimmed;
-    const auto restoredRun = undonePart(undo, run, undoneRun);
-    const auto restoredTrimmed = undonePart(undo, trimmed, undoneTrimmed);
-    if (!restoredRun || !restoredTrimmed) {
+    const auto runRestored = undonePart(undo, run, undoneRun);
+    const auto trimmedRestored = undonePart(undo, trimmed, undoneTrimmed);
+    if (!runRestored || !trimmedRestored) {
         return false;
     }
     // The characters around the run, the same for both readings, weigh how each fits in.
@@ -403,7 +403,7 @@ bool RunRepair::readsAsWellTrimmed(const LineUndo& undo, LineSpan run, LineSpan 
             line.substr(restored.end(), run.end() - restored.end() + after));
         return model_.costOf(placedText);
     };
-    return placed(trimmed, *restoredTrimmed) <= placed(run, *restoredRun);
+    return placed(trimmed, *trimmedRestored) <= placed(run, *runRestored);
 }
 
 std::optional<RestoredRun> RunRepair::restoredRun(const LineUndo& undo, LineSpan span) const {
