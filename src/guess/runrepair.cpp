@@ -43,6 +43,14 @@ bool runsClearlyBetter(std::uint32_t runsCost, std::uint32_t wholeCost) {
     return runsCost + WholeLineMargin <= wholeCost;
 }
 
+// What a text costing `cost` comes to less the credit of its known words: two readings that
+// differ in a word or two are told apart by whether those are words.
+std::uint32_t lessKnownWords(const LanguageModel& model, std::u32string_view text,
+                             std::uint32_t cost) {
+    const std::uint32_t credit = model.knownWordsCredit(text);
+    return cost > credit ? cost - credit : 0;
+}
+
 // The characters outside ASCII that the model reads as no letter: signs, symbols, box drawing.
 std::size_t signsIn(const LanguageModel& model, std::u32string_view text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [&](char32_t ch) {
@@ -268,11 +276,8 @@ bool RunRepair::clearlyBetter(std::u32string_view runs, std::u32string_view whol
 
 bool RunRepair::clearlyBetter(std::u32string_view runs, std::uint32_t runsCost,
                               std::u32string_view whole, std::uint32_t wholeCost) const {
-    const auto lessCredit = [&](std::u32string_view text, std::uint32_t cost) {
-        const std::uint32_t credit = model_.knownWordsCredit(text);
-        return cost > credit ? cost - credit : 0;
-    };
-    return runsClearlyBetter(lessCredit(runs, runsCost), lessCredit(whole, wholeCost));
+    return runsClearlyBetter(lessKnownWords(model_, runs, runsCost),
+                             lessKnownWords(model_, whole, wholeCost));
 }
 
 std::uint32_t RunRepair::gainOf(std::u32string_view line,
@@ -401,7 +406,7 @@ bool RunRepair::readsAsWellTrimmed(const LineUndo& undo, LineSpan run, LineSpan 
             line.substr(run.start - before, before + restored.start - run.start));
         placedText.append(text).append(
             line.substr(restored.end(), run.end() - restored.end() + after));
-        return model_.costOf(placedText);
+        return lessKnownWords(model_, placedText, model_.costOf(placedText));
     };
     return placed(trimmed, *trimmedRestored) <= placed(run, *runRestored);
 }

@@ -152,7 +152,7 @@ private:
                                                                  std::size_t first,
                                                                  std::size_t last) const;
     // Whether `run` reads at least as well in its place with only its part `trimmed` restored
-    // as with all of it restored.
+    // as with all of it restored, each weighed less the credit of its known words.
     [[nodiscard]] bool readsAsWellTrimmed(const LineUndo& undo, LineSpan run,
                                           LineSpan trimmed) const;
     // The run restored as `restored`, costing `restoredCost` where it costs `cost` as it

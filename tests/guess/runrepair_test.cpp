@@ -90,6 +90,10 @@ const RunRow RunRows[] = {
      {CodePage::Windows1251, CodePage::Cp866},
      U"нет фютхЁш\u00A0, Єръ ъръ к сертификату",
      U"нет доверия, так как к сертификату"},
+    {"KnownWordAfterAPhrase",
+     {CodePage::Windows1251, CodePage::Koi8R},
+     U"Знайдзіце Ё ГМН╒ ЮДЙПШИЖЕ яе тут.",
+     U"Знайдзіце і зноў адкрыйце яе тут."},
     // Right words that a chain would make a little likelier stay as they are.
     {"AbbreviationCaseSwapped",
      {CodePage::Koi8R, CodePage::Windows1251},
