@@ -253,12 +253,20 @@ std::uint32_t RunRepair::repairedCost(const LineUndo& undo,
     if (!runs) {
         return wholeCost;
     }
-    const std::uint32_t cost = model_.costOf(*runs);
+    std::optional<std::u32string> undoneWhole;
     if (!byteTable_) {
-        const auto whole = chain_.undo(undo.line);
-        return whole && clearlyBetter(*runs, cost, *whole, wholeCost) ? cost : wholeCost;
+        undoneWhole = chain_.undo(undo.line);
+        if (!undoneWhole) {
+            return wholeCost;
+        }
     }
-    return clearlyBetter(*runs, cost, undo.characters, wholeCost) ? cost : wholeCost;
+    const std::u32string_view whole = byteTable_ ? undo.characters : *undoneWhole;
+    // Runs that restore the whole line, as in a line garbled throughout, do no better.
+    if (*runs == whole) {
+        return wholeCost;
+    }
+    const std::uint32_t cost = model_.costOf(*runs);
+    return clearlyBetter(*runs, cost, whole, wholeCost) ? cost : wholeCost;
 }
 
 bool RunRepair::betterThanWhole(std::u32string_view line) const {
