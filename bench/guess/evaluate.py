@@ -298,6 +298,7 @@ def reads_as_latin(language, text, garbled):
 # These two code pages differ only in the capitals and a few signs, so that a garble of one read
 # as the other may be right text as it stands: "Не може" read so is "Ќе може".
 CAPITALS_PAIR = ["Mac Cyrillic read as Windows-1251", "Windows-1251 read as Mac Cyrillic"]
+# A word: a run of letters.
 WORD = re.compile(r"[^\W\d_]+")
 
 
@@ -424,7 +425,6 @@ def mixed_files(texts):
 IN_LINE_MIXUPS = [("UTF-8", "Windows-1251"), ("Windows-1251", "Windows-1252"),
                   ("Windows-1251", "KOI8-R"), ("Windows-1251", "CP866")]
 IN_LINE_BANDS = [band for band in BUCKETS if band[1] >= 17]
-LETTERS = re.compile(r"[^\W\d_]+")
 
 
 def in_line_cases(texts):
@@ -435,7 +435,7 @@ def in_line_cases(texts):
     for language, text in texts:
         if language not in CYRILLIC or len(text) < 17:
             continue
-        words = [m for m in LETTERS.finditer(text)
+        words = [m for m in WORD.finditer(text)
                  if any("\u0400" <= ch <= "\u04ff" for ch in m.group())]
         if len(words) < 2:
             continue
