@@ -374,49 +374,57 @@ std::pair<std::size_t, std::size_t> RunRepair::trimmedRun(const LineUndo& undo,
     const auto likelier = [&](std::size_t k) {
         return parts[k].change.change == WordChange::Likelier;
     };
+    // What the run weighs in its place restored whole, worked out again only once a word is
+    // left out of it.
+    std::optional<std::uint32_t> runWeight;
+    const auto readsAsWellWithout = [&](LineSpan trimmed) {
+        const LineSpan run = spanOf(parts, first, last);
+        if (!runWeight) {
+            runWeight = weightInPlace(undo, run, run);
+        }
+        const auto trimmedWeight = weightInPlace(undo, run, trimmed);
+        return runWeight && trimmedWeight && *trimmedWeight <= *runWeight;
+    };
     for (std::size_t trimmed = 0; first < last && trimmed < MaxWordsTrimmed; ++trimmed) {
         std::size_t next = first + 1;
         while (!likelier(next)) {
             ++next;
         }
-        if (!readsAsWellTrimmed(undo, spanOf(parts, first, last), spanOf(parts, next, last))) {
+        if (!readsAsWellWithout(spanOf(parts, next, last))) {
             break;
         }
         first = next;
+        runWeight.reset();
     }
     for (std::size_t trimmed = 0; first < last && trimmed < MaxWordsTrimmed; ++trimmed) {
         std::size_t previous = last - 1;
         while (!likelier(previous)) {
             --previous;
         }
-        if (!readsAsWellTrimmed(undo, spanOf(parts, first, last), spanOf(parts, first, previous))) {
+        if (!readsAsWellWithout(spanOf(parts, first, previous))) {
             break;
         }
         last = previous;
+        runWeight.reset();
     }
     return {first, last};
 }
 
-bool RunRepair::readsAsWellTrimmed(const LineUndo& undo, LineSpan run, LineSpan trimmed) const {
-    std::u32string undoneRun;
-    std::u32string undoneTrimmed;
-    const auto runRestored = undonePart(undo, run, undoneRun);
-    const auto trimmedRestored = undonePart(undo, trimmed, undoneTrimmed);
-    if (!runRestored || !trimmedRestored) {
-        return false;
+std::optional<std::uint32_t> RunRepair::weightInPlace(const LineUndo& undo, LineSpan run,
+                                                      LineSpan restored) const {
+    std::u32string undone;
+    const auto restoredText = undonePart(undo, restored, undone);
+    if (!restoredText) {
+        return std::nullopt;
     }
-    // The characters around the run, the same for both readings, weigh how each fits in.
+    // The characters around the run, the same for every part restored, weigh how it fits in.
     const std::u32string_view line = undo.line;
     const std::size_t before = std::min(run.start, RunContext);
     const std::size_t after = std::min(line.size() - run.end(), RunContext);
-    const auto placed = [&](LineSpan restored, std::u32string_view text) {
-        std::u32string placedText(
-            line.substr(run.start - before, before + restored.start - run.start));
-        placedText.append(text).append(
-            line.substr(restored.end(), run.end() - restored.end() + after));
-        return lessKnownWords(model_, placedText, model_.costOf(placedText));
-    };
-    return placed(trimmed, *trimmedRestored) <= placed(run, *runRestored);
+    std::u32string placed(line.substr(run.start - before, before + restored.start - run.start));
+    placed.append(*restoredText)
+        .append(line.substr(restored.end(), run.end() - restored.end() + after));
+    return lessKnownWords(model_, placed, model_.costOf(placed));
 }
 
 std::optional<RestoredRun> RunRepair::restoredRun(const LineUndo& undo, LineSpan span) const {

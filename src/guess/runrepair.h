@@ -151,10 +151,10 @@ private:
                                                                  const std::vector<WordPart>& parts,
                                                                  std::size_t first,
                                                                  std::size_t last) const;
-    // Whether `run` reads at least as well in its place with only its part `trimmed` restored
-    // as with all of it restored, each weighed less the credit of its known words.
-    [[nodiscard]] bool readsAsWellTrimmed(const LineUndo& undo, LineSpan run,
-                                          LineSpan trimmed) const;
+    // What `run` weighs in its place with its part `restored` restored and the rest as it
+    // stands, less the credit of its known words; nothing when the chain fails on that part.
+    [[nodiscard]] std::optional<std::uint32_t> weightInPlace(const LineUndo& undo, LineSpan run,
+                                                             LineSpan restored) const;
     // The run restored as `restored`, costing `restoredCost` where it costs `cost` as it
     // stands, when that makes it clearly likelier.
     [[nodiscard]] std::optional<RestoredRun> clearRun(std::u32string_view line, LineSpan span,
