@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::uint32_t StoredHashMask = 0xFFFFFF;
 constexpr unsigned LowHashBits = 16;
-constexpr std::uint32_t LowHashMask = 0xFFFF;
+constexpr std::uint32_t LowHashMask = (1U << LowHashBits) - 1;
 
 // The 32-bit hash folded to the 24 bits that train.py stores.
 constexpr std::uint32_t storedHashOf(std::uint32_t wordHash) {
